@@ -1,0 +1,68 @@
+// Scripted play: the automation interface of headless runs.
+//
+//   wait SECONDS          virtual time passes
+//   tap X Y               press and release at logical pixels
+//   press X Y / move X Y / release X Y
+//   drag X1 Y1 X2 Y2 SECONDS
+//   tap-node PATH         tap the centre of a node under the current screen
+//   key NAME              escape | enter | backspace
+//   text UTF8             committed text input
+//   shot FILE.png         render the current frame to a PNG
+//   dump FILE.json        the tree: path, type, visibility, rect, texts
+//   quit
+//   # comment
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/node.h"
+
+namespace eng {
+
+class SceneTree;
+
+// Exit codes of a scripted run.
+enum ScriptExit : int {
+  kScriptOk = 0,
+  kScriptError = 2,       // unreadable file, unknown command, bad arguments
+  kScriptMissingNode = 3, // tap-node on a missing or hidden node
+  kScriptShotFailed = 4,
+};
+
+class ScriptRunner {
+ public:
+  using ShotFn = std::function<bool(const std::string& png_path, std::string* error)>;
+
+  bool load_file(const std::string& path);
+  void load_text(const std::string& text);
+  void set_shot(ShotFn fn) { shot_ = std::move(fn); }
+
+  // Runs commands until one needs frames to pass; call once before each
+  // frame. Answers false when the script has ended (see exit_code()).
+  bool step(SceneTree& tree);
+  bool finished() const { return finished_; }
+  int exit_code() const { return exit_code_; }
+
+ private:
+  bool run_line(SceneTree& tree, const std::string& line);
+  void fail(int code, const std::string& message);
+
+  std::vector<std::string> lines_;
+  size_t next_ = 0;
+  int line_no_ = 0;
+  double wait_left_ = 0;
+  // An ongoing drag.
+  bool dragging_ = false;
+  Vec2 drag_from_, drag_to_;
+  double drag_time_ = 0, drag_total_ = 0;
+  bool finished_ = false;
+  int exit_code_ = kScriptOk;
+  ShotFn shot_;
+};
+
+// Every node under `root`: path, type, visibility, on-screen rect, texts.
+Json dump_tree(const Node* root);
+
+}  // namespace eng

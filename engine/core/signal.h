@@ -1,0 +1,141 @@
+// Typed, synchronous, re-entrant signals. A slot bound to a receiver node is
+// dropped when the receiver dies; emission walks a snapshot of the slots, so a
+// slot may connect, disconnect or emit again while it runs.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/weak.h"
+
+namespace eng {
+
+using Connection = uint64_t;
+
+namespace detail {
+AnchorRef anchor_of(const Node* node);
+Connection next_connection_id();
+}  // namespace detail
+
+template <class... Args>
+class Signal {
+ public:
+  using Fn = std::function<void(Args...)>;
+
+  Signal() = default;
+  Signal(const Signal&) = delete;
+  Signal& operator=(const Signal&) = delete;
+
+  // A slot with no receiver lives as long as the signal.
+  Connection connect(Fn fn, bool once = false) { return add(std::move(fn), nullptr, {}, once); }
+  // A slot bound to a receiver is dropped when the receiver dies.
+  Connection connect(const Node* receiver, Fn fn, bool once = false) {
+    return add(std::move(fn), receiver, {}, once);
+  }
+  // Member slots can be asked about later with is_connected(receiver, method).
+  template <class R>
+  Connection connect(R* receiver, void (R::*method)(Args...), bool once = false) {
+    return add([receiver, method](Args... a) { (receiver->*method)(a...); }, receiver,
+               key_of(method), once);
+  }
+  // Connects unless this very member slot is connected already.
+  template <class R>
+  Connection connect_unique(R* receiver, void (R::*method)(Args...)) {
+    for (auto& s : slots_)
+      if (s->live() && s->receiver_ptr == static_cast<const Node*>(receiver) && s->key == key_of(method)) return s->id;
+    return connect(receiver, method);
+  }
+
+  void disconnect(Connection id) {
+    for (auto& s : slots_)
+      if (s->id == id) s->dead = true;
+    prune();
+  }
+  template <class R>
+  void disconnect(R* receiver, void (R::*method)(Args...)) {
+    for (auto& s : slots_)
+      if (s->receiver_ptr == static_cast<const Node*>(receiver) && s->key == key_of(method)) s->dead = true;
+    prune();
+  }
+  void disconnect_receiver(const Node* receiver) {
+    for (auto& s : slots_)
+      if (s->receiver_ptr == receiver) s->dead = true;
+    prune();
+  }
+  void disconnect_all() {
+    for (auto& s : slots_) s->dead = true;
+    slots_.clear();
+  }
+  bool is_connected(Connection id) const {
+    for (auto& s : slots_)
+      if (s->id == id && s->live()) return true;
+    return false;
+  }
+  template <class R>
+  bool is_connected(R* receiver, void (R::*method)(Args...)) const {
+    for (auto& s : slots_)
+      if (s->live() && s->receiver_ptr == static_cast<const Node*>(receiver) && s->key == key_of(method)) return true;
+    return false;
+  }
+  size_t slot_count() const {
+    size_t n = 0;
+    for (auto& s : slots_) n += s->live();
+    return n;
+  }
+
+  void emit(Args... args) {
+    if (slots_.empty()) return;
+    auto snapshot = slots_;
+    for (auto& s : snapshot) {
+      if (!s->live()) continue;
+      if (s->once) s->dead = true;
+      s->fn(args...);
+    }
+    prune();
+  }
+  void operator()(Args... args) { emit(args...); }
+
+ private:
+  using Key = std::vector<unsigned char>;
+  struct Slot {
+    Connection id = 0;
+    Fn fn;
+    const Node* receiver_ptr = nullptr;
+    AnchorRef receiver;  // null for free slots
+    Key key;
+    bool once = false;
+    bool dead = false;
+    bool live() const { return !dead && (!receiver_ptr || (receiver && receiver->node)); }
+  };
+
+  template <class M>
+  static Key key_of(M method) {
+    Key k(sizeof(M));
+    std::memcpy(k.data(), &method, sizeof(M));
+    return k;
+  }
+
+  Connection add(Fn fn, const Node* receiver, Key key, bool once) {
+    auto s = std::make_shared<Slot>();
+    s->id = detail::next_connection_id();
+    s->fn = std::move(fn);
+    s->receiver_ptr = receiver;
+    if (receiver) s->receiver = detail::anchor_of(receiver);
+    s->key = std::move(key);
+    s->once = once;
+    prune();
+    slots_.push_back(std::move(s));
+    return slots_.back()->id;
+  }
+  void prune() {
+    std::erase_if(slots_, [](const std::shared_ptr<Slot>& s) { return !s->live(); });
+  }
+
+  std::vector<std::shared_ptr<Slot>> slots_;
+};
+
+}  // namespace eng

@@ -1,0 +1,90 @@
+// Pictures. A texture is decoded on the CPU (possibly on a worker thread)
+// and uploaded by the canvas on first use, which is always the main thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+// RGBA8, straight alpha, rows top to bottom.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+  bool empty() const { return width <= 0 || height <= 0; }
+  // Decodes PNG or JPG from memory; empty on failure.
+  static Image decode(const std::vector<uint8_t>& bytes);
+};
+
+// High-quality resample (Mitchell filter, sRGB and alpha aware) to w x h;
+// empty when the source is empty or the size is not positive.
+Image resize_image(const Image& src, int w, int h);
+
+enum class Filter : uint8_t { linear, nearest };
+
+class Texture {
+ public:
+  Texture(std::string path, Image image, bool placeholder = false);
+  virtual ~Texture();
+  const std::string& path() const { return path_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Vec2 size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+  // A visible stand-in for an unreadable file.
+  bool is_placeholder() const { return placeholder_; }
+  // CPU pixels; may be released after upload unless kept.
+  const Image& image() const { return image_; }
+  void release_pixels() { image_ = Image{}; }
+  void keep_pixels(bool keep) { keep_pixels_ = keep; }
+  bool keeps_pixels() const { return keep_pixels_; }
+
+  // Backend handle, owned through the deleter the backend installs.
+  void* gpu_handle = nullptr;
+  void (*gpu_release)(void*) = nullptr;
+  // Bumped when pixels change, so the backend re-uploads.
+  uint32_t generation = 0;
+
+  static std::shared_ptr<Texture> from_image(std::string name, Image image);
+
+ private:
+  std::string path_;
+  Image image_;
+  int width_ = 0, height_ = 0;
+  bool placeholder_ = false;
+  bool keep_pixels_ = true;
+};
+using TextureRef = std::shared_ptr<Texture>;
+
+// Data-root relative loading with a cache. Thread-safe: background loading
+// decodes on a worker.
+class TextureCache {
+ public:
+  static TextureCache& instance();
+  // "游戏图片/矿石图片/石头.png" -> texture; a warning and a magenta-checker
+  // placeholder when the file is missing or unreadable.
+  TextureRef get(std::string_view path);
+  // Null when missing, no warning: for optional pictures.
+  TextureRef try_get(std::string_view path);
+  bool contains(std::string_view path) const;
+  void clear();
+
+ private:
+  TextureRef load(std::string_view path, bool warn);
+  mutable std::mutex mutex_;
+  std::unordered_map<std::string, TextureRef> cache_;
+};
+
+// Where game data lives (游戏布局/, 游戏图片/, 游戏音效/). Set at start-up.
+void set_data_root(std::string root);
+const std::string& data_root();
+// data_root() + "/" + relative, unless `relative` is already absolute.
+std::string data_path(std::string_view relative);
+
+}  // namespace eng

@@ -1,0 +1,52 @@
+#include "engine/core/timer.h"
+
+#include "engine/core/tree.h"
+
+namespace eng {
+
+void Timer::start(double seconds) {
+  if (seconds > 0) wait_time_ = seconds;
+  left_ = wait_time_;
+  running_ = true;
+}
+
+void Timer::tick(double dt) {
+  if (!running_) return;
+  left_ -= dt;
+  if (left_ > 1e-9) return;
+  if (one_shot_) {
+    running_ = false;
+    left_ = 0;
+  } else {
+    // The new round uses the current wait time; overshoot carries over so a
+    // repeating timer does not drift.
+    left_ += wait_time_;
+    if (left_ <= 0) left_ = wait_time_;
+  }
+  timeout.emit();
+}
+
+void Timer::on_enter() {
+  tree()->register_timer(this);
+  if (autostart_ && !running_) start();
+}
+
+void Timer::on_exit() { tree()->unregister_timer(this); }
+
+bool Timer::set_property(std::string_view key, const Json& v) {
+  if (key == "wait_time") {
+    if (!v.is_number()) return false;
+    wait_time_ = v.get<double>();
+  } else if (key == "one_shot") {
+    if (!v.is_boolean()) return false;
+    one_shot_ = v.get<bool>();
+  } else if (key == "autostart") {
+    if (!v.is_boolean()) return false;
+    autostart_ = v.get<bool>();
+  } else {
+    return Node::set_property(key, v);
+  }
+  return true;
+}
+
+}  // namespace eng

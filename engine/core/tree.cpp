@@ -1,0 +1,499 @@
+#include "engine/core/tree.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/canvas.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/main_queue.h"
+#include "engine/core/timer.h"
+#include "engine/core/tween.h"
+
+namespace eng {
+
+namespace {
+SceneTree* g_current = nullptr;
+
+void collect_flagged(Node* n, bool input, std::vector<AnchorRef>& out) {
+  if (input ? n->is_processing_input() : n->is_processing_unhandled_input())
+    out.push_back(n->anchor());
+  for (Node* c : n->children()) collect_flagged(c, input, out);
+}
+
+void collect_processing(Node* n, std::vector<AnchorRef>& out) {
+  if (n->is_processing()) out.push_back(n->anchor());
+  for (Node* c : n->children()) collect_processing(c, out);
+}
+}  // namespace
+
+SceneTree::SceneTree() {
+  g_current = this;
+  auto root = std::make_unique<Control>();
+  root->set_name("root");
+  root->set_size(screen_size_);
+  root->set_mouse_filter(MouseFilter::ignore);
+  root_ = root.get();
+  root_owner_ = std::move(root);
+  root_->propagate_enter(this);
+  root_->propagate_ready();
+}
+
+SceneTree::~SceneTree() {
+  // Hooks that run while the tree comes down must not schedule anything.
+  root_owner_->propagate_exit();
+  root_owner_.reset();
+  tweens_.clear();
+  waits_.clear();
+  if (g_current == this) g_current = nullptr;
+}
+
+SceneTree* SceneTree::current() { return g_current; }
+
+void SceneTree::set_screen_size(Vec2 s) {
+  screen_size_ = s;
+  root_->set_size(s);
+  for (Node* c : root_->children())
+    if (auto* ctl = dynamic_cast<Control*>(c); ctl && ctl->uses_anchors()) ctl->apply_anchors(s);
+}
+
+// ---------------------------------------------------------------- frames
+
+void SceneTree::frame(double dt) {
+  if (dt < 0) dt = 0;
+  if (clock::is_virtual()) clock::advance_virtual(dt);
+  last_dt_ = dt;
+  time_ += dt;
+  ++frames_;
+
+  MainQueue::instance().drain();
+
+  if (!input_queue_.empty()) {
+    std::vector<InputEvent> events;
+    events.swap(input_queue_);
+    for (auto& e : events) dispatch_input(e);
+  }
+
+  {
+    std::vector<AnchorRef> procs;
+    collect_processing(root_, procs);
+    for (auto& a : procs)
+      if (a->node && a->node->is_processing() && a->node->is_inside_tree()) a->node->process(dt);
+  }
+
+  {
+    std::vector<AnchorRef> timers;
+    timers.reserve(timers_.size());
+    for (Timer* t : timers_) timers.push_back(t->anchor());
+    for (auto& a : timers)
+      if (a->node) static_cast<Timer*>(a->node)->tick(dt);
+  }
+  run_waits(dt);
+
+  if (!tweens_.empty()) {
+    auto active = tweens_;
+    std::vector<Tween*> done;
+    for (auto& t : active)
+      if (!t->step(dt)) done.push_back(t.get());
+    if (!done.empty())
+      std::erase_if(tweens_, [&](const std::shared_ptr<Tween>& t) {
+        return std::find(done.begin(), done.end(), t.get()) != done.end();
+      });
+  }
+
+  run_deferred();
+  flush_deletions();
+  run_layout();
+}
+
+void SceneTree::advance(double seconds) {
+  auto n = static_cast<int64_t>(std::ceil(seconds / kFrameSeconds - 1e-6));
+  for (int64_t i = 0; i < n && !quit_requested_; ++i) frame(kFrameSeconds);
+}
+
+void SceneTree::run_waits(double dt) {
+  if (waits_.empty()) return;
+  // Waits added by a continuation start counting from the next frame.
+  size_t n = waits_.size();
+  std::vector<Wait> due;
+  for (size_t i = 0; i < n; ++i) waits_[i].left -= dt;
+  for (size_t i = 0; i < n; ++i)
+    if (waits_[i].left <= 1e-9) due.push_back(std::move(waits_[i]));
+  size_t w = 0;
+  for (size_t i = 0; i < waits_.size(); ++i) {
+    if (i < n && waits_[i].left <= 1e-9) continue;
+    if (w != i) waits_[w] = std::move(waits_[i]);
+    ++w;
+  }
+  waits_.resize(w);
+  for (auto& d : due)
+    if (!d.has_owner || (d.owner && d.owner->node)) d.fn();
+}
+
+void SceneTree::run_deferred() {
+  // Calls asked for "next frame" during the previous frame run now.
+  std::vector<Deferred> batch;
+  batch.swap(next_frame_);
+  next_frame_.swap(next_frame_pending_);
+  for (auto& d : batch)
+    if (!d.has_owner || (d.owner && d.owner->node)) d.fn();
+  // Deferred calls may defer again; bounded so a loop cannot hang the frame.
+  for (int round = 0; round < 16 && !deferred_.empty(); ++round) {
+    std::vector<Deferred> now;
+    now.swap(deferred_);
+    for (auto& d : now)
+      if (!d.has_owner || (d.owner && d.owner->node)) d.fn();
+  }
+}
+
+void SceneTree::flush_deletions() {
+  for (int round = 0; round < 8 && !delete_queue_.empty(); ++round) {
+    std::vector<Weak<Node>> batch;
+    batch.swap(delete_queue_);
+    for (auto& w : batch) {
+      Node* n = w.get();
+      if (!n) continue;  // went down with a parent
+      if (Node* p = n->parent()) {
+        p->remove_child(n).reset();
+      } else if (n != root_) {
+        // A queued node that was never added: nobody owns it in a tree, and
+        // its owner decides. Nothing to do.
+      }
+    }
+  }
+}
+
+void SceneTree::run_layout() {
+  for (int round = 0; round < 8 && !sort_queue_.empty(); ++round) {
+    std::vector<Weak<Control>> batch;
+    batch.swap(sort_queue_);
+    std::vector<std::pair<int, Control*>> order;
+    for (auto& w : batch) {
+      Control* c = w.get();
+      if (!c) continue;
+      int depth = 0;
+      for (Node* p = c->parent(); p; p = p->parent()) ++depth;
+      order.push_back({depth, c});
+    }
+    // Parents first, so children are placed inside their final rects.
+    std::stable_sort(order.begin(), order.end(),
+                     [](auto& a, auto& b) { return a.first < b.first; });
+    std::vector<AnchorRef> keep;
+    for (auto& [d, c] : order) keep.push_back(c->anchor());
+    for (size_t i = 0; i < order.size(); ++i) {
+      if (!keep[i]->node) continue;
+      Control* c = order[i].second;
+      c->sort_queued_ = false;
+      if (c->is_inside_tree()) c->sort_children();
+    }
+  }
+}
+
+// ---------------------------------------------------------------- render
+
+namespace {
+struct DrawItem {
+  Node* node;
+  Transform2D xf;
+  Color mod;  // inherited modulate for children
+  int z;
+  int sublayer;  // >= 0: the clipped children of `node`
+};
+
+struct Collector {
+  std::vector<std::vector<DrawItem>> layers;
+
+  void collect(Node* n, const Transform2D& parent_xf, Color parent_mod, int parent_z,
+               int layer) {
+    if (!n->visible()) return;
+    Transform2D xf = parent_xf * n->local_transform();
+    Color mod = parent_mod * n->modulate();
+    int z = n->z_relative() ? std::clamp(parent_z + n->z_index(), kZMin, kZMax) : n->z_index();
+    layers[static_cast<size_t>(layer)].push_back({n, xf, mod, z, -1});
+    int child_layer = layer;
+    if (n->clips_children() && n->child_count() > 0) {
+      layers.emplace_back();
+      child_layer = static_cast<int>(layers.size()) - 1;
+      layers[static_cast<size_t>(layer)].push_back({n, xf, mod, z, child_layer});
+    }
+    for (Node* c : n->children()) collect(c, xf, mod, z, child_layer);
+  }
+
+  void draw(Canvas& canvas, int layer) {
+    auto& items = layers[static_cast<size_t>(layer)];
+    bool mixed = false;
+    for (auto& it : items)
+      if (it.z != items.front().z) {
+        mixed = true;
+        break;
+      }
+    if (mixed)
+      std::stable_sort(items.begin(), items.end(),
+                       [](const DrawItem& a, const DrawItem& b) { return a.z < b.z; });
+    for (size_t i = 0; i < items.size(); ++i) {
+      // Copy: drawing a sublayer may grow `layers` no more, but keep it safe.
+      DrawItem it = layers[static_cast<size_t>(layer)][i];
+      canvas.set_transform(it.xf);
+      if (it.sublayer >= 0) {
+        canvas.set_modulate(it.mod);
+        canvas.push_clip(it.node->clip_rect());
+        draw(canvas, it.sublayer);
+        canvas.set_transform(it.xf);
+        canvas.pop_clip();
+        continue;
+      }
+      canvas.set_modulate(it.mod * it.node->self_modulate());
+      it.node->draw(canvas);
+    }
+  }
+};
+}  // namespace
+
+void SceneTree::render(Canvas& canvas) {
+  Collector c;
+  c.layers.emplace_back();
+  c.layers[0].reserve(1024);
+  c.collect(root_, Transform2D{}, Color{}, 0, 0);
+  c.draw(canvas, 0);
+  canvas.set_transform(Transform2D{});
+  canvas.set_modulate(Color{});
+}
+
+// ---------------------------------------------------------- continuations
+
+void SceneTree::after(Node* owner, double seconds, std::function<void()> fn) {
+  waits_.push_back({owner ? owner->anchor() : nullptr, owner != nullptr, seconds, std::move(fn)});
+}
+
+void SceneTree::defer(Node* owner, std::function<void()> fn) {
+  deferred_.push_back({owner ? owner->anchor() : nullptr, owner != nullptr, std::move(fn)});
+}
+
+void SceneTree::next_frame(Node* owner, std::function<void()> fn) {
+  next_frame_pending_.push_back(
+      {owner ? owner->anchor() : nullptr, owner != nullptr, std::move(fn)});
+}
+
+void SceneTree::register_tween(std::shared_ptr<Tween> tween) {
+  if (tween) tweens_.push_back(std::move(tween));
+}
+
+void SceneTree::register_timer(Timer* t) {
+  if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) timers_.push_back(t);
+}
+
+void SceneTree::unregister_timer(Timer* t) { std::erase(timers_, t); }
+
+// ---------------------------------------------------------------- groups
+
+std::vector<Node*> SceneTree::group(std::string_view name) const {
+  auto it = groups_.find(name);
+  if (it == groups_.end()) return {};
+  return it->second;
+}
+
+size_t SceneTree::group_size(std::string_view name) const {
+  auto it = groups_.find(name);
+  return it == groups_.end() ? 0 : it->second.size();
+}
+
+void SceneTree::call_group(std::string_view name, const std::function<void(Node*)>& fn) {
+  std::vector<AnchorRef> members;
+  for (Node* n : group(name)) members.push_back(n->anchor());
+  for (auto& a : members)
+    if (a->node) fn(a->node);
+}
+
+void SceneTree::node_entered(Node* n) {
+  for (auto& g : n->groups()) groups_[g].push_back(n);
+}
+
+void SceneTree::node_exiting(Node* n) {
+  for (auto& g : n->groups()) node_left_group(n, g);
+}
+
+void SceneTree::node_entered_group(Node* n, const std::string& group) {
+  groups_[group].push_back(n);
+}
+
+void SceneTree::node_left_group(Node* n, const std::string& group) {
+  auto it = groups_.find(group);
+  if (it == groups_.end()) return;
+  std::erase(it->second, n);
+  if (it->second.empty()) groups_.erase(it);
+}
+
+void SceneTree::queue_delete(Node* n) { delete_queue_.push_back(n->weak()); }
+
+void SceneTree::queue_sort(Control* c) { sort_queue_.push_back(c->weak<Control>()); }
+
+// ---------------------------------------------------------------- input
+
+void SceneTree::push_input(const InputEvent& e) { input_queue_.push_back(e); }
+
+void SceneTree::push_touch(InputType type, Vec2 pos, int index) {
+  InputEvent t = InputEvent::touch(type, pos, index);
+  if (type == InputType::touch_drag) t.relative = pos - pointer_pos_;
+  push_input(t);
+  if (index != 0) return;  // the platform only emulates the mouse from the first finger
+  if (type == InputType::touch_drag) {
+    push_input(InputEvent::motion(pos, pos - pointer_pos_, 1, true));
+  } else {
+    push_input(InputEvent::mouse(type == InputType::touch_press, pos, MouseButton::left, true));
+  }
+}
+
+void SceneTree::set_focus(Control* c) {
+  Control* old = focus_.get();
+  if (old == c) return;
+  focus_ = c ? c->weak<Control>() : Weak<Control>();
+  if (old) old->focus_changed(false);
+  if (c) c->focus_changed(true);
+}
+
+void SceneTree::dispatch_input(const InputEvent& e) {
+  event_accepted_ = false;
+  if (e.is_pointer()) pointer_pos_ = e.global_position;
+
+  // 1. Global hooks, front-most first.
+  {
+    std::vector<AnchorRef> hooks;
+    collect_flagged(root_, true, hooks);
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
+      if (Node* n = (*it)->node; n && n->is_processing_input() && n->input(e)) return;
+  }
+
+  // 2. GUI.
+  if (e.is_pointer()) {
+    gui_dispatch(e);
+  } else if (Control* f = focus_.get(); f && f->is_visible_in_tree()) {
+    f->gui_input(e);
+    f->gui_input_signal.emit(e);
+  }
+  if (event_accepted_) return;
+
+  // 3. Unhandled.
+  std::vector<AnchorRef> rest;
+  collect_flagged(root_, false, rest);
+  for (auto it = rest.rbegin(); it != rest.rend(); ++it)
+    if (Node* n = (*it)->node; n && n->is_processing_unhandled_input() && n->unhandled_input(e))
+      return;
+}
+
+Control* SceneTree::pick(Node* n, Vec2 p, const Transform2D& parent_xf, bool) const {
+  if (!n->visible()) return nullptr;
+  Transform2D xf = parent_xf * n->local_transform();
+  Vec2 local = xf.inverse().apply(p);
+  if (n->clips_children() && !n->clip_rect().contains(local)) return nullptr;
+  const auto& kids = n->children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if (Control* c = pick(*it, p, xf, false)) return c;
+  auto* ctl = dynamic_cast<Control*>(n);
+  if (ctl && ctl != root_ && ctl->mouse_filter() != MouseFilter::ignore && ctl->has_point(local))
+    return ctl;
+  return nullptr;
+}
+
+Control* SceneTree::gui_pick(Vec2 p) const { return pick(root_, p, Transform2D{}, false); }
+
+bool SceneTree::deliver_gui(Control* target, const InputEvent& e) {
+  // Bubble from the target up through pass-through ancestors.
+  std::vector<Weak<Control>> chain;
+  for (Node* n = target; n && n != root_; n = n->parent())
+    if (auto* c = dynamic_cast<Control*>(n)) chain.push_back(c->weak<Control>());
+  for (auto& w : chain) {
+    Control* c = w.get();
+    if (!c) break;
+    if (c->mouse_filter() == MouseFilter::ignore && c != target) continue;
+    InputEvent local = e;
+    local.position = c->to_local(e.global_position);
+    c->gui_input(local);
+    if (Control* still = w.get()) still->gui_input_signal.emit(local);
+    if (event_accepted_) return true;
+    if (Control* still = w.get(); still && still->mouse_filter() == MouseFilter::stop) {
+      event_accepted_ = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+void SceneTree::update_hover(Vec2 p) {
+  Control* now = gui_pick(p);
+  Control* old = hovered_.get();
+  if (now == old) return;
+  if (old) {
+    old->hovered_ = false;
+    old->mouse_exited();
+  }
+  hovered_ = now ? now->weak<Control>() : Weak<Control>();
+  if (now) {
+    now->hovered_ = true;
+    now->mouse_entered();
+  }
+}
+
+void SceneTree::gui_dispatch(const InputEvent& e) {
+  std::pair<bool, int> key{e.is_touch(), e.is_touch() ? e.index : 0};
+  if (e.type == InputType::mouse_motion && !e.emulated) update_hover(e.global_position);
+
+  if (e.is_press()) {
+    Control* target = gui_pick(e.global_position);
+    if (!target) return;
+    capture_[key] = target->weak<Control>();
+    if (target->focus_mode() != FocusMode::none) set_focus(target);
+    deliver_gui(target, e);
+    return;
+  }
+  if (e.type == InputType::mouse_wheel || e.type == InputType::pinch) {
+    if (Control* target = gui_pick(e.global_position)) deliver_gui(target, e);
+    return;
+  }
+  auto it = capture_.find(key);
+  if (it != capture_.end()) {
+    // The pressed control keeps its pointer until release, even if it was
+    // hidden or the pointer left its rect meanwhile.
+    Control* captured = it->second.get();
+    if (e.is_release()) capture_.erase(it);
+    if (captured) deliver_gui(captured, e);
+    return;
+  }
+  if (e.is_drag())
+    if (Control* target = gui_pick(e.global_position)) deliver_gui(target, e);
+}
+
+// ---------------------------------------------------------------- screens
+
+Node* SceneTree::change_scene(std::unique_ptr<Node> scene) {
+  Node* old = scene_.get();
+  Node* added = root_->add_child(std::move(scene));
+  scene_ = added ? added->weak() : Weak<Node>();
+  if (auto* ctl = dynamic_cast<Control*>(added); ctl && ctl->uses_anchors())
+    ctl->apply_anchors(screen_size_);
+  if (old && old != added) old->queue_free();
+  return added;
+}
+
+Node* SceneTree::add_service(std::unique_ptr<Node> service) {
+  Node* s = root_->add_child(std::move(service), 0);
+  if (s) services_.push_back(s->weak());
+  return s;
+}
+
+Node* SceneTree::service(std::string_view name) const {
+  for (auto& w : services_)
+    if (Node* n = w.get(); n && n->name() == name) return n;
+  return nullptr;
+}
+
+void after(Node* owner, double seconds, std::function<void()> fn) {
+  if (SceneTree* t = SceneTree::current()) t->after(owner, seconds, std::move(fn));
+}
+void next_frame(Node* owner, std::function<void()> fn) {
+  if (SceneTree* t = SceneTree::current()) t->next_frame(owner, std::move(fn));
+}
+void defer(Node* owner, std::function<void()> fn) {
+  if (SceneTree* t = SceneTree::current()) t->defer(owner, std::move(fn));
+}
+
+}  // namespace eng

@@ -1,0 +1,244 @@
+// Scene tree semantics that the game leans on: lifetime, order, signals,
+// timers and continuations.
+#include <gtest/gtest.h>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/timer.h"
+#include "engine/core/tree.h"
+
+using namespace eng;
+
+namespace {
+
+struct Probe : Node {
+  std::vector<std::string>* log;
+  explicit Probe(std::string n, std::vector<std::string>* l) : log(l) { set_name(std::move(n)); }
+  void on_enter() override { log->push_back("enter " + name()); }
+  void on_ready() override { log->push_back("ready " + name()); }
+  void on_exit() override { log->push_back("exit " + name()); }
+};
+
+std::unique_ptr<Node> named(const std::string& n) {
+  auto node = std::make_unique<Node>();
+  node->set_name(n);
+  return node;
+}
+
+class TreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { clock::use_virtual(true); }
+  SceneTree tree;
+};
+
+}  // namespace
+
+TEST_F(TreeTest, ReadyRunsInsideAddChildrenFirst) {
+  std::vector<std::string> log;
+  auto a = std::make_unique<Probe>("a", &log);
+  a->add_child(std::make_unique<Probe>("b", &log));
+  a->child(0)->add_child(std::make_unique<Probe>("c", &log));
+  tree.root()->add_child(std::move(a));
+  EXPECT_EQ(log, (std::vector<std::string>{"enter a", "enter b", "enter c", "ready c", "ready b",
+                                           "ready a"}));
+  log.clear();
+  tree.root()->remove_child(tree.root()->get_node("a"));
+  EXPECT_EQ(log, (std::vector<std::string>{"exit c", "exit b", "exit a"}));
+}
+
+TEST_F(TreeTest, QueueFreeWaitsForEndOfFrameAndWeakHandlesClear) {
+  Node* n = tree.root()->add_child(named("rock"));
+  n->add_to_group("石头");
+  Weak<Node> w = n->weak();
+  Weak<Node> child = n->add_child(named("shadow"))->weak();
+  n->queue_free();
+  EXPECT_TRUE(n->is_queued_for_deletion());
+  EXPECT_TRUE(w);
+  EXPECT_EQ(tree.group_size("石头"), 1u) << "stays in its groups until the end of the frame";
+  tree.frame(1.0 / 60);
+  EXPECT_FALSE(w);
+  EXPECT_FALSE(child);
+  EXPECT_EQ(tree.group_size("石头"), 0u);
+}
+
+TEST_F(TreeTest, PathsFindAndChildOrder) {
+  Node* a = tree.root()->add_child(named("a"));
+  Node* b = a->add_child(named("b"));
+  Node* c = b->add_child(named("c"));
+  Node* d = a->add_child(named("d"));
+  EXPECT_EQ(tree.root()->get_node("a/b/c"), c);
+  EXPECT_EQ(c->get_node("../../d"), d);
+  EXPECT_EQ(tree.root()->get_node("a/x"), nullptr);
+  EXPECT_EQ(tree.root()->find_child("c"), c);
+  EXPECT_LT(a->id(), c->id());
+  a->move_child(d, 0);
+  EXPECT_EQ(a->child(0), d);
+  b->move_to_front();
+  EXPECT_EQ(a->child(1), b);
+  EXPECT_EQ(b->index_in_parent(), 1);
+}
+
+TEST_F(TreeTest, ReparentKeepsTheOnScreenTransform) {
+  Node* from = tree.root()->add_child(named("from"));
+  from->set_position({100, 50});
+  from->set_scale({2, 2});
+  from->set_rotation(0.5f);
+  Node* to = tree.root()->add_child(named("to"));
+  to->set_position({-30, 20});
+  to->set_scale({0.5f, 0.5f});  // uniform: a skew has no position/rotation/scale form
+  to->set_rotation(-0.3f);
+  Node* item = from->add_child(named("item"));
+  item->set_position({10, 5});
+  item->set_scale({-1, 1});
+  Vec2 probe{3, 4};
+  Vec2 before = item->to_global(probe);
+  item->reparent(to);
+  EXPECT_EQ(item->parent(), to);
+  Vec2 after = item->to_global(probe);
+  EXPECT_NEAR(after.x, before.x, 1e-3);
+  EXPECT_NEAR(after.y, before.y, 1e-3);
+}
+
+TEST_F(TreeTest, TransformComposesWithPivotAndConvertsBack) {
+  Node* p = tree.root()->add_child(named("p"));
+  p->set_position({100, 100});
+  p->set_rotation(static_cast<float>(kPi / 2));
+  Node* c = p->add_child(named("c"));
+  c->set_position({10, 0});
+  c->set_pivot({5, 5});
+  c->set_scale({2, 2});
+  // The pivot stays put under scale.
+  Vec2 g = c->to_global({5, 5});
+  EXPECT_NEAR(g.x, 100 - 5, 1e-4);
+  EXPECT_NEAR(g.y, 100 + 15, 1e-4);
+  Vec2 back = c->to_local(g);
+  EXPECT_NEAR(back.x, 5, 1e-4);
+  EXPECT_NEAR(back.y, 5, 1e-4);
+}
+
+TEST_F(TreeTest, SignalsAreReentrantAndDropDeadReceivers) {
+  Signal<int> hit;
+  std::vector<int> seen;
+  hit.connect([&](int depth) {
+    seen.push_back(depth);
+    if (depth < 3) hit.emit(depth + 1);  // a strike that sets off another strike
+  });
+  hit.emit(1);
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+
+  Node* receiver = tree.root()->add_child(named("r"));
+  int calls = 0;
+  hit.connect(receiver, [&](int) { ++calls; });
+  auto once = hit.connect([&](int) { calls += 100; }, true);
+  receiver->queue_free();
+  tree.frame(0);
+  seen.clear();
+  hit.emit(5);
+  EXPECT_EQ(calls, 100) << "dead receiver's slot dropped; the once-slot ran once";
+  hit.emit(5);
+  EXPECT_EQ(calls, 100);
+  EXPECT_FALSE(hit.is_connected(once));
+}
+
+TEST_F(TreeTest, MemberSlotsCanBeAskedAboutAndConnectedUniquely) {
+  struct R : Node {
+    int n = 0;
+    void on(int) { ++n; }
+  };
+  auto* r = static_cast<R*>(tree.root()->add_child(std::make_unique<R>()));
+  Signal<int> s;
+  EXPECT_FALSE(s.is_connected(r, &R::on));
+  s.connect_unique(r, &R::on);
+  s.connect_unique(r, &R::on);
+  EXPECT_TRUE(s.is_connected(r, &R::on));
+  s.emit(0);
+  EXPECT_EQ(r->n, 1);
+  s.disconnect(r, &R::on);
+  s.emit(0);
+  EXPECT_EQ(r->n, 1);
+}
+
+TEST_F(TreeTest, ContinuationsOfDeadNodesNeverRun) {
+  Node* n = tree.root()->add_child(named("n"));
+  int ran = 0;
+  tree.after(n, 0.5, [&] { ++ran; });
+  tree.next_frame(n, [&] { ++ran; });
+  tree.after(nullptr, 0.5, [&] { ran += 10; });
+  n->queue_free();
+  tree.advance(1.0);
+  EXPECT_EQ(ran, 10);
+}
+
+TEST_F(TreeTest, WaitsAndNextFrameFireOnTime) {
+  std::vector<std::pair<std::string, uint64_t>> fired;
+  tree.after(nullptr, 0.1, [&] { fired.push_back({"wait", tree.frame_count()}); });
+  tree.next_frame(nullptr, [&] { fired.push_back({"next", tree.frame_count()}); });
+  tree.defer(nullptr, [&] { fired.push_back({"defer", tree.frame_count()}); });
+  tree.frame(1.0 / 60);
+  tree.advance(0.2);
+  ASSERT_EQ(fired.size(), 3u);
+  EXPECT_EQ(fired[0], (std::pair<std::string, uint64_t>{"defer", 1}));
+  EXPECT_EQ(fired[1], (std::pair<std::string, uint64_t>{"next", 2}));
+  EXPECT_EQ(fired[2].first, "wait");
+  EXPECT_EQ(fired[2].second, 6u);  // 0.1 s = the 6th frame of 1/60 s
+}
+
+TEST_F(TreeTest, TimerPeriodChangeAppliesFromTheNextRound) {
+  auto t = std::make_unique<Timer>();
+  t->set_wait_time(1.0);
+  Timer* timer = static_cast<Timer*>(tree.root()->add_child(std::move(t)));
+  std::vector<double> at;
+  timer->timeout.connect([&] { at.push_back(tree.time()); });
+  timer->start();
+  tree.advance(0.5);
+  timer->set_wait_time(0.25);  // the running round keeps its 1 s
+  tree.advance(1.0);
+  ASSERT_GE(at.size(), 3u);
+  EXPECT_NEAR(at[0], 1.0, 1.0 / 60 + 1e-9);
+  EXPECT_NEAR(at[1], 1.25, 1.0 / 60 + 1e-9);
+  EXPECT_NEAR(at[2], 1.5, 1.0 / 60 + 1e-9);
+
+  timer->set_one_shot(true);
+  timer->start(0.1);
+  at.clear();
+  tree.advance(1.0);
+  EXPECT_EQ(at.size(), 1u);
+  EXPECT_TRUE(timer->is_stopped());
+}
+
+TEST_F(TreeTest, VirtualClockMovesOnlyWithFrames) {
+  int64_t ms = clock::monotonic_ms();
+  double unix_now = clock::unix_seconds();
+  tree.advance(6.0);
+  EXPECT_EQ(clock::monotonic_ms() - ms, 6000);
+  EXPECT_NEAR(clock::unix_seconds() - unix_now, 6.0, 1e-6);
+}
+
+TEST_F(TreeTest, GroupsListMembersInJoiningOrder) {
+  Node* a = tree.root()->add_child(named("a"));
+  Node* b = tree.root()->add_child(named("b"));
+  b->add_to_group("g");
+  a->add_to_group("g");
+  EXPECT_EQ(tree.group("g"), (std::vector<Node*>{b, a}));
+  EXPECT_TRUE(a->is_in_group("g"));
+  a->remove_from_group("g");
+  EXPECT_EQ(tree.group("g"), (std::vector<Node*>{b}));
+  // Outside the tree a node keeps its groups and rejoins on entering.
+  auto detached = tree.root()->remove_child(b);
+  EXPECT_EQ(tree.group_size("g"), 0u);
+  EXPECT_TRUE(detached->is_in_group("g"));
+  tree.root()->add_child(std::move(detached));
+  EXPECT_EQ(tree.group_size("g"), 1u);
+}
+
+TEST_F(TreeTest, ZOrderAccumulatesAndClamps) {
+  Node* bg = tree.root()->add_child(named("bg"));
+  bg->set_z_index(-3000);
+  Node* child = bg->add_child(named("c"));
+  child->set_z_index(10);
+  EXPECT_EQ(child->global_z(), -2990);
+  child->set_z_relative(false);
+  EXPECT_EQ(child->global_z(), 10);
+  child->set_z_index(100000);
+  EXPECT_EQ(child->z_index(), kZMax);
+}
