@@ -34,10 +34,10 @@ struct StyleBox {
 };
 
 struct DrawStats {
-  int commands = 0;     // canvas calls made by nodes
-  int batches = 0;      // GPU draw calls issued
+  int commands = 0;  // canvas calls made by nodes
+  int batches = 0;   // GPU draw calls issued
   int vertices = 0;
-  int text_renders = 0; // strings rasterised this frame (cache misses)
+  int text_renders = 0;  // strings rasterised this frame (cache misses)
 };
 
 class Canvas {
@@ -65,8 +65,8 @@ class Canvas {
   virtual void draw_silhouette(const TextureRef& tex, Rect2 dst, Color fill, Color outline,
                                float outline_width) = 0;
   // Nine-part frame: margins in texture pixels, corners kept, edges stretched.
-  virtual void draw_nine_patch(const TextureRef& tex, Rect2 dst, float left, float top,
-                               float right, float bottom, Color color = {1, 1, 1, 1}) = 0;
+  virtual void draw_nine_patch(const TextureRef& tex, Rect2 dst, float left, float top, float right,
+                               float bottom, Color color = {1, 1, 1, 1}) = 0;
   virtual void draw_rect(Rect2 r, Color color) = 0;
   virtual void draw_rect_outline(Rect2 r, Color color, float width) = 0;
   virtual void draw_style_box(Rect2 r, const StyleBox& style) = 0;
@@ -76,11 +76,12 @@ class Canvas {
   virtual void draw_polyline(std::span<const Vec2> points, Color color, float width,
                              bool round_joints = false, bool round_caps = false,
                              bool anti_aliased = true) = 0;
-  virtual void draw_line(Vec2 a, Vec2 b, Color color, float width = 1, bool anti_aliased = true) = 0;
+  virtual void draw_line(Vec2 a, Vec2 b, Color color, float width = 1,
+                         bool anti_aliased = true) = 0;
   virtual void draw_circle(Vec2 center, float radius, Color color) = 0;
   // Angles in radians, clockwise from +x (screen y points down).
-  virtual void draw_arc(Vec2 center, float radius, float start_angle, float end_angle,
-                        int points, Color color, float width, bool anti_aliased = true) = 0;
+  virtual void draw_arc(Vec2 center, float radius, float start_angle, float end_angle, int points,
+                        Color color, float width, bool anti_aliased = true) = 0;
   // Text in a box (wrap_width 0: one line per '\n'), top-left at pos.
   virtual void draw_text(std::string_view utf8, Vec2 pos, const TextStyle& style,
                          float wrap_width = 0, HAlign align = HAlign::left) = 0;

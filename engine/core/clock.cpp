@@ -29,12 +29,12 @@ double monotonic_seconds() {
 
 double unix_seconds() {
   if (g_virtual) return g_virtual_unix_base.load() + g_virtual_s.load();
-  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 int64_t unix_whole_seconds() {
-  if (g_virtual) return static_cast<int64_t>(std::floor(g_virtual_unix_base.load() + g_virtual_s.load() + 1e-9));
+  if (g_virtual)
+    return static_cast<int64_t>(std::floor(g_virtual_unix_base.load() + g_virtual_s.load() + 1e-9));
   return std::chrono::duration_cast<std::chrono::seconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
@@ -43,9 +43,7 @@ int64_t unix_whole_seconds() {
 void use_virtual(bool on) { g_virtual = on; }
 bool is_virtual() { return g_virtual; }
 
-void advance_virtual(double seconds) {
-  g_virtual_s.store(g_virtual_s.load() + seconds);
-}
+void advance_virtual(double seconds) { g_virtual_s.store(g_virtual_s.load() + seconds); }
 
 void set_virtual_unix(double seconds) { g_virtual_unix_base.store(seconds - g_virtual_s.load()); }
 

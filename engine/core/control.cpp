@@ -153,17 +153,25 @@ bool Control::set_property(std::string_view key, const Json& v) {
   } else if (key == "mouse_filter") {
     if (!v.is_string()) return false;
     auto s = v.get<std::string>();
-    if (s == "stop") mouse_filter_ = MouseFilter::stop;
-    else if (s == "pass") mouse_filter_ = MouseFilter::pass;
-    else if (s == "ignore") mouse_filter_ = MouseFilter::ignore;
-    else return false;
+    if (s == "stop")
+      mouse_filter_ = MouseFilter::stop;
+    else if (s == "pass")
+      mouse_filter_ = MouseFilter::pass;
+    else if (s == "ignore")
+      mouse_filter_ = MouseFilter::ignore;
+    else
+      return false;
   } else if (key == "focus_mode") {
     if (!v.is_string()) return false;
     auto s = v.get<std::string>();
-    if (s == "none") focus_mode_ = FocusMode::none;
-    else if (s == "click") focus_mode_ = FocusMode::click;
-    else if (s == "all") focus_mode_ = FocusMode::all;
-    else return false;
+    if (s == "none")
+      focus_mode_ = FocusMode::none;
+    else if (s == "click")
+      focus_mode_ = FocusMode::click;
+    else if (s == "all")
+      focus_mode_ = FocusMode::all;
+    else
+      return false;
   } else if (key == "clip_contents") {
     if (!v.is_boolean()) return false;
     clip_contents_ = v.get<bool>();
@@ -185,8 +193,6 @@ bool Control::set_property(std::string_view key, const Json& v) {
   return true;
 }
 
-void Control::describe(Json& out) const {
-  out["size"] = {size_.x, size_.y};
-}
+void Control::describe(Json& out) const { out["size"] = {size_.x, size_.y}; }
 
 }  // namespace eng

@@ -11,8 +11,9 @@ TextureRef make_radial_gradient(int size, std::span<const GradientStop> stops) {
   img.width = img.height = size;
   img.pixels.assign(static_cast<size_t>(size) * size * 4, 0);
   std::vector<GradientStop> s(stops.begin(), stops.end());
-  std::stable_sort(s.begin(), s.end(),
-                   [](const GradientStop& a, const GradientStop& b) { return a.offset < b.offset; });
+  std::stable_sort(s.begin(), s.end(), [](const GradientStop& a, const GradientStop& b) {
+    return a.offset < b.offset;
+  });
   auto sample = [&](float t) -> Color {
     if (s.empty()) return {0, 0, 0, 0};
     if (t <= s.front().offset) return s.front().color;

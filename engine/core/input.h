@@ -14,8 +14,8 @@ enum class InputType : uint8_t {
   touch_drag,
   mouse_button,  // press or release, see `pressed`
   mouse_motion,
-  mouse_wheel,   // `wheel` holds +1 (up) or -1 (down) per step
-  pinch,         // platform gesture: `factor` around `position`
+  mouse_wheel,  // `wheel` holds +1 (up) or -1 (down) per step
+  pinch,        // platform gesture: `factor` around `position`
   key,
   text,          // committed text input (UTF-8)
   text_editing,  // IME composition in progress
@@ -23,7 +23,19 @@ enum class InputType : uint8_t {
 
 enum class MouseButton : uint8_t { none = 0, left = 1, middle = 2, right = 3 };
 
-enum class Key : uint16_t { unknown = 0, escape, enter, backspace, f11, left, right, home, end, del, a };
+enum class Key : uint16_t {
+  unknown = 0,
+  escape,
+  enter,
+  backspace,
+  f11,
+  left,
+  right,
+  home,
+  end,
+  del,
+  a
+};
 
 struct InputEvent {
   InputType type = InputType::mouse_motion;

@@ -126,7 +126,8 @@ struct Builder {
       }
     }
     std::string type = "Control";
-    if (auto it = spec.find("type"); it != spec.end() && it->is_string()) type = it->get<std::string>();
+    if (auto it = spec.find("type"); it != spec.end() && it->is_string())
+      type = it->get<std::string>();
     if (!node) {
       if (auto it = spec.find("class"); it != spec.end() && it->is_string()) {
         node = LayoutRegistry::instance().make_class(it->get<std::string>());

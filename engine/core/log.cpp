@@ -14,7 +14,9 @@ void emit(Level level, std::string_view line) {
     return;
   }
   FILE* out = level == Level::info ? stdout : stderr;
-  const char* prefix = level == Level::info ? "" : level == Level::warning ? "WARNING: " : "ERROR: ";
+  const char* prefix = level == Level::info      ? ""
+                       : level == Level::warning ? "WARNING: "
+                                                 : "ERROR: ";
   std::fprintf(out, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
   std::fflush(out);
 }

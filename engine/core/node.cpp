@@ -119,8 +119,8 @@ Node* Node::get_node(std::string_view path) const {
   size_t start = 0;
   while (cur && start <= path.size()) {
     size_t slash = path.find('/', start);
-    std::string_view part =
-        path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    std::string_view part = path.substr(
+        start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (part == "..") {
       cur = cur->parent_;
     } else if (!part.empty() && part != ".") {
@@ -203,7 +203,8 @@ Color Node::global_modulate() const {
 
 Transform2D Node::local_transform() const {
   // T(position) · T(pivot) · R · S · T(-pivot)
-  Transform2D rs = Transform2D::rotation(rotation_) * Transform2D::scaling(scale_);
+  Transform2D rs = rotation_ == 0 ? Transform2D::scaling(scale_)
+                                  : Transform2D::rotation(rotation_) * Transform2D::scaling(scale_);
   Vec2 around = pivot_ - rs.apply(pivot_);
   rs.tx = position_.x + around.x;
   rs.ty = position_.y + around.y;

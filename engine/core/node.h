@@ -140,7 +140,9 @@ class Node {
   Transform2D global_transform() const;
   void set_global_position(Vec2 p);
   Vec2 global_position() const { return global_transform().origin(); }
-  Vec2 to_local(Vec2 screen_point) const { return global_transform().inverse().apply(screen_point); }
+  Vec2 to_local(Vec2 screen_point) const {
+    return global_transform().inverse().apply(screen_point);
+  }
   Vec2 to_global(Vec2 local_point) const { return global_transform().apply(local_point); }
 
   // Clip children to this node's rect (meaningful for rect nodes).

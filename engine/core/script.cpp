@@ -147,10 +147,14 @@ bool ScriptRunner::run_line(SceneTree& tree, const std::string& raw) {
     InputEvent e;
     e.type = InputType::key;
     e.pressed = true;
-    if (name == "escape") e.key = Key::escape;
-    else if (name == "enter") e.key = Key::enter;
-    else if (name == "backspace") e.key = Key::backspace;
-    else return bad("unknown key"), true;
+    if (name == "escape")
+      e.key = Key::escape;
+    else if (name == "enter")
+      e.key = Key::enter;
+    else if (name == "backspace")
+      e.key = Key::backspace;
+    else
+      return bad("unknown key"), true;
     tree.push_input(e);
     e.pressed = false;
     tree.push_input(e);

@@ -26,8 +26,8 @@ class SceneTree;
 // Exit codes of a scripted run.
 enum ScriptExit : int {
   kScriptOk = 0,
-  kScriptError = 2,       // unreadable file, unknown command, bad arguments
-  kScriptMissingNode = 3, // tap-node on a missing or hidden node
+  kScriptError = 2,        // unreadable file, unknown command, bad arguments
+  kScriptMissingNode = 3,  // tap-node on a missing or hidden node
   kScriptShotFailed = 4,
 };
 

@@ -46,7 +46,9 @@ class Signal {
   template <class R>
   Connection connect_unique(R* receiver, void (R::*method)(Args...)) {
     for (auto& s : slots_)
-      if (s->live() && s->receiver_ptr == static_cast<const Node*>(receiver) && s->key == key_of(method)) return s->id;
+      if (s->live() && s->receiver_ptr == static_cast<const Node*>(receiver) &&
+          s->key == key_of(method))
+        return s->id;
     return connect(receiver, method);
   }
 
@@ -58,7 +60,8 @@ class Signal {
   template <class R>
   void disconnect(R* receiver, void (R::*method)(Args...)) {
     for (auto& s : slots_)
-      if (s->receiver_ptr == static_cast<const Node*>(receiver) && s->key == key_of(method)) s->dead = true;
+      if (s->receiver_ptr == static_cast<const Node*>(receiver) && s->key == key_of(method))
+        s->dead = true;
     prune();
   }
   void disconnect_receiver(const Node* receiver) {
@@ -78,7 +81,9 @@ class Signal {
   template <class R>
   bool is_connected(R* receiver, void (R::*method)(Args...)) const {
     for (auto& s : slots_)
-      if (s->live() && s->receiver_ptr == static_cast<const Node*>(receiver) && s->key == key_of(method)) return true;
+      if (s->live() && s->receiver_ptr == static_cast<const Node*>(receiver) &&
+          s->key == key_of(method))
+        return true;
     return false;
   }
   size_t slot_count() const {

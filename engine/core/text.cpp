@@ -37,10 +37,36 @@ bool is_wide(char32_t c) {
 // Characters that must not begin a line: they stick to what precedes them.
 bool is_closing(char32_t c) {
   switch (c) {
-    case U'，': case U'。': case U'！': case U'？': case U'、': case U'；': case U'：':
-    case U'）': case U'」': case U'』': case U'】': case U'》': case U'〉': case U'…':
-    case U'—': case U'·': case U'～': case U'%': case U'‰': case U'％': case U'”': case U'’':
-    case U',': case U'.': case U'!': case U'?': case U';': case U':': case U')': case U']':
+    case U'，':
+    case U'。':
+    case U'！':
+    case U'？':
+    case U'、':
+    case U'；':
+    case U'：':
+    case U'）':
+    case U'」':
+    case U'』':
+    case U'】':
+    case U'》':
+    case U'〉':
+    case U'…':
+    case U'—':
+    case U'·':
+    case U'～':
+    case U'%':
+    case U'‰':
+    case U'％':
+    case U'”':
+    case U'’':
+    case U',':
+    case U'.':
+    case U'!':
+    case U'?':
+    case U';':
+    case U':':
+    case U')':
+    case U']':
       return true;
     default:
       return false;
@@ -50,8 +76,16 @@ bool is_closing(char32_t c) {
 // Characters that must not end a line: they stick to what follows.
 bool is_opening(char32_t c) {
   switch (c) {
-    case U'（': case U'「': case U'『': case U'【': case U'《': case U'〈': case U'“':
-    case U'‘': case U'(': case U'[':
+    case U'（':
+    case U'「':
+    case U'『':
+    case U'【':
+    case U'《':
+    case U'〈':
+    case U'“':
+    case U'‘':
+    case U'(':
+    case U'[':
       return true;
     default:
       return false;

@@ -14,8 +14,8 @@ Image Image::decode(const std::vector<uint8_t>& bytes) {
   Image img;
   if (bytes.empty()) return img;
   int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h,
-                                        &channels, 4);
+  stbi_uc* data =
+      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) return img;
   img.width = w;
   img.height = h;

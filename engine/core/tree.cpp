@@ -200,11 +200,22 @@ struct DrawItem {
   int sublayer;  // >= 0: the clipped children of `node`
 };
 
+// Reused from frame to frame so drawing allocates nothing once warm.
 struct Collector {
   std::vector<std::vector<DrawItem>> layers;
+  std::vector<std::vector<std::pair<int, uint32_t>>> orders;
+  size_t used = 0;
 
-  void collect(Node* n, const Transform2D& parent_xf, Color parent_mod, int parent_z,
-               int layer) {
+  int new_layer() {
+    if (used == layers.size()) {
+      layers.emplace_back();
+      orders.emplace_back();
+    }
+    layers[used].clear();
+    return static_cast<int>(used++);
+  }
+
+  void collect(Node* n, const Transform2D& parent_xf, Color parent_mod, int parent_z, int layer) {
     if (!n->visible()) return;
     Transform2D xf = parent_xf * n->local_transform();
     Color mod = parent_mod * n->modulate();
@@ -212,8 +223,7 @@ struct Collector {
     layers[static_cast<size_t>(layer)].push_back({n, xf, mod, z, -1});
     int child_layer = layer;
     if (n->clips_children() && n->child_count() > 0) {
-      layers.emplace_back();
-      child_layer = static_cast<int>(layers.size()) - 1;
+      child_layer = new_layer();
       layers[static_cast<size_t>(layer)].push_back({n, xf, mod, z, child_layer});
     }
     for (Node* c : n->children()) collect(c, xf, mod, z, child_layer);
@@ -221,18 +231,21 @@ struct Collector {
 
   void draw(Canvas& canvas, int layer) {
     auto& items = layers[static_cast<size_t>(layer)];
+    auto& order = orders[static_cast<size_t>(layer)];
+    order.clear();
     bool mixed = false;
     for (auto& it : items)
       if (it.z != items.front().z) {
         mixed = true;
         break;
       }
-    if (mixed)
-      std::stable_sort(items.begin(), items.end(),
-                       [](const DrawItem& a, const DrawItem& b) { return a.z < b.z; });
-    for (size_t i = 0; i < items.size(); ++i) {
-      // Copy: drawing a sublayer may grow `layers` no more, but keep it safe.
-      DrawItem it = layers[static_cast<size_t>(layer)][i];
+    if (mixed) {
+      // Sort small keys, not whole items; the index keeps tree order within a z.
+      for (uint32_t i = 0; i < items.size(); ++i) order.push_back({items[i].z, i});
+      std::sort(order.begin(), order.end());
+    }
+    for (size_t k = 0; k < items.size(); ++k) {
+      const DrawItem& it = items[mixed ? order[k].second : k];
       canvas.set_transform(it.xf);
       if (it.sublayer >= 0) {
         canvas.set_modulate(it.mod);
@@ -250,11 +263,11 @@ struct Collector {
 }  // namespace
 
 void SceneTree::render(Canvas& canvas) {
-  Collector c;
-  c.layers.emplace_back();
-  c.layers[0].reserve(1024);
-  c.collect(root_, Transform2D{}, Color{}, 0, 0);
-  c.draw(canvas, 0);
+  static thread_local Collector c;
+  c.used = 0;
+  int top = c.new_layer();
+  c.collect(root_, Transform2D{}, Color{}, 0, top);
+  c.draw(canvas, top);
   canvas.set_transform(Transform2D{});
   canvas.set_modulate(Color{});
 }

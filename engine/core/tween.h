@@ -65,7 +65,7 @@ enum class Prop : uint8_t {
   modulate_a,       // real: alpha only
   self_modulate,    // Color
   self_modulate_a,  // real
-  // Control only; on other nodes the tweener warns and ends.
+  // Control only (keep these last); on other nodes the tweener warns and ends.
   min_size,  // Vec2: custom minimum size
   min_size_x,
   min_size_y,

@@ -58,12 +58,12 @@ class InputTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(InputTest, StopPassIgnoreAndBubbling) {
-  auto* outer = tree.root()->add(std::make_unique<Box>("outer", &log, Rect2{0, 0, 400, 400},
-                                                       MouseFilter::stop));
-  auto* mid = outer->add(
-      std::make_unique<Box>("mid", &log, Rect2{0, 0, 300, 300}, MouseFilter::pass));
-  auto* inner = mid->add(
-      std::make_unique<Box>("inner", &log, Rect2{0, 0, 100, 100}, MouseFilter::ignore));
+  auto* outer = tree.root()->add(
+      std::make_unique<Box>("outer", &log, Rect2{0, 0, 400, 400}, MouseFilter::stop));
+  auto* mid =
+      outer->add(std::make_unique<Box>("mid", &log, Rect2{0, 0, 300, 300}, MouseFilter::pass));
+  auto* inner =
+      mid->add(std::make_unique<Box>("inner", &log, Rect2{0, 0, 100, 100}, MouseFilter::ignore));
   (void)inner;
   tree.push_input(InputEvent::touch(InputType::touch_press, {50, 50}));
   tree.frame(0);
@@ -79,8 +79,7 @@ TEST_F(InputTest, StopPassIgnoreAndBubbling) {
 
 TEST_F(InputTest, HooksComeFirstAndUnhandledLast) {
   auto* hook = tree.root()->add(std::make_unique<Hook>(&log));
-  tree.root()->add(
-      std::make_unique<Box>("pass", &log, Rect2{0, 0, 100, 100}, MouseFilter::pass));
+  tree.root()->add(std::make_unique<Box>("pass", &log, Rect2{0, 0, 100, 100}, MouseFilter::pass));
   tap({50, 50});
   EXPECT_EQ(log, (std::vector<std::string>{"hook", "pass:touch press", "unhandled",
                                            "pass:mouse press (emulated)", "pass:touch release",
@@ -92,8 +91,8 @@ TEST_F(InputTest, HooksComeFirstAndUnhandledLast) {
 }
 
 TEST_F(InputTest, CaptureFollowsThePointerEvenWhenHidden) {
-  auto* a = tree.root()->add(
-      std::make_unique<Box>("a", &log, Rect2{0, 0, 100, 100}, MouseFilter::stop));
+  auto* a =
+      tree.root()->add(std::make_unique<Box>("a", &log, Rect2{0, 0, 100, 100}, MouseFilter::stop));
   tree.root()->add(std::make_unique<Box>("b", &log, Rect2{200, 0, 100, 100}, MouseFilter::stop));
   tree.push_input(InputEvent::touch(InputType::touch_press, {50, 50}, 0));
   tree.push_input(InputEvent::touch(InputType::touch_press, {250, 50}, 1));
@@ -121,8 +120,8 @@ TEST_F(InputTest, PickRespectsTransformsAndClipping) {
   auto* clip = tree.root()->add(
       std::make_unique<Box>("clip", &log, Rect2{100, 100, 100, 100}, MouseFilter::ignore));
   clip->set_clip_contents(true);
-  auto* big = clip->add(
-      std::make_unique<Box>("big", &log, Rect2{0, 0, 300, 300}, MouseFilter::stop));
+  auto* big =
+      clip->add(std::make_unique<Box>("big", &log, Rect2{0, 0, 300, 300}, MouseFilter::stop));
   EXPECT_EQ(tree.gui_pick({150, 150}), big);
   EXPECT_EQ(tree.gui_pick({250, 250}), nullptr) << "clipped away";
   clip->set_pivot({50, 50});

@@ -60,7 +60,7 @@ TEST(Layout, DegradesWithWarningsNeverCrashes) {
       {"{ not json", false},
       {"[1, 2]", false},
       {R"({"root": 5})", false},
-      {R"({"root": {"type": "Gizmo", "name": "x"}})", true},                        // unknown type
+      {R"({"root": {"type": "Gizmo", "name": "x"}})", true},                         // unknown type
       {R"({"root": {"name": "x", "props": {"size": "big", "visible": 1}}})", true},  // wrong types
       {R"({"root": {"name": "x", "children": [7, {"name": "ok"}]}})", true},
       {R"({"root": {"name": "x", "children": [{"layout": "游戏布局/不存在"}]}})", true},

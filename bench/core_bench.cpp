@@ -1,0 +1,79 @@
+// Core cost per frame: a tree of 5,000 nodes with 500 running tweens and 200
+// repeating timers — update (input-free frame) and draw traversal.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/canvas.h"
+#include "engine/core/clock.h"
+#include "engine/core/recording_canvas.h"
+#include "engine/core/timer.h"
+#include "engine/core/tree.h"
+#include "engine/core/tween.h"
+
+using namespace eng;
+
+namespace {
+
+struct Dot : Node {
+  void draw(Canvas& c) override { c.draw_rect({0, 0, 4, 4}, {1, 1, 1, 1}); }
+};
+
+struct Scene {
+  SceneTree tree;
+  int fired = 0;
+  Scene() {
+    clock::use_virtual(true);
+    // 50 groups of 99 children: a realistic, not a degenerate, shape.
+    for (int g = 0; g < 50; ++g) {
+      Node* group = tree.root()->add_child(std::make_unique<Node>());
+      group->set_position({static_cast<float>(g * 14), 0});
+      for (int i = 0; i < 99; ++i) {
+        auto d = std::make_unique<Dot>();
+        d->set_position({static_cast<float>(i % 10) * 7, static_cast<float>(i) * 12});
+        d->set_z_index(i % 3);
+        group->add_child(std::move(d));
+      }
+    }
+    int n = 0;
+    for (Node* group : tree.root()->children())
+      for (Node* d : group->children()) {
+        if (n < 500) {
+          auto t = d->create_tween();
+          t->set_loops(0);
+          t->tween_property(d, Prop::position_y, 40.0, 0.7).as_relative().set_trans(Trans::sine);
+          t->tween_property(d, Prop::position_y, -40.0, 0.7).as_relative().set_trans(Trans::sine);
+        }
+        if (n < 200) {
+          auto timer = std::make_unique<Timer>();
+          timer->set_wait_time(0.25 + 0.01 * n);
+          Timer* tm = static_cast<Timer*>(d->add_child(std::move(timer)));
+          tm->timeout.connect([this] { ++fired; });
+          tm->start();
+        }
+        ++n;
+      }
+  }
+};
+
+void BM_FrameUpdate(benchmark::State& state) {
+  Scene s;
+  for (auto _ : state) s.tree.frame(1.0 / 60);
+  state.counters["nodes"] = 5000 + 200;
+  state.counters["tweens"] = static_cast<double>(s.tree.tween_count());
+}
+BENCHMARK(BM_FrameUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawTraversal(benchmark::State& state) {
+  Scene s;
+  RecordingCanvas canvas;
+  for (auto _ : state) {
+    canvas.clear();
+    s.tree.render(canvas);
+    benchmark::DoNotOptimize(canvas.commands().data());
+  }
+  state.counters["commands"] = static_cast<double>(canvas.commands().size());
+}
+BENCHMARK(BM_DrawTraversal)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
