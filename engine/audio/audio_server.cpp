@@ -1,0 +1,370 @@
+#include "engine/audio/audio_server.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+VolumeLevel volume_curve(double v) {
+  if (!(v > 0.001)) return {true, -80.0f};
+  return {false, static_cast<float>(80.0 * std::log10(std::min(v, 1.0)))};
+}
+
+float db_to_gain(float db) {
+  if (!(db > -144.0f)) return 0.0f;  // also NaN
+  return std::pow(10.0f, std::min(db, 24.0f) / 20.0f);
+}
+
+// One playing sound. Frames come from the decoder into a small sliding
+// window, so decoded and streamed sounds share one resampler and a loop is
+// just the decoder starting over inside the window: the frame after the last
+// one is the first one, with nothing inserted or dropped.
+struct AudioServer::Voice {
+  static constexpr int kWindow = 1024;
+
+  VoiceId id = 0;
+  SoundRef sound;
+  std::unique_ptr<SoundDecoder> decoder;
+  int channels = 1;
+  int source_rate = 0;
+  bool loop = false;
+  int bus = 0;
+  float pitch = 1;
+  float volume_gain = 1;
+
+  // Window of decoded frames: absolute frame index of win[0] and its length.
+  // One spare frame holds the silence after a sound's end, so the last frame
+  // interpolates towards zero.
+  std::vector<float> win;
+  int64_t win_start = 0;
+  int win_len = 0;
+  bool end_known = false;
+  int64_t end_frame = 0;
+  double pos = 0;  // absolute source frame, grows across loops
+
+  float gain = 0;
+  float ramp_target = 0;
+  float ramp_step = 0;
+  int ramp_left = 0;
+  bool started = false;
+  bool stopping = false;
+  bool done = false;
+
+  int64_t win_end() const { return win_start + win_len; }
+
+  // Appends decoded frames; false when nothing more will ever come.
+  bool decode_more() {
+    int space = kWindow - win_len;
+    if (space <= 0 || end_known) return !end_known;
+    float* at = win.data() + size_t(win_len) * channels;
+    int got = decoder->read(at, space);
+    if (got == 0 && loop && decoder->rewind()) got = decoder->read(at, space);
+    if (got > 0) {
+      win_len += got;
+      return true;
+    }
+    end_known = true;
+    end_frame = win_end();
+    std::fill(at, at + channels, 0.0f);
+    ++win_len;
+    return false;
+  }
+
+  // Makes frames i and i+1 available unless the sound ends before them.
+  void refill(int64_t i) {
+    while (i + 1 >= win_end() && !end_known) {
+      int64_t from = std::min(i, win_end());
+      int keep = static_cast<int>(win_end() - from);
+      if (keep > 0 && from > win_start)
+        std::memmove(win.data(), win.data() + size_t(from - win_start) * channels,
+                     sizeof(float) * size_t(keep) * channels);
+      win_start = from;
+      win_len = keep;
+      decode_more();
+    }
+  }
+
+  void render(float* out, int frames, float target, double step) {
+    if (!started) {
+      gain = ramp_target = target;
+      started = true;
+    } else if (target != ramp_target) {
+      ramp_target = target;
+      ramp_left = kRampFrames;
+      ramp_step = (target - gain) / kRampFrames;
+    }
+    int n = 0;
+    while (n < frames) {
+      int64_t i = static_cast<int64_t>(pos);
+      if (end_known && i >= end_frame) {
+        done = true;
+        return;
+      }
+      if (i + 1 >= win_end()) {
+        refill(i);
+        if (i + 1 >= win_end()) {  // only the end silence is left
+          done = true;
+          return;
+        }
+      }
+      const float* w = win.data();
+      double p = pos - double(win_start);
+      const int lim = win_len - 1;
+      float* o = out + size_t(n) * 2;
+      if (channels == 1) {
+        for (; n < frames; ++n, o += 2) {
+          int k = static_cast<int>(p);
+          if (k >= lim) break;
+          float f = static_cast<float>(p - k);
+          float s = w[k] + (w[k + 1] - w[k]) * f;
+          if (ramp_left > 0) gain = --ramp_left ? gain + ramp_step : ramp_target;
+          o[0] += s * gain;
+          o[1] += s * gain;
+          p += step;
+        }
+      } else {
+        for (; n < frames; ++n, o += 2) {
+          int k = static_cast<int>(p);
+          if (k >= lim) break;
+          float f = static_cast<float>(p - k);
+          const float* a = w + size_t(k) * 2;
+          float l = a[0] + (a[2] - a[0]) * f;
+          float r = a[1] + (a[3] - a[1]) * f;
+          if (ramp_left > 0) gain = --ramp_left ? gain + ramp_step : ramp_target;
+          o[0] += l * gain;
+          o[1] += r * gain;
+          p += step;
+        }
+      }
+      pos = double(win_start) + p;
+      if (stopping && ramp_left == 0 && gain == 0.0f) {
+        done = true;
+        return;
+      }
+    }
+    // Reports the end in the same block that rendered the last frame.
+    if (end_known && static_cast<int64_t>(pos) >= end_frame) done = true;
+  }
+};
+
+AudioServer& AudioServer::instance() {
+  static AudioServer* server = new AudioServer();
+  return *server;
+}
+
+AudioServer::AudioServer(int sample_rate) : rate_(sample_rate > 0 ? sample_rate : kDefaultRate) {
+  buses_.push_back(std::make_unique<Bus>("Master"));
+  bus_gain_.resize(1);
+  voices_.reserve(kMaxVoices);
+}
+
+AudioServer::~AudioServer() { close_device(); }
+
+bool AudioServer::open_device() {
+  if (device_) return true;
+  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      log::warn(std::string("audio: no audio driver (") + SDL_GetError() + "); sound is off");
+      return false;
+    }
+    sdl_audio_inited_ = true;
+  }
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (driver && std::strcmp(driver, "dummy") == 0) {
+    // The dummy driver pulls on wall-clock time, which would make headless
+    // runs depend on machine speed.
+    log::info("audio: dummy driver, mixer not pulled");
+    close_device();
+    return false;
+  }
+  SDL_AudioSpec want{}, have{};
+  want.freq = kDefaultRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = &AudioServer::sdl_callback;
+  want.userdata = this;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device_ == 0) {
+    log::warn(std::string("audio: cannot open the output device (") + SDL_GetError() +
+              "); sound is off");
+    close_device();
+    return false;
+  }
+  rate_ = have.freq;
+  log::tagged("audio", std::string(driver ? driver : "?") + " " + std::to_string(have.freq) +
+                           " Hz, " + std::to_string(have.samples) + " frames per callback");
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void AudioServer::close_device() {
+  if (device_) SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  if (sdl_audio_inited_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sdl_audio_inited_ = false;
+}
+
+void AudioServer::sdl_callback(void* self, uint8_t* stream, int len) {
+  static_cast<AudioServer*>(self)->mix(reinterpret_cast<float*>(stream),
+                                       len / int(sizeof(float) * 2));
+}
+
+void AudioServer::mix(float* out, int frames) {
+  if (frames <= 0) return;
+  std::fill(out, out + size_t(frames) * 2, 0.0f);
+  std::lock_guard lock(mutex_);
+  const float master = buses_[0]->gain();
+  bus_gain_[0] = master;
+  for (size_t b = 1; b < buses_.size(); ++b) bus_gain_[b] = buses_[b]->gain() * master;
+  const double out_rate = rate_.load(std::memory_order_relaxed);
+  for (auto& v : voices_) {
+    if (v->done) continue;
+    float target = v->stopping ? 0.0f : v->volume_gain * bus_gain_[size_t(v->bus)];
+    v->render(out, frames, target, v->pitch * v->source_rate / out_rate);
+  }
+  for (size_t i = 0; i < size_t(frames) * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  frames_mixed_ += frames;
+}
+
+void AudioServer::pump(double seconds) {
+  if (device_ || seconds <= 0) return;
+  pump_debt_ += seconds * sample_rate();
+  constexpr int kChunk = 1024;
+  if (pump_buf_.empty()) pump_buf_.resize(kChunk * 2);
+  while (pump_debt_ >= 1.0) {
+    int n = static_cast<int>(std::min<double>(kChunk, pump_debt_));
+    mix(pump_buf_.data(), n);
+    pump_debt_ -= n;
+  }
+}
+
+int AudioServer::bus_index_locked(std::string_view name) const {
+  for (size_t i = 0; i < buses_.size(); ++i)
+    if (buses_[i]->name() == name) return static_cast<int>(i);
+  return -1;
+}
+
+Bus* AudioServer::bus(std::string_view name) {
+  std::lock_guard lock(mutex_);
+  int i = bus_index_locked(name);
+  return i < 0 ? nullptr : buses_[size_t(i)].get();
+}
+
+Bus* AudioServer::add_bus(std::string_view name) {
+  std::lock_guard lock(mutex_);
+  int i = bus_index_locked(name);
+  if (i >= 0) return buses_[size_t(i)].get();
+  buses_.push_back(std::make_unique<Bus>(std::string(name)));
+  bus_gain_.resize(buses_.size());
+  return buses_.back().get();
+}
+
+std::vector<std::string> AudioServer::bus_names() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> names;
+  for (auto& b : buses_) names.push_back(b->name());
+  return names;
+}
+
+void AudioServer::reap_locked(std::vector<std::unique_ptr<Voice>>& graveyard) {
+  for (auto& v : voices_)
+    if (v->done) graveyard.push_back(std::move(v));
+  std::erase_if(voices_, [](const std::unique_ptr<Voice>& v) { return !v; });
+}
+
+AudioServer::Voice* AudioServer::find_locked(VoiceId id) {
+  for (auto& v : voices_)
+    if (v->id == id) return v.get();
+  return nullptr;
+}
+
+VoiceId AudioServer::play(const SoundRef& sound, const PlayParams& params) {
+  if (!sound || sound->frames() <= 0) return 0;
+  // Decoder and window are made here, outside the lock the callback takes.
+  auto v = std::make_unique<Voice>();
+  v->decoder = sound->open_decoder();
+  if (!v->decoder) return 0;
+  v->sound = sound;
+  v->channels = sound->channels();
+  v->source_rate = sound->sample_rate();
+  v->loop = params.loop;
+  v->pitch = std::isnan(params.pitch) ? 1.0f : std::clamp(params.pitch, kMinPitch, kMaxPitch);
+  v->volume_gain = db_to_gain(params.volume_db);
+  v->win.resize(size_t(Voice::kWindow + 1) * v->channels);
+
+  std::vector<std::unique_ptr<Voice>> graveyard;
+  std::lock_guard lock(mutex_);
+  reap_locked(graveyard);
+  if (voices_.size() >= size_t(kMaxVoices)) {
+    // Steal: a voice already fading out, else the oldest one-shot, else the oldest.
+    auto pick = [&](auto pred) {
+      return std::find_if(voices_.begin(), voices_.end(), [&](auto& x) { return pred(*x); });
+    };
+    auto it = pick([](const Voice& x) { return x.stopping; });
+    if (it == voices_.end()) it = pick([](const Voice& x) { return !x.loop; });
+    if (it == voices_.end()) it = voices_.begin();
+    graveyard.push_back(std::move(*it));
+    voices_.erase(it);
+  }
+  int b = bus_index_locked(params.bus);
+  v->bus = b < 0 ? 0 : b;
+  v->id = next_id_++;
+  voices_.push_back(std::move(v));
+  return voices_.back()->id;  // graveyard dies after the lock is released
+}
+
+bool AudioServer::is_playing(VoiceId id) {
+  std::lock_guard lock(mutex_);
+  Voice* v = find_locked(id);
+  return v && !v->done && !v->stopping;
+}
+
+void AudioServer::stop(VoiceId id) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = find_locked(id)) v->stopping = true;
+}
+
+void AudioServer::stop_all() {
+  std::lock_guard lock(mutex_);
+  for (auto& v : voices_) v->stopping = true;
+}
+
+void AudioServer::set_volume_db(VoiceId id, float db) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = find_locked(id)) v->volume_gain = db_to_gain(db);
+}
+
+void AudioServer::set_pitch(VoiceId id, float pitch) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = find_locked(id); v && !std::isnan(pitch))
+    v->pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
+}
+
+void AudioServer::set_bus(VoiceId id, std::string_view bus) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = find_locked(id)) v->bus = std::max(0, bus_index_locked(bus));
+}
+
+int AudioServer::active_voices() {
+  std::vector<std::unique_ptr<Voice>> graveyard;
+  std::lock_guard lock(mutex_);
+  reap_locked(graveyard);
+  return static_cast<int>(voices_.size());
+}
+
+void AudioServer::reset() {
+  std::vector<std::unique_ptr<Voice>> graveyard;
+  std::lock_guard lock(mutex_);
+  graveyard.swap(voices_);
+  voices_.reserve(kMaxVoices);
+  for (auto& b : buses_) b->set_level({});
+  pump_debt_ = 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,236 @@
+// The mixer rendered into buffers with no device: bus gain and mute, pitch
+// by resampling, summing, stealing, stopping and sample-exact loops.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "audio_test_util.h"
+#include "engine/audio/audio_server.h"
+
+using namespace audio_test;
+using eng::AudioServer;
+using eng::PlayParams;
+using eng::Sound;
+
+TEST(VolumeCurve, MapsSliderToLevel) {
+  struct Case {
+    double v;
+    bool muted;
+    float db;
+  } cases[] = {
+      {0.0, true, 0},        {0.001, true, 0},      {-1, true, 0},  {0.0011, false, -236.69f},
+      {0.5, false, -24.08f}, {0.7, false, -12.39f}, {1.0, false, 0}};
+  for (auto c : cases) {
+    auto l = eng::volume_curve(c.v);
+    EXPECT_EQ(l.muted, c.muted) << c.v;
+    if (!c.muted) {
+      EXPECT_NEAR(l.db, c.db, 0.01) << c.v;
+    }
+  }
+}
+
+TEST_F(Mixer, BusAndVoiceGainsMultiplyInDecibels) {
+  struct Case {
+    const char* what;
+    float bus_db, master_db, voice_db;
+    bool bus_mute, master_mute;
+    float expected;
+  } cases[] = {
+      {"unity", 0, 0, 0, false, false, 0.5f},
+      {"bus -6.02 dB halves", -6.0206f, 0, 0, false, false, 0.25f},
+      {"master -20 dB", 0, -20, 0, false, false, 0.05f},
+      {"all three add up", -6, -6, -6, false, false, 0.5f * std::pow(10.0f, -18 / 20.0f)},
+      {"+6 dB boosts", 6, 0, 0, false, false, 0.5f * std::pow(10.0f, 6 / 20.0f)},
+      {"bus muted", 0, 0, 0, true, false, 0},
+      {"master muted", 0, 0, 0, false, true, 0},
+  };
+  auto dc = Sound::from_pcm(constant(0.5f, 4000), 1, kRate);
+  for (auto& c : cases) {
+    server.reset();
+    auto* fx = server.add_bus("音效");
+    fx->set_volume_db(c.bus_db);
+    fx->set_mute(c.bus_mute);
+    server.master()->set_volume_db(c.master_db);
+    server.master()->set_mute(c.master_mute);
+    ASSERT_NE(server.play(dc, {.bus = "音效", .volume_db = c.voice_db}), 0u);
+    auto out = render(2000);
+    for (int i = 0; i < 2000; i += 97) {
+      ASSERT_NEAR(out[i * 2], c.expected, 1e-5) << c.what << " frame " << i;
+      ASSERT_NEAR(out[i * 2 + 1], c.expected, 1e-5) << c.what << " frame " << i;
+    }
+  }
+}
+
+TEST_F(Mixer, MutingOneBusLeavesTheOthersAndMissingBusesPlayOnMaster) {
+  auto dc = Sound::from_pcm(constant(0.25f, 4000), 1, kRate);
+  server.add_bus("音乐")->set_mute(true);
+  server.add_bus("音效");
+  EXPECT_EQ(server.bus("音乐"), server.add_bus("音乐"));  // add returns the existing bus
+  EXPECT_EQ(server.bus("nope"), nullptr);
+  server.play(dc, {.bus = "音乐"});
+  server.play(dc, {.bus = "音效"});
+  server.play(dc, {.bus = "nope"});
+  auto out = render(100);
+  EXPECT_NEAR(out[50 * 2], 0.5f, 1e-6);
+  EXPECT_EQ(server.bus_names(), (std::vector<std::string>{"Master", "音乐", "音效"}));
+}
+
+TEST_F(Mixer, GainChangesRampInsteadOfClicking) {
+  auto dc = Sound::from_pcm(constant(0.5f, 20000), 1, kRate);
+  server.play(dc);
+  render_blocks(1000);
+  server.master()->set_volume_db(-20);
+  auto out = render_blocks(2000, 100);
+  float max_step = 0;
+  for (int i = 1; i < 2000; ++i)
+    max_step = std::max(max_step, std::abs(out[i * 2] - out[i * 2 - 2]));
+  EXPECT_LE(max_step, 0.45f / AudioServer::kRampFrames * 1.01f);
+  EXPECT_NEAR(out[(AudioServer::kRampFrames + 10) * 2], 0.05f, 1e-5);
+}
+
+TEST_F(Mixer, PitchScalesLengthAndFrequencyTogether) {
+  // A 1 kHz tone of 0.25 s at the sound's own rate; output always at 48 kHz.
+  struct Case {
+    float pitch;
+    int source_rate;
+    float effective;  // after clamping
+  } cases[] = {{1.0f, 48000, 1.0f},   {2.0f, 48000, 2.0f}, {0.5f, 48000, 0.5f},
+               {1.5f, 48000, 1.5f},   {1.0f, 44100, 1.0f}, {2.0f, 44100, 2.0f},
+               {0.45f, 22050, 0.45f}, {3.0f, 48000, 2.0f}, {0.1f, 48000, 0.4f}};
+  for (auto c : cases) {
+    server.reset();
+    int n = c.source_rate / 4;
+    auto tone = Sound::from_pcm(sine(1000, n, c.source_rate), 1, c.source_rate);
+    auto id = server.play(tone, {.pitch = c.pitch});
+    double step = c.effective * c.source_rate / double(kRate);
+    int expected = int(std::ceil(n / step));
+    auto out = render_blocks(expected + 3000);
+    size_t len = audible_frames(out);
+    EXPECT_NEAR(double(len), expected, 1.0) << "pitch " << c.pitch << " @" << c.source_rate;
+    double hz = rising_crossings(out, 0, len) / (len / double(kRate));
+    EXPECT_NEAR(hz, 1000 * c.effective, 10 * c.effective) << "pitch " << c.pitch;
+    EXPECT_FALSE(server.is_playing(id));
+  }
+}
+
+TEST(MixerSum, TwoVoicesAddUp) {
+  auto a = Sound::from_pcm(sine(440, 6000, 48000, 0.3f), 1, 48000);
+  auto b = Sound::from_pcm(sine(1000, 5000, 44100, 0.25f, 2), 2, 44100);
+  PlayParams pb{.bus = "音效", .volume_db = -3, .pitch = 1.3f};
+  auto render_with = [&](bool with_a, bool with_b) {
+    AudioServer s(48000);
+    s.add_bus("音效");
+    if (with_a) s.play(a);
+    if (with_b) s.play(b, pb);
+    std::vector<float> out(8000 * 2);
+    for (int at = 0; at < 8000; at += 333) s.mix(out.data() + at * 2, std::min(333, 8000 - at));
+    return out;
+  };
+  auto only_a = render_with(true, false), only_b = render_with(false, true);
+  auto both = render_with(true, true);
+  float worst = 0, loudest = 0;
+  for (size_t i = 0; i < both.size(); ++i) {
+    worst = std::max(worst, std::abs(both[i] - (only_a[i] + only_b[i])));
+    loudest = std::max(loudest, std::abs(both[i]));
+  }
+  EXPECT_LT(worst, 1e-6f);
+  EXPECT_GT(loudest, 0.4f);  // both really sounded
+}
+
+TEST_F(Mixer, AtTheCapTheOldestOneShotIsStolenNotTheMusic) {
+  auto music = Sound::from_pcm(sine(200, 48000, kRate), 1, kRate);
+  auto shot = Sound::from_pcm(sine(900, 48000, kRate), 1, kRate);
+  auto loop_id = server.play(music, {.loop = true});
+  std::vector<eng::VoiceId> shots;
+  for (int i = 0; i < 40; ++i) shots.push_back(server.play(shot));
+  EXPECT_EQ(server.active_voices(), AudioServer::kMaxVoices);
+  EXPECT_TRUE(server.is_playing(loop_id));
+  int stolen = 40 - (AudioServer::kMaxVoices - 1);
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(server.is_playing(shots[i]), i >= stolen) << i;
+}
+
+TEST_F(Mixer, StopFadesOutQuicklyAndFreesTheVoice) {
+  auto dc = Sound::from_pcm(constant(0.5f, 48000), 1, kRate);
+  auto id = server.play(dc);
+  render(100);
+  server.stop(id);
+  EXPECT_FALSE(server.is_playing(id));
+  auto out = render_blocks(2000, 128);
+  for (int i = 1; i < AudioServer::kRampFrames; ++i) ASSERT_LE(out[i * 2], out[i * 2 - 2]);
+  for (int i = AudioServer::kRampFrames; i < 2000; ++i) ASSERT_EQ(out[i * 2], 0.0f) << i;
+  EXPECT_EQ(server.active_voices(), 0);
+}
+
+TEST_F(Mixer, PumpAdvancesVoicesWithoutADevice) {
+  auto tone = Sound::from_pcm(sine(500, kRate / 2, kRate), 1, kRate);  // 0.5 s
+  auto id = server.play(tone);
+  for (int f = 0; f < 29; ++f) server.pump(1.0 / 60);
+  EXPECT_TRUE(server.is_playing(id));
+  for (int f = 0; f < 2; ++f) server.pump(1.0 / 60);
+  EXPECT_FALSE(server.is_playing(id));
+  EXPECT_NEAR(double(server.frames_mixed()), 31 * kRate / 60.0, 1.0);
+}
+
+// Looping must be invisible: with pitch 1 at the sound's own rate the output
+// is the source repeated, bit for bit, across every loop point, including
+// when the loop is shorter than the decode window or wraps mid-block.
+class LoopTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LoopTest, RepeatsTheSourceExactly) {
+  std::string kind = GetParam();
+  eng::SoundRef sound, reference;
+  if (kind.starts_with("pcm")) {
+    int n = kind == "pcm-short" ? 300 : 5000;
+    sound = reference = Sound::from_pcm(sine(733, n, 48000, 0.6f, 2), 2, 48000);
+  } else {
+    std::string path = std::string(KD_SOURCE_DIR) + "/tests/audio/data/tone_440_660_stereo_44k.ogg";
+    reference = Sound::load(path, eng::Storage::decoded);
+    sound =
+        Sound::load(path, kind == "ogg-streamed" ? eng::Storage::streamed : eng::Storage::decoded);
+    ASSERT_TRUE(sound && reference);
+    ASSERT_EQ(sound->is_streamed(), kind == "ogg-streamed");
+  }
+  AudioServer server(sound->sample_rate());
+  auto id = server.play(sound, {.loop = true});
+  const size_t n = size_t(sound->frames());
+  const size_t total = n * 7 / 2;
+  std::vector<float> out(total * 2);
+  for (size_t at = 0; at < total; at += 500)
+    server.mix(out.data() + at * 2, int(std::min<size_t>(500, total - at)));
+  const auto& ref = reference->samples();
+  for (size_t k = 0; k < total; ++k)
+    for (int c = 0; c < 2; ++c)
+      ASSERT_EQ(out[k * 2 + c], ref[(k % n) * 2 + c]) << kind << " frame " << k << " ch " << c;
+  EXPECT_TRUE(server.is_playing(id));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, LoopTest,
+                         ::testing::Values("pcm-short", "pcm-long", "ogg-decoded", "ogg-streamed"));
+
+TEST_F(Mixer, PitchedLoopHasNoDiscontinuity) {
+  // 48 whole cycles of a cosine: the loop point sits at a peak, so a dropped
+  // or inserted frame there would jump by up to the full amplitude.
+  const int n = 4800;
+  std::vector<float> s(n);
+  for (int i = 0; i < n; ++i) s[i] = 0.5f * float(std::cos(2 * M_PI * 480 * i / 48000.0));
+  auto sound = Sound::from_pcm(s, 1, kRate);
+  const float pitch = 1.37f;
+  auto id = server.play(sound, {.pitch = pitch, .loop = true});
+  auto out = render_blocks(30000, 441);
+  float max_step = 0;
+  for (int i = 1; i < 30000; ++i)
+    max_step = std::max(max_step, std::abs(out[i * 2] - out[i * 2 - 2]));
+  EXPECT_LE(max_step, float(0.5 * 2 * M_PI * 480 * pitch / 48000) * 1.01f);
+  EXPECT_TRUE(server.is_playing(id));
+}
+
+TEST_F(Mixer, DummyDriverOpensNoDeviceAndMixingStillWorks) {
+  // Headless runs: the dummy driver would pull on wall-clock time.
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_FALSE(server.open_device());
+  EXPECT_FALSE(server.has_device());
+  auto id = server.play(Sound::from_pcm(constant(0.5f, 100), 1, kRate));
+  EXPECT_TRUE(server.is_playing(id));
+  EXPECT_NEAR(render(10)[0], 0.5f, 1e-6);
+  server.close_device();
+}
