@@ -1,0 +1,366 @@
+"""The three full-screen portrait scenes (720 x 1280).
+
+The rock field sits in the lower two thirds, so that part stays calm and mid
+toned; detail lives at the top and the edges. The cave mouth of the first two
+scenes is centred near (122, 128): the hidden dinosaur hides at (111, 131)
+and peeks out at (146, 144) in picture pixels. 洞口遮蔽.png is the cave's
+front lip alone, to lay over the dinosaur."""
+import math
+
+import numpy as np
+
+from lib import (Canvas, hexc, mix, shade, rgba, smooth_poly, poly, blob_points, rounded_rect,
+                 rad, lin, fill, stroke, gloss, sparkle, ellipse, star, rng_for)
+
+BW, BH = 720, 1280
+CAVE = (122, 128, 62, 50)  # centre x, centre y, half width, half height
+LIP = hexc("a08068")  # one stone colour for the lip, since one cover serves both scenes
+
+
+def grain(cv, amount, seed):
+    """Painterly value noise so big flat areas don't band when tinted."""
+    rng = np.random.default_rng(seed)
+    p = cv.premul()
+    n = np.zeros((BH, BW), np.float32)
+    for scale, wgt in ((4, 0.5), (16, 0.35), (64, 0.25)):
+        small = rng.standard_normal((BH // scale + 2, BW // scale + 2)).astype(np.float32)
+        ys = np.linspace(0, BH / scale, BH)
+        xs = np.linspace(0, BW / scale, BW)
+        y0 = ys.astype(int)
+        x0 = xs.astype(int)
+        fy = (ys - y0)[:, None]
+        fx = (xs - x0)[None, :]
+        a = small[y0][:, x0]
+        b = small[y0][:, x0 + 1]
+        c = small[y0 + 1][:, x0]
+        d = small[y0 + 1][:, x0 + 1]
+        n += wgt * ((a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy)
+    p[:, :, :3] *= (1 + amount * n)[:, :, None]
+    p[:, :, :3] = np.minimum(p[:, :, :3], p[:, :, 3:4])
+    cv.set_premul(np.clip(p, 0, 1))
+
+
+def cloud(c, x, y, s, col=(1, 1, 1, 0.95)):
+    for dx, dy, r in ((0, 0, 30), (34, -12, 36), (72, 0, 28), (36, 10, 30)):
+        c.arc(x + dx * s, y + dy * s, r * s, 0, 2 * math.pi)
+        fill(c, col)
+
+
+def cliff(c, rng, base, rim, cave_col, with_cave=True, steel=False):
+    # tall rock face on the left, from the top edge down to the upper terrace
+    pts = [(-20, -20), (300, -20), (290, 60), (250, 110), (262, 170), (236, 240), (204, 310), (160, 380), (128, 436), (-20, 446)]
+    smooth_poly(c, pts, tension=0.6)
+    fill(c, lin(0, 0, 300, 300, [(0, shade(base, 0.25)), (0.6, base), (1, shade(base, -0.35))]))
+    # strata lines
+    for i in range(10):
+        y = 20 + i * 40
+        c.move_to(-20, y)
+        c.curve_to(80, y - 12, 180, y + 14, 280 - i * 14, y + 4)
+        stroke(c, rgba(shade(base, -0.4), 0.35), 3)
+        c.move_to(-20, y + 4)
+        c.curve_to(80, y - 8, 180, y + 18, 280 - i * 14, y + 8)
+        stroke(c, rgba(shade(base, 0.35), 0.3), 2)
+    smooth_poly(c, pts, tension=0.6)
+    stroke(c, shade(base, -0.6), 4)
+    if with_cave:
+        cx, cy, rx, ry = CAVE
+        # arch-shaped opening, darker toward the inside
+        c.move_to(cx - rx, cy + ry)
+        c.curve_to(cx - rx * 1.1, cy - ry * 0.8, cx - rx * 0.4, cy - ry * 1.1, cx, cy - ry * 1.1)
+        c.curve_to(cx + rx * 0.5, cy - ry * 1.1, cx + rx * 1.1, cy - ry * 0.7, cx + rx, cy + ry)
+        c.close_path()
+        fill(c, rad(cx + 6, cy + 10, rx * 1.2, [(0, hexc("0c0806")), (0.6, cave_col), (1, shade(cave_col, 0.2))]), preserve=True)
+        stroke(c, shade(base, -0.65), 6)
+        if steel:
+            # reinforced with a steel arch and warning stripes
+            c.move_to(cx - rx - 6, cy + ry)
+            c.curve_to(cx - rx * 1.16, cy - ry * 0.9, cx - rx * 0.4, cy - ry * 1.25, cx, cy - ry * 1.25)
+            c.curve_to(cx + rx * 0.5, cy - ry * 1.25, cx + rx * 1.16, cy - ry * 0.8, cx + rx + 6, cy + ry)
+            stroke(c, hexc("2a3038"), 16)
+            c.set_dash([14, 12])
+            c.move_to(cx - rx - 6, cy + ry)
+            c.curve_to(cx - rx * 1.16, cy - ry * 0.9, cx - rx * 0.4, cy - ry * 1.25, cx, cy - ry * 1.25)
+            c.curve_to(cx + rx * 0.5, cy - ry * 1.25, cx + rx * 1.16, cy - ry * 0.8, cx + rx + 6, cy + ry)
+            stroke(c, hexc("f2c040"), 9)
+            c.set_dash([])
+            c.arc(cx, cy - ry * 1.25, 9, 0, 2 * math.pi)
+            fill(c, hexc("7affd8"))
+        else:
+            # timber frame of an old adit
+            for x in (cx - rx + 6, cx + rx - 10):
+                c.rectangle(x, cy - ry * 0.55, 10, ry * 1.55)
+                fill(c, hexc("7a4e2a"), preserve=True)
+                stroke(c, hexc("3a2210"), 2.5)
+            c.rectangle(cx - rx, cy - ry * 0.7, rx * 2, 12)
+            fill(c, hexc("8a5a30"), preserve=True)
+            stroke(c, hexc("3a2210"), 2.5)
+            c.arc(cx + rx + 16, cy - ry * 0.4, 8, 0, 2 * math.pi)
+            fill(c, rad(cx + rx + 16, cy - ry * 0.4, 20, [(0, hexc("fff4b0")), (1, hexc("ff9a20"))]))
+
+
+def cave_lip(c, base, steel=False):
+    cx, cy, rx, ry = CAVE
+    for i, (dx, r) in enumerate(((-rx + 6, 18), (-rx * 0.4, 14), (rx * 0.2, 12), (rx * 0.75, 16))):
+        pts = blob_points(cx + dx, cy + ry + 2, r * 1.3, r * 0.8, 7, 0.15, rng_for("lip%d" % i))
+        smooth_poly(c, pts)
+        fill(c, lin(0, cy + ry - r, 0, cy + ry + r, [(0, shade(base, 0.3)), (1, shade(base, -0.3))]), preserve=True)
+        stroke(c, shade(base, -0.6), 3)
+
+
+def ground(c, top, colors, rng, belt_col):
+    c.rectangle(0, top, BW, BH - top)
+    fill(c, lin(0, top, 0, BH, [(0, colors[0]), (0.5, colors[1]), (1, colors[2])]))
+    # soft worn paths and pebbles keep the floor alive without stealing focus
+    for _ in range(26):
+        x, y = rng.uniform(0, BW), rng.uniform(top + 40, BH)
+        ellipse(c, x, y, rng.uniform(60, 160), rng.uniform(12, 30))
+        fill(c, rgba(rng.choice([shade(colors[1], 0.12), shade(colors[1], -0.1)]), 0.35))
+    for _ in range(160):
+        x, y = rng.uniform(0, BW), rng.uniform(top + 20, BH)
+        r = rng.uniform(2, 6) * (0.6 + (y - top) / (BH - top))
+        ellipse(c, x, y, r * 1.4, r)
+        fill(c, rgba(shade(colors[1], -0.35), 0.6))
+        ellipse(c, x - r * 0.3, y - r * 0.3, r * 0.7, r * 0.4)
+        fill(c, rgba(shade(colors[1], 0.35), 0.6))
+
+
+def terrace(c, y, h, col, rng, x0=-20, x1=BW + 20):
+    pts = [(x0, y + h)]
+    n = 14
+    for i in range(n + 1):
+        pts.append((x0 + (x1 - x0) * i / n, y + rng.uniform(-6, 6)))
+    pts.append((x1, y + h))
+    poly(c, pts)
+    fill(c, lin(0, y, 0, y + h, [(0, shade(col, 0.3)), (0.15, col), (1, shade(col, -0.3))]))
+    c.move_to(x0, y)
+    for p in pts[1:-1]:
+        c.line_to(*p)
+    stroke(c, shade(col, 0.45), 3)
+
+
+def 地上矿区(cv, rng):
+    c = cv.ctx
+    c.rectangle(0, 0, BW, 420)
+    fill(c, lin(0, 0, 0, 420, [(0, hexc("6ab8ee")), (0.7, hexc("bfe4f6")), (1, hexc("f6ecd0"))]))
+    c.arc(560, 90, 120, 0, 2 * math.pi)
+    fill(c, rad(560, 90, 120, [(0, (1, 0.98, 0.85, 0.95)), (0.3, (1, 0.95, 0.7, 0.5)), (1, (1, 0.9, 0.6, 0))]))
+    c.arc(560, 90, 38, 0, 2 * math.pi)
+    fill(c, hexc("fff6d0"))
+    cloud(c, 380, 70, 1.1)
+    cloud(c, 600, 200, 0.8)
+    cloud(c, 320, 210, 0.6, (1, 1, 1, 0.8))
+    # distant hills
+    c.move_to(0, 330)
+    for x in range(0, BW + 40, 40):
+        c.line_to(x, 300 - 40 * math.sin(x / 130) - 20 * math.sin(x / 47))
+    c.line_to(BW, 420)
+    c.line_to(0, 420)
+    fill(c, hexc("9cc490"))
+    c.move_to(0, 360)
+    for x in range(0, BW + 40, 40):
+        c.line_to(x, 350 - 26 * math.sin(x / 90 + 1) - 12 * math.sin(x / 33))
+    c.line_to(BW, 440)
+    c.line_to(0, 440)
+    fill(c, hexc("7fae6e"))
+    # pines on the ridge
+    for i in range(16):
+        x = 300 + i * 28 + rng.uniform(-8, 8)
+        y = 340 - 20 * math.sin(x / 90 + 1)
+        poly(c, [(x, y - 46), (x + 14, y), (x - 14, y)])
+        fill(c, hexc("4e8a58"))
+    # quarry terraces stepping down
+    cols = [hexc("c89a62"), hexc("d6aa70"), hexc("c49260")]
+    terrace(c, 400, 80, cols[0], rng)
+    terrace(c, 460, 70, cols[1], rng)
+    terrace(c, 510, 60, cols[2], rng)
+    ground(c, 560, [hexc("dcb57c"), hexc("d4a96e"), hexc("c4975e")], rng, None)
+    cliff(c, rng, hexc("b08058"), None, hexc("3a2418"))
+    # scaffold, ladder and a mine-cart track on the terraces
+    for x in (470, 540, 610):
+        c.rectangle(x, 360, 10, 110)
+        fill(c, hexc("8a5a30"), preserve=True)
+        stroke(c, hexc("3a2210"), 2)
+    c.rectangle(460, 360, 170, 12)
+    fill(c, hexc("a06a38"), preserve=True)
+    stroke(c, hexc("3a2210"), 2)
+    c.move_to(470, 470)
+    c.line_to(540, 360)
+    stroke(c, hexc("6a4220"), 6)
+    for i in range(8):
+        y = 400 + i * 18
+        c.move_to(380, y)
+        c.line_to(406, y)
+    stroke(c, hexc("7a4e2a"), 4)
+    for x in (380, 406):
+        c.move_to(x, 390)
+        c.line_to(x, 540)
+    stroke(c, hexc("6a4220"), 5)
+    c.move_to(260, 498)
+    c.line_to(720, 488)
+    stroke(c, hexc("5a5a64"), 4)
+    c.move_to(260, 508)
+    c.line_to(720, 498)
+    stroke(c, hexc("5a5a64"), 4)
+    rounded_rect(c, 600, 458, 70, 36, 6)
+    fill(c, hexc("7a8694"), preserve=True)
+    stroke(c, hexc("2a3038"), 3)
+    for x in (614, 656):
+        c.arc(x, 498, 8, 0, 2 * math.pi)
+        fill(c, hexc("2a3038"))
+    for x, y, col in ((612, 456, hexc("ffc928")), (632, 452, hexc("9a958e")), (650, 456, hexc("e0203c"))):
+        c.arc(x, y, 10, 0, 2 * math.pi)
+        fill(c, col)
+    # boulders and crates at the far edges of the field
+    for x, y, r in ((40, 700, 40), (690, 780, 46), (20, 1160, 60), (700, 1220, 54)):
+        pts = blob_points(x, y, r, r * 0.7, 8, 0.15, rng)
+        smooth_poly(c, pts)
+        fill(c, lin(x - r, y - r, x + r, y + r, [(0, hexc("c8b08a")), (1, hexc("8a6e4e"))]), preserve=True)
+        stroke(c, hexc("5a4030"), 3)
+    for x, y in ((660, 620), (30, 900)):
+        rounded_rect(c, x - 26, y - 22, 52, 44, 4)
+        fill(c, hexc("a06a38"), preserve=True)
+        stroke(c, hexc("3a2210"), 3)
+        c.move_to(x - 26, y - 22)
+        c.line_to(x + 26, y + 22)
+        stroke(c, hexc("6a4220"), 3)
+    grain(cv, 0.03, 11)
+
+
+def 科技矿区(cv, rng):
+    c = cv.ctx
+    c.rectangle(0, 0, BW, 420)
+    fill(c, lin(0, 0, 0, 420, [(0, hexc("3a4a8a")), (0.55, hexc("8a7ab8")), (1, hexc("f4b88a"))]))
+    for _ in range(40):
+        sparkle(c, rng.uniform(300, BW), rng.uniform(0, 200), rng.uniform(2, 5), 0.8)
+    # city of towers and chimneys on the horizon
+    for i in range(12):
+        x = 250 + i * 42
+        h = rng.uniform(60, 160)
+        c.rectangle(x, 380 - h, 34, h + 40)
+        fill(c, hexc("4a4a6a"))
+        for k in range(int(h // 22)):
+            c.rectangle(x + 8, 390 - h + k * 22, 6, 8)
+            c.rectangle(x + 20, 390 - h + k * 22, 6, 8)
+            fill(c, rgba(hexc("ffe08a"), 0.8 if rng.random() > 0.4 else 0.2))
+    cols = [hexc("8a90a6"), hexc("9aa0b4"), hexc("868ca0")]
+    terrace(c, 400, 80, cols[0], rng)
+    terrace(c, 460, 70, cols[1], rng)
+    terrace(c, 510, 60, cols[2], rng)
+    ground(c, 560, [hexc("b8b4b0"), hexc("aaa6a2"), hexc("969290")], rng, None)
+    # metal floor plates in the foreground edges
+    for y in range(640, BH, 120):
+        for x in (0, BW - 90):
+            rounded_rect(c, x + 6, y, 84, 110, 6)
+            fill(c, lin(x, y, x + 90, y + 110, [(0, hexc("c4ccd8")), (1, hexc("7a8494"))]), preserve=True)
+            stroke(c, hexc("3a4250"), 3)
+            for dx, dy in ((16, 12), (76, 12), (16, 98), (76, 98)):
+                c.arc(x + dx, y + dy, 4, 0, 2 * math.pi)
+                fill(c, hexc("3a4250"))
+    cliff(c, rng, hexc("7c7e94"), None, hexc("1e2430"), steel=True)
+    # a drilling rig and pipes
+    c.rectangle(470, 250, 16, 230)
+    c.rectangle(560, 250, 16, 230)
+    fill(c, hexc("5a6274"))
+    for i in range(9):
+        y = 260 + i * 24
+        c.move_to(486, y)
+        c.line_to(560, y + 24)
+        c.move_to(560, y)
+        c.line_to(486, y + 24)
+    stroke(c, hexc("5a6274"), 4)
+    rounded_rect(c, 450, 230, 146, 30, 6)
+    fill(c, hexc("e0584a"), preserve=True)
+    stroke(c, hexc("3a1010"), 3)
+    c.arc(523, 220, 10, 0, 2 * math.pi)
+    fill(c, rad(523, 220, 24, [(0, hexc("ffffff")), (0.3, hexc("7affd8")), (1, rgba(hexc("7affd8"), 0))]))
+    c.move_to(260, 500)
+    c.curve_to(400, 470, 500, 520, 720, 490)
+    stroke(c, hexc("3a4250"), 18)
+    c.move_to(260, 500)
+    c.curve_to(400, 470, 500, 520, 720, 490)
+    stroke(c, hexc("a8b4c4"), 10)
+    for x, y in ((330, 488), (470, 498), (620, 500)):
+        rounded_rect(c, x - 10, y - 14, 20, 28, 4)
+        fill(c, hexc("f2c040"), preserve=True)
+        stroke(c, hexc("3a2a08"), 2.5)
+    # glowing crystals at the field edges
+    for x, y in ((40, 620), (690, 1000), (34, 1120)):
+        for a, h in ((-0.3, 50), (0.2, 70), (0.5, 40)):
+            c.save()
+            c.translate(x, y)
+            c.rotate(a)
+            poly(c, [(-9, 0), (-9, -h + 12), (0, -h), (9, -h + 12), (9, 0)])
+            fill(c, lin(-9, 0, 9, 0, [(0, hexc("b8fff0")), (1, hexc("20a8b8"))]), preserve=True)
+            stroke(c, hexc("0a3a40"), 2.5)
+            c.restore()
+    grain(cv, 0.03, 12)
+
+
+def 异化之地(cv, rng):
+    c = cv.ctx
+    c.rectangle(0, 0, BW, 460)
+    fill(c, lin(0, 0, 0, 460, [(0, hexc("2a1a4a")), (0.5, hexc("6a3a8a")), (1, hexc("c88ab8"))]))
+    # two strange moons
+    c.arc(540, 120, 70, 0, 2 * math.pi)
+    fill(c, rad(520, 100, 80, [(0, hexc("f4ffe0")), (1, hexc("a8e890"))]))
+    c.arc(180, 80, 30, 0, 2 * math.pi)
+    fill(c, rad(172, 72, 34, [(0, hexc("ffe0f4")), (1, hexc("e090c8"))]))
+    for _ in range(50):
+        sparkle(c, rng.uniform(0, BW), rng.uniform(0, 300), rng.uniform(2, 4), 0.8)
+    # twisted spires
+    for i in range(7):
+        x = 40 + i * 110 + rng.uniform(-20, 20)
+        h = rng.uniform(160, 260)
+        c.move_to(x - 34, 440)
+        c.curve_to(x - 10, 440 - h * 0.5, x + 30, 440 - h * 0.7, x + 6, 440 - h)
+        c.curve_to(x + 40, 440 - h * 0.6, x + 20, 440 - h * 0.3, x + 34, 440)
+        c.close_path()
+        fill(c, hexc("4a2a6a"))
+    cols = [hexc("6a5a8a"), hexc("7a6a96"), hexc("6e5e8c")]
+    terrace(c, 420, 80, cols[0], rng)
+    terrace(c, 480, 70, cols[1], rng)
+    ground(c, 540, [hexc("9a8aa8"), hexc("8e7e9e"), hexc("7a6a8c")], rng, None)
+    # slime pools and glowing fungi at the edges
+    for x, y, r in ((90, 760, 60), (650, 900, 70), (120, 1180, 80), (620, 1220, 60)):
+        ellipse(c, x, y, r, r * 0.3)
+        fill(c, rgba(hexc("7fd84a"), 0.85), preserve=True)
+        stroke(c, hexc("2e6a1e"), 3)
+        ellipse(c, x - r * 0.3, y - r * 0.08, r * 0.3, r * 0.06)
+        fill(c, rgba(hexc("e8ffc8"), 0.8))
+    for x, y, s in ((40, 620, 1.0), (690, 660, 0.8), (30, 980, 1.2), (700, 1080, 1.0), (360, 470, 0.7)):
+        for k, (dx, hh) in enumerate(((0, 60), (22, 40), (-18, 34))):
+            c.move_to(x + dx * s, y)
+            c.line_to(x + dx * s, y - hh * s)
+            stroke(c, hexc("e8d8f0"), 7 * s)
+            ellipse(c, x + dx * s, y - hh * s, 20 * s, 12 * s)
+            fill(c, rad(x + dx * s, y - hh * s - 4, 22 * s, [(0, hexc("f0ffff")), (0.5, hexc("60f0e0")), (1, hexc("2090a0"))]), preserve=True)
+            stroke(c, hexc("104040"), 2.5)
+    # big crystal shards on the horizon
+    for x, h, col in ((140, 180, hexc("a060e0")), (600, 220, hexc("60e0c0")), (380, 130, hexc("e070c0"))):
+        poly(c, [(x - 24, 450), (x - 16, 450 - h * 0.8), (x, 450 - h), (x + 18, 450 - h * 0.75), (x + 24, 450)])
+        fill(c, lin(x - 24, 0, x + 24, 0, [(0, shade(col, 0.4)), (1, shade(col, -0.4))]), preserve=True)
+        stroke(c, shade(col, -0.7), 3)
+    grain(cv, 0.03, 13)
+
+
+def 洞口遮蔽(cv, rng):
+    cave_lip(cv.ctx, LIP)
+
+
+JOBS = [("游戏图片/场景背景图/地上矿区.jpg", "地上矿区", False), ("游戏图片/场景背景图/科技矿区.png", "科技矿区", False),
+        ("游戏图片/场景背景图/异化之地.png", "异化之地", False), ("游戏图片/场景背景图/洞口遮蔽.png", "洞口遮蔽", True)]
+
+
+def jobs():
+    return [(p, BW, BH, alpha, ("backgrounds", n)) for p, n, alpha in JOBS]
+
+
+def make(name):
+    cv = Canvas(BW, BH)
+    rng = rng_for("bg" + name)
+    globals()[name](cv, rng)
+    if name in ("地上矿区", "科技矿区"):
+        # the lip is part of the scene too; the cover repeats it above the dinosaur
+        cave_lip(cv.ctx, LIP)
+    path = [p for p, n, _ in JOBS if n == name][0]
+    cv.save(path)
