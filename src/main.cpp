@@ -2,10 +2,11 @@
 // virtual clock), shows the first screen and runs frames until asked to stop.
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "engine/audio/audio_player.h"
+#include "engine/audio/audio_server.h"
 #include "engine/core/clock.h"
 #include "engine/core/layout.h"
 #include "engine/core/log.h"
@@ -13,18 +14,17 @@
 #include "engine/core/script.h"
 #include "engine/core/texture.h"
 #include "engine/core/tree.h"
-#if __has_include("engine/sdl/platform.h")
+#include "engine/services/files.h"
+#include "engine/ui/ui.h"
 #include "engine/sdl/platform.h"
-#define KD_HAVE_PLATFORM 1
-#endif
 #include "src/demo.h"
 #include "游戏代码/游戏.h"
 
-#ifndef KD_SOURCE_DIR
-#define KD_SOURCE_DIR "."
-#endif
-
 namespace {
+
+// The text entry asks for the on-screen keyboard and IME through a plain
+// function pointer, so the platform in use is kept here.
+eng::Platform* g_platform = nullptr;
 
 struct Options {
   bool headless = false;
@@ -78,23 +78,6 @@ bool parse(int argc, char** argv, Options& o) {
   return true;
 }
 
-// The folder holding 游戏布局/: beside the binary, its parents, the install
-// prefix, or the source tree it was built from.
-std::string locate_data_root(const char* argv0, const std::string& given) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  auto has_layouts = [&](const fs::path& p) { return fs::is_directory(p / "游戏布局", ec); };
-  if (!given.empty()) return given;
-  if (const char* env = std::getenv("KD_DATA_ROOT"); env && *env) return env;
-  fs::path exe = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
-  for (fs::path p = exe; !p.empty(); p = p.parent_path()) {
-    if (has_layouts(p)) return p.string();
-    if (has_layouts(p / "share/kuangdong")) return (p / "share/kuangdong").string();
-    if (p == p.root_path()) break;
-  }
-  return KD_SOURCE_DIR;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,29 +89,32 @@ int main(int argc, char** argv) {
   eng::clock::use_virtual(opt.headless);
   eng::rng().seed_with(opt.has_seed ? opt.seed
                                     : static_cast<uint64_t>(eng::clock::unix_seconds() * 1000));
-  eng::set_data_root(locate_data_root(argv[0], opt.data_root));
+  std::string root = opt.data_root.empty() ? eng::files::find_data_root(argv[0]) : opt.data_root;
+  if (root.empty()) {
+    eng::log::error("cannot find the game data (游戏布局/); pass --data-root DIR");
+    return 1;
+  }
+  eng::set_data_root(root);
 
-#ifdef KD_HAVE_PLATFORM
   eng::PlatformConfig pc;
   pc.headless = opt.headless;
   auto platform = eng::Platform::create(pc);
-#else
-  struct NoPlatform {
-    eng::Vec2 logical_size() const { return {720, 1280}; }
-    bool has_touchscreen() const { return false; }
-    bool save_screenshot(eng::SceneTree&, const std::string&, std::string*) { return false; }
-    bool pump_events(eng::SceneTree&) { return false; }
-    void render(eng::SceneTree&) {}
-  };
-  std::unique_ptr<NoPlatform> platform;
-#endif
   if (!platform && !opt.headless) {
     eng::log::error("cannot open the game window");
     return 1;
   }
   if (!platform) eng::log::warn("no renderer: screenshots are off in this run");
+  g_platform = platform.get();
+  eng::set_text_input_hook([](bool on, eng::Rect2 caret) {
+    if (g_platform) g_platform->set_text_input(on, caret);
+  });
 
+  if (!opt.data_dir.empty()) eng::files::set_user_dir_override(opt.data_dir);
+  eng::register_ui_types();
+  eng::register_audio_types();
   游戏::注册();
+  // Headless runs hear nothing: the mixer is advanced by virtual time instead.
+  if (!opt.headless) eng::AudioServer::instance().open_device();
 
   eng::SceneTree tree;
   tree.set_screen_size(platform ? platform->logical_size() : eng::Vec2{720, 1280});
@@ -168,6 +154,7 @@ int main(int argc, char** argv) {
         left -= eng::SceneTree::kFrameSeconds;
       }
       tree.frame(eng::SceneTree::kFrameSeconds);
+      eng::AudioServer::instance().pump(eng::SceneTree::kFrameSeconds);
     }
     return scripted && script.exit_code() != 0 ? script.exit_code() : tree.exit_code();
   }
@@ -184,5 +171,7 @@ int main(int argc, char** argv) {
     tree.frame(dt);
     platform->render(tree);
   }
+  eng::AudioServer::instance().close_device();
+  g_platform = nullptr;
   return scripted && script.exit_code() != 0 ? script.exit_code() : tree.exit_code();
 }

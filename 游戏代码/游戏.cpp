@@ -1,5 +1,13 @@
 #include "游戏代码/游戏.h"
 
+#include "engine/core/layout.h"
+#include "游戏代码/游戏主界面.h"
+#include "游戏代码/石头.h"
+
 namespace 游戏 {
-void 注册() {}
+void 注册() {
+  auto& r = eng::LayoutRegistry::instance();
+  r.register_class("游戏主界面", [] { return std::make_unique<游戏主界面>(); });
+  r.register_class("石头", [] { return std::make_unique<石头>(); });
+}
 }  // namespace 游戏

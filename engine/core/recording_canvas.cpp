@@ -13,7 +13,7 @@ void RecordingCanvas::clear() {
   transform_ = {};
   modulate_ = {};
   clip_depth_ = 0;
-  last_texture_ = nullptr;
+  last_key_ = nullptr;
   any_batch_ = false;
 }
 
@@ -22,7 +22,8 @@ size_t RecordingCanvas::count(DrawOp op) const {
                                            [op](const DrawCommand& c) { return c.op == op; }));
 }
 
-DrawCommand& RecordingCanvas::add(DrawOp op, const Texture* tex) {
+DrawCommand& RecordingCanvas::add(DrawOp op, const Texture* tex, const void* key) {
+  if (!key) key = tex;
   DrawCommand& c = commands_.emplace_back();
   c.op = op;
   c.transform = transform_;
@@ -30,10 +31,10 @@ DrawCommand& RecordingCanvas::add(DrawOp op, const Texture* tex) {
   c.texture = tex;
   ++stats_.commands;
   bool clip = op == DrawOp::push_clip || op == DrawOp::pop_clip;
-  if (clip || !any_batch_ || tex != last_texture_) {
+  if (clip || !any_batch_ || key != last_key_) {
     if (!clip) ++stats_.batches;
     any_batch_ = !clip;
-    last_texture_ = tex;
+    last_key_ = key;
   }
   return c;
 }
@@ -157,7 +158,7 @@ void RecordingCanvas::draw_arc(Vec2 center, float radius, float start_angle, flo
 
 void RecordingCanvas::draw_text(std::string_view utf8, Vec2 pos, const TextStyle& style,
                                 float wrap_width, HAlign align) {
-  DrawCommand& c = add(DrawOp::text);
+  DrawCommand& c = add(DrawOp::text, nullptr, &texts_);
   c.rect = {pos, {wrap_width, 0}};
   c.color = style.color;
   c.align = align;

@@ -105,7 +105,8 @@ class RecordingCanvas : public Canvas {
   void reset_stats() override { stats_ = {}; }
 
  private:
-  DrawCommand& add(DrawOp op, const Texture* tex = nullptr);
+  // key: what a GPU batch would be keyed on (the texture; text shares one).
+  DrawCommand& add(DrawOp op, const Texture* tex = nullptr, const void* key = nullptr);
   uint32_t add_points(std::span<const Vec2> pts);
 
   std::vector<DrawCommand> commands_;
@@ -116,7 +117,7 @@ class RecordingCanvas : public Canvas {
   Transform2D transform_;
   Color modulate_;
   int clip_depth_ = 0;
-  const Texture* last_texture_ = nullptr;
+  const void* last_key_ = nullptr;
   bool any_batch_ = false;
   DrawStats stats_;
 };

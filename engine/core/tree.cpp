@@ -131,12 +131,15 @@ void SceneTree::run_waits(double dt) {
 }
 
 void SceneTree::run_deferred() {
-  // Calls asked for "next frame" during the previous frame run now.
-  std::vector<Deferred> batch;
-  batch.swap(next_frame_);
-  next_frame_.swap(next_frame_pending_);
-  for (auto& d : batch)
-    if (!d.has_owner || (d.owner && d.owner->node)) d.fn();
+  // Calls asked for "next frame" in an earlier frame (or before the first)
+  // run now; those asked for during this frame wait for the next.
+  if (!next_frame_.empty()) {
+    std::vector<Deferred> batch, later;
+    for (auto& d : next_frame_) (d.frame < frames_ ? batch : later).push_back(std::move(d));
+    next_frame_.swap(later);
+    for (auto& d : batch)
+      if (!d.has_owner || (d.owner && d.owner->node)) d.fn();
+  }
   // Deferred calls may defer again; bounded so a loop cannot hang the frame.
   for (int round = 0; round < 16 && !deferred_.empty(); ++round) {
     std::vector<Deferred> now;
@@ -279,12 +282,13 @@ void SceneTree::after(Node* owner, double seconds, std::function<void()> fn) {
 }
 
 void SceneTree::defer(Node* owner, std::function<void()> fn) {
-  deferred_.push_back({owner ? owner->anchor() : nullptr, owner != nullptr, std::move(fn)});
+  deferred_.push_back(
+      {owner ? owner->anchor() : nullptr, owner != nullptr, std::move(fn), frames_});
 }
 
 void SceneTree::next_frame(Node* owner, std::function<void()> fn) {
-  next_frame_pending_.push_back(
-      {owner ? owner->anchor() : nullptr, owner != nullptr, std::move(fn)});
+  next_frame_.push_back(
+      {owner ? owner->anchor() : nullptr, owner != nullptr, std::move(fn), frames_});
 }
 
 void SceneTree::register_tween(std::shared_ptr<Tween> tween) {

@@ -128,6 +128,7 @@ class SceneTree {
     AnchorRef owner;
     bool has_owner;
     std::function<void()> fn;
+    uint64_t frame;  // frame number when asked
   };
   void run_waits(double dt);
   void run_deferred();
@@ -145,7 +146,7 @@ class SceneTree {
   uint64_t frames_ = 0;
 
   std::vector<Wait> waits_;
-  std::vector<Deferred> deferred_, next_frame_, next_frame_pending_;
+  std::vector<Deferred> deferred_, next_frame_;
   std::vector<std::shared_ptr<Tween>> tweens_;
   std::vector<Timer*> timers_;
   std::vector<Node*> processing_nodes_scratch_;

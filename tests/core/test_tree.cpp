@@ -163,24 +163,31 @@ TEST_F(TreeTest, ContinuationsOfDeadNodesNeverRun) {
   int ran = 0;
   tree.after(n, 0.5, [&] { ++ran; });
   tree.next_frame(n, [&] { ++ran; });
+  tree.defer(n, [&] { ++ran; });
   tree.after(nullptr, 0.5, [&] { ran += 10; });
-  n->queue_free();
+  tree.root()->remove_child(n).reset();
   tree.advance(1.0);
   EXPECT_EQ(ran, 10);
 }
 
 TEST_F(TreeTest, WaitsAndNextFrameFireOnTime) {
   std::vector<std::pair<std::string, uint64_t>> fired;
-  tree.after(nullptr, 0.1, [&] { fired.push_back({"wait", tree.frame_count()}); });
-  tree.next_frame(nullptr, [&] { fired.push_back({"next", tree.frame_count()}); });
-  tree.defer(nullptr, [&] { fired.push_back({"defer", tree.frame_count()}); });
+  auto note = [&](const char* what) { fired.push_back({what, tree.frame_count()}); };
+  tree.after(nullptr, 0.1, [&] { note("wait"); });
+  // Asked for before the first frame: "next frame" is the first one.
+  tree.next_frame(nullptr, [&] { note("next"); });
+  tree.defer(nullptr, [&] {
+    note("defer");
+    tree.next_frame(nullptr, [&] { note("next from frame 1"); });
+  });
   tree.frame(1.0 / 60);
   tree.advance(0.2);
-  ASSERT_EQ(fired.size(), 3u);
-  EXPECT_EQ(fired[0], (std::pair<std::string, uint64_t>{"defer", 1}));
-  EXPECT_EQ(fired[1], (std::pair<std::string, uint64_t>{"next", 2}));
-  EXPECT_EQ(fired[2].first, "wait");
-  EXPECT_EQ(fired[2].second, 6u);  // 0.1 s = the 6th frame of 1/60 s
+  ASSERT_EQ(fired.size(), 4u);
+  using P = std::pair<std::string, uint64_t>;
+  EXPECT_EQ(fired[0], (P{"next", 1}));
+  EXPECT_EQ(fired[1], (P{"defer", 1}));
+  EXPECT_EQ(fired[2], (P{"next from frame 1", 2}));
+  EXPECT_EQ(fired[3], (P{"wait", 6}));  // 0.1 s = the 6th frame of 1/60 s
 }
 
 TEST_F(TreeTest, TimerPeriodChangeAppliesFromTheNextRound) {

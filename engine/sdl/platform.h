@@ -1,0 +1,47 @@
+// The window, the GPU canvas and real input, on SDL2. Headless runs use
+// SDL's offscreen video driver (GL through EGL, no X server) and render
+// exactly what a window would show.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/canvas.h"
+#include "engine/core/tree.h"
+
+namespace eng {
+
+struct PlatformConfig {
+  bool headless = false;
+  int window_w = 540, window_h = 960;
+  std::string title = "矿洞深处";
+  std::string font_path;  // empty = Noto Sans CJK from fonts-noto-cjk
+  int font_index = -1;    // -1 = find the Simplified Chinese face
+};
+
+class Platform {
+ public:
+  // Null with a warning if SDL video cannot start.
+  static std::unique_ptr<Platform> create(const PlatformConfig& config);
+  virtual ~Platform();
+
+  // OS events to InputEvents pushed into the tree; a resize updates the
+  // tree's screen size. False once the window was closed.
+  virtual bool pump_events(SceneTree& tree) = 0;
+  // 720 x (720 * window_h / window_w); at least 9:16 tall (letterboxed).
+  virtual Vec2 logical_size() const = 0;
+  // Clear, draw the tree, present.
+  virtual void render(SceneTree& tree) = 0;
+  // Draws the current frame offscreen at the logical size and writes a PNG.
+  virtual bool save_screenshot(SceneTree& tree, const std::string& png_path,
+                               std::string* error) = 0;
+  virtual Canvas& canvas() = 0;
+  virtual bool has_touchscreen() const = 0;
+  // Text entry: shows the on-screen keyboard / IME near `caret` (logical
+  // pixels) while on.
+  virtual void set_text_input(bool on, Rect2 caret = {}) {}
+  // Background behind the logical screen and in the letterbox bars.
+  virtual void set_clear_color(Color c) {}
+};
+
+}  // namespace eng

@@ -1,0 +1,964 @@
+#include "engine/sdl/sdl_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <unordered_set>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+// One Texture's GPU copies (one per filter, since SDL's scale mode is a
+// texture property applied at once, not per queued draw).
+struct SdlCanvas::GpuTexture {
+  SdlCanvas* owner = nullptr;
+  SDL_Texture* tex[2] = {nullptr, nullptr};
+  uint32_t generation = 0;
+};
+
+namespace {
+
+// Textures die on any thread (a worker may drop the last reference), but GL
+// objects only go away on the main thread: the release hook parks them and
+// the owning canvas frees them at its next frame.
+std::mutex g_gpu_mutex;
+std::unordered_set<SdlCanvas::GpuTexture*> g_live;
+struct Graveyard : std::vector<SdlCanvas::GpuTexture*> {
+  // At exit the GL objects die with the context; only our records remain.
+  ~Graveyard() {
+    for (SdlCanvas::GpuTexture* g : *this) delete g;
+  }
+};
+Graveyard g_graveyard;
+
+void release_hook(void* handle) {
+  auto* g = static_cast<SdlCanvas::GpuTexture*>(handle);
+  std::lock_guard lock(g_gpu_mutex);
+  if (g->owner) {
+    g_graveyard.push_back(g);
+  } else {
+    g_live.erase(g);
+    delete g;
+  }
+}
+
+void destroy_gpu(SdlCanvas::GpuTexture* g) {
+  for (SDL_Texture*& t : g->tex) {
+    if (t) SDL_DestroyTexture(t);
+    t = nullptr;
+  }
+}
+
+uint8_t to_byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+bool axis_aligned(const Transform2D& m) {
+  return (std::fabs(m.b) < 1e-5f && std::fabs(m.c) < 1e-5f) ||
+         (std::fabs(m.a) < 1e-5f && std::fabs(m.d) < 1e-5f);
+}
+
+float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect r;
+  if (!SDL_IntersectRect(&a, &b, &r)) r = {a.x, a.y, 0, 0};
+  return r;
+}
+
+// Cuts a convex or concave polygon by the half-planes of a convex clip
+// polygon (counter-clockwise in y-down screen space: positive area).
+template <class V, class Pos, class Lerp>
+void clip_convex(std::vector<V>& poly, std::vector<V>& tmp, const std::vector<Vec2>& clip, Pos pos,
+                 Lerp lerp) {
+  size_t n = clip.size();
+  for (size_t e = 0; e < n && !poly.empty(); ++e) {
+    Vec2 a = clip[e], b = clip[(e + 1) % n];
+    Vec2 ab = b - a;
+    // A near-zero edge has no meaningful side: skip it.
+    if (std::fabs(ab.x) + std::fabs(ab.y) < 1e-3f) continue;
+    tmp.clear();
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const V& p = poly[i];
+      const V& q = poly[(i + 1) % poly.size()];
+      float dp = cross(ab, pos(p) - a), dq = cross(ab, pos(q) - a);
+      if (dp >= 0) tmp.push_back(p);
+      if ((dp >= 0) != (dq >= 0)) tmp.push_back(lerp(p, q, dp / (dp - dq)));
+    }
+    poly.swap(tmp);
+  }
+}
+
+std::vector<Vec2> rect_poly(const SDL_Rect& r) {
+  float x0 = static_cast<float>(r.x), y0 = static_cast<float>(r.y);
+  float x1 = x0 + static_cast<float>(r.w), y1 = y0 + static_cast<float>(r.h);
+  return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+float signed_area(const std::vector<Vec2>& p) {
+  float a = 0;
+  for (size_t i = 0; i < p.size(); ++i) a += cross(p[i], p[(i + 1) % p.size()]);
+  return a * 0.5f;
+}
+
+}  // namespace
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts)
+    : renderer_(renderer), fonts_(std::move(fonts)) {
+  blend_normal_ = SDL_ComposeCustomBlendMode(
+      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  blend_add_ =
+      SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                 SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+  if (renderer_ && SDL_SetRenderDrawBlendMode(renderer_, blend_normal_) != 0) {
+    // Renderers without custom blending (software) get straight alpha.
+    premultiplied_ = false;
+    blend_normal_ = SDL_BLENDMODE_BLEND;
+    blend_add_ = SDL_BLENDMODE_ADD;
+    log::warn("canvas: renderer has no custom blend modes; using straight alpha");
+  }
+  if (renderer_) {
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 2, 2);
+    uint32_t px[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    if (white_) SDL_UpdateTexture(white_, nullptr, px, 8);
+  }
+  if (fonts_) set_font_metrics(std::make_unique<SdlFontMetrics>(fonts_));
+  int w = 720, h = 1280;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  screen_ = {0, 0, w, h};
+}
+
+SdlCanvas::~SdlCanvas() {
+  {
+    std::lock_guard lock(g_gpu_mutex);
+    for (auto it = g_graveyard.begin(); it != g_graveyard.end();) {
+      if ((*it)->owner == this) {
+        destroy_gpu(*it);
+        g_live.erase(*it);
+        delete *it;
+        it = g_graveyard.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (GpuTexture* g : g_live)
+      if (g->owner == this) {
+        destroy_gpu(g);
+        g->owner = nullptr;
+      }
+  }
+  // Layout code goes back to the estimate rather than a font nobody draws.
+  auto* m = dynamic_cast<SdlFontMetrics*>(&font_metrics());
+  if (fonts_ && m && m->fonts() == fonts_.get()) set_font_metrics(nullptr);
+  for (TextLine& t : text_lru_)
+    if (t.own) SDL_DestroyTexture(t.own);
+  for (TextPage& p : pages_)
+    if (p.tex) SDL_DestroyTexture(p.tex);
+  silhouettes_.clear();
+  if (white_) SDL_DestroyTexture(white_);
+}
+
+void SdlCanvas::collect_garbage() {
+  std::lock_guard lock(g_gpu_mutex);
+  for (auto it = g_graveyard.begin(); it != g_graveyard.end();) {
+    if ((*it)->owner == this) {
+      destroy_gpu(*it);
+      g_live.erase(*it);
+      delete *it;
+      it = g_graveyard.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlCanvas::begin_frame(const Transform2D& view, SDL_Rect screen) {
+  collect_garbage();
+  ++frame_;
+  stats_ = {};
+  view_ = view;
+  screen_ = screen;
+  transform_ = {};
+  modulate_ = {};
+  clips_.clear();
+  verts_.clear();
+  indices_.clear();
+  batch_tex_ = nullptr;
+  apply_clip();
+  if (layouts_.size() > 4096)
+    std::erase_if(layouts_, [&](const auto& kv) { return kv.second.frame + 120 < frame_; });
+  if (silhouettes_.size() > 256)
+    std::erase_if(silhouettes_, [](const auto& kv) { return kv.second.source.expired(); });
+}
+
+void SdlCanvas::end_frame() {
+  flush();
+  trim_text_cache();
+}
+
+// ---------------------------------------------------------------- batching
+
+SDL_Texture* SdlCanvas::upload(Texture& t, Filter filter) {
+  auto* g = static_cast<GpuTexture*>(t.gpu_handle);
+  if (g && g->owner != this) {
+    // Left over from a canvas that is gone: start afresh.
+    std::lock_guard lock(g_gpu_mutex);
+    if (!g->owner) {
+      g_live.erase(g);
+      delete g;
+    }
+    g = nullptr;
+    t.gpu_handle = nullptr;
+  }
+  if (!g) {
+    g = new GpuTexture;
+    g->owner = this;
+    g->generation = t.generation;
+    {
+      std::lock_guard lock(g_gpu_mutex);
+      g_live.insert(g);
+    }
+    t.gpu_handle = g;
+    t.gpu_release = &release_hook;
+  }
+  if (g->generation != t.generation) {
+    destroy_gpu(g);
+    g->generation = t.generation;
+  }
+  int slot = filter == Filter::nearest ? 1 : 0;
+  if (g->tex[slot]) return g->tex[slot];
+  const Image& img = t.image();
+  if (img.empty() || !renderer_) return nullptr;
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       img.width, img.height);
+  if (!tex) {
+    log::warn("canvas: cannot upload " + t.path() + ": " + SDL_GetError());
+    return nullptr;
+  }
+  if (premultiplied_) {
+    std::vector<uint8_t> pm(img.pixels);
+    for (size_t i = 0; i + 3 < pm.size(); i += 4) {
+      unsigned a = pm[i + 3];
+      for (int k = 0; k < 3; ++k) pm[i + k] = static_cast<uint8_t>((pm[i + k] * a + 127) / 255);
+    }
+    SDL_UpdateTexture(tex, nullptr, pm.data(), img.width * 4);
+  } else {
+    SDL_UpdateTexture(tex, nullptr, img.pixels.data(), img.width * 4);
+  }
+  SDL_SetTextureScaleMode(tex,
+                          filter == Filter::nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  g->tex[slot] = tex;
+  if (!t.keeps_pixels()) t.release_pixels();
+  return tex;
+}
+
+void SdlCanvas::set_batch(SDL_Texture* tex, int blend) {
+  if (tex == batch_tex_ && blend == batch_blend_) return;
+  flush();
+  batch_tex_ = tex;
+  batch_blend_ = blend;
+}
+
+void SdlCanvas::flush() {
+  if (indices_.empty()) {
+    verts_.clear();
+    return;
+  }
+  ++stats_.batches;
+  stats_.vertices += static_cast<int>(verts_.size());
+  if (!dry_run_ && renderer_ && batch_tex_) {
+    SDL_SetTextureBlendMode(batch_tex_, batch_blend_ ? blend_add_ : blend_normal_);
+    SDL_RenderGeometry(renderer_, batch_tex_, verts_.data(), static_cast<int>(verts_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+  }
+  verts_.clear();
+  indices_.clear();
+}
+
+void SdlCanvas::apply_clip() {
+  flush();
+  if (dry_run_ || !renderer_) return;
+  SDL_Rect r = clips_.empty() ? screen_ : clips_.back().rect;
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlCanvas::push_vertex(const tess::Vtx& v, int pass) {
+  // Meshes use few colours: convert each once.
+  if (!(v.color == last_color_) || pass != last_pass_) {
+    last_color_ = v.color;
+    last_pass_ = pass;
+    Color c = v.color;
+    float a = std::clamp(c.a, 0.0f, 1.0f);
+    float k = static_cast<float>(pass);
+    float r = pass == 0 ? c.r : c.r - k, g = pass == 0 ? c.g : c.g - k,
+          b = pass == 0 ? c.b : c.b - k;
+    r = std::clamp(r, 0.0f, 1.0f);
+    g = std::clamp(g, 0.0f, 1.0f);
+    b = std::clamp(b, 0.0f, 1.0f);
+    if (premultiplied_) r *= a, g *= a, b *= a;
+    last_sdl_color_ = {to_byte(r), to_byte(g), to_byte(b), to_byte(a)};
+  }
+  verts_.push_back({{v.pos.x, v.pos.y}, last_sdl_color_, {v.uv.x, v.uv.y}});
+}
+
+void SdlCanvas::emit_clipped(const tess::Vtx& a, const tess::Vtx& b, const tess::Vtx& c, int pass) {
+  clip_a_.assign({a, b, c});
+  auto pos = [](const tess::Vtx& v) { return v.pos; };
+  auto lerp = [](const tess::Vtx& p, const tess::Vtx& q, float t) {
+    return tess::Vtx{p.pos + (q.pos - p.pos) * t, p.color.lerp(q.color, t),
+                     p.uv + (q.uv - p.uv) * t};
+  };
+  clip_convex(clip_a_, clip_b_, clips_.back().polygon, pos, lerp);
+  if (clip_a_.size() < 3) return;
+  int base = static_cast<int>(verts_.size());
+  for (const tess::Vtx& v : clip_a_) push_vertex(v, pass);
+  for (size_t i = 1; i + 1 < clip_a_.size(); ++i) {
+    indices_.push_back(base);
+    indices_.push_back(base + static_cast<int>(i));
+    indices_.push_back(base + static_cast<int>(i + 1));
+  }
+}
+
+void SdlCanvas::submit(const tess::Mesh& mesh, SDL_Texture* tex) {
+  if (mesh.idx.empty() || !tex) return;
+  const SDL_Rect& cr = clips_.empty() ? screen_ : clips_.back().rect;
+  if (cr.w <= 0 || cr.h <= 0) return;
+  Transform2D m = view_ * transform_;
+  xf_.clear();
+  float top = 0;
+  for (const tess::Vtx& v : mesh.v) {
+    Color c = v.color * modulate_;
+    if (c.a > 0) top = std::max({top, c.r, c.g, c.b});
+    xf_.push_back({m.apply(v.pos), c, v.uv});
+  }
+  // Over-bright colours: the part above 1 goes on in additive passes.
+  int passes = top > 1.002f ? std::min(8, static_cast<int>(std::ceil(top - 1.002f))) : 0;
+  bool poly = !clips_.empty() && !clips_.back().polygon.empty();
+  for (int pass = 0; pass <= passes; ++pass) {
+    set_batch(tex, pass == 0 ? 0 : 1);
+    if (poly) {
+      for (size_t i = 0; i + 2 < mesh.idx.size(); i += 3)
+        emit_clipped(xf_[mesh.idx[i]], xf_[mesh.idx[i + 1]], xf_[mesh.idx[i + 2]], pass);
+      continue;
+    }
+    int base = static_cast<int>(verts_.size());
+    for (const tess::Vtx& v : xf_) push_vertex(v, pass);
+    for (int i : mesh.idx) indices_.push_back(base + i);
+  }
+}
+
+float SdlCanvas::pixel_size() const {
+  Transform2D m = view_ * transform_;
+  float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
+  float s = std::max(sx, sy);
+  return s > 1e-6f ? 1.0f / s : 1.0f;
+}
+
+// ---------------------------------------------------------------- clipping
+
+void SdlCanvas::push_clip(Rect2 r) {
+  ++stats_.commands;
+  Transform2D m = view_ * transform_;
+  std::vector<Vec2> quad = {m.apply(r.pos), m.apply({r.end().x, r.pos.y}), m.apply(r.end()),
+                            m.apply({r.pos.x, r.end().y})};
+  if (signed_area(quad) < 0) std::reverse(quad.begin(), quad.end());
+  const SDL_Rect parent_rect = clips_.empty() ? screen_ : clips_.back().rect;
+  bool parent_poly = !clips_.empty() && !clips_.back().polygon.empty();
+  Clip c;
+  if (axis_aligned(m) && !parent_poly) {
+    float x0 = std::min({quad[0].x, quad[1].x, quad[2].x, quad[3].x});
+    float y0 = std::min({quad[0].y, quad[1].y, quad[2].y, quad[3].y});
+    float x1 = std::max({quad[0].x, quad[1].x, quad[2].x, quad[3].x});
+    float y1 = std::max({quad[0].y, quad[1].y, quad[2].y, quad[3].y});
+    int ix0 = static_cast<int>(std::lround(x0)), iy0 = static_cast<int>(std::lround(y0));
+    SDL_Rect mine{ix0, iy0, static_cast<int>(std::lround(x1)) - ix0,
+                  static_cast<int>(std::lround(y1)) - iy0};
+    c.rect = intersect(mine, parent_rect);
+  } else {
+    std::vector<Vec2> poly = parent_poly ? clips_.back().polygon : rect_poly(parent_rect);
+    std::vector<Vec2> tmp;
+    clip_convex(
+        poly, tmp, quad, [](Vec2 v) { return v; },
+        [](Vec2 a, Vec2 b, float t) { return a + (b - a) * t; });
+    // Cutting leaves points that nearly coincide; drop them.
+    std::vector<Vec2> clean;
+    for (Vec2 p : poly)
+      if (clean.empty() || (p - clean.back()).length() > 1e-3f) clean.push_back(p);
+    while (clean.size() > 1 && (clean.front() - clean.back()).length() <= 1e-3f) clean.pop_back();
+    poly.swap(clean);
+    if (poly.size() < 3) {
+      c.rect = {parent_rect.x, parent_rect.y, 0, 0};
+    } else {
+      float x0 = poly[0].x, y0 = poly[0].y, x1 = x0, y1 = y0;
+      for (Vec2 p : poly) {
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+      }
+      int ix0 = static_cast<int>(std::floor(x0)), iy0 = static_cast<int>(std::floor(y0));
+      SDL_Rect box{ix0, iy0, static_cast<int>(std::ceil(x1)) - ix0,
+                   static_cast<int>(std::ceil(y1)) - iy0};
+      c.rect = intersect(box, parent_rect);
+      c.polygon = std::move(poly);
+    }
+  }
+  clips_.push_back(std::move(c));
+  apply_clip();
+}
+
+void SdlCanvas::pop_clip() {
+  ++stats_.commands;
+  if (clips_.empty()) return;
+  clips_.pop_back();
+  apply_clip();
+}
+
+// ---------------------------------------------------------------- pictures
+
+void SdlCanvas::textured_quad(SDL_Texture* tex, Rect2 dst, Rect2 uv, Color color, bool flip_h,
+                              bool flip_v) {
+  float u0 = uv.pos.x, v0 = uv.pos.y, u1 = uv.end().x, v1 = uv.end().y;
+  if (flip_h) std::swap(u0, u1);
+  if (flip_v) std::swap(v0, v1);
+  scratch_.clear();
+  Vec2 p0 = dst.pos, p1 = dst.end();
+  scratch_.add(p0, color, {u0, v0});
+  scratch_.add({p1.x, p0.y}, color, {u1, v0});
+  scratch_.add(p1, color, {u1, v1});
+  scratch_.add({p0.x, p1.y}, color, {u0, v1});
+  scratch_.quad(0, 1, 2, 3);
+  submit(scratch_, tex);
+}
+
+void SdlCanvas::draw_texture(const TextureRef& tex, Rect2 dst, Rect2 src, Color color, bool flip_h,
+                             bool flip_v, Filter filter) {
+  ++stats_.commands;
+  if (!tex || tex->width() <= 0 || tex->height() <= 0) return;
+  SDL_Texture* t = upload(*tex, filter);
+  if (!t) return;
+  Vec2 ts = tex->size();
+  if (src.size.x == 0 || src.size.y == 0) src = {{0, 0}, ts};
+  Rect2 uv{src.pos.x / ts.x, src.pos.y / ts.y, src.size.x / ts.x, src.size.y / ts.y};
+  textured_quad(t, dst, uv, color, flip_h, flip_v);
+}
+
+void SdlCanvas::draw_nine_patch(const TextureRef& tex, Rect2 dst, float left, float top,
+                                float right, float bottom, Color color) {
+  ++stats_.commands;
+  if (!tex || tex->width() <= 0 || tex->height() <= 0) return;
+  SDL_Texture* t = upload(*tex, Filter::linear);
+  if (!t) return;
+  Vec2 ts = tex->size();
+  // Corners keep their size unless the frame is smaller than two of them.
+  float fx = left + right > dst.size.x && left + right > 0 ? dst.size.x / (left + right) : 1;
+  float fy = top + bottom > dst.size.y && top + bottom > 0 ? dst.size.y / (top + bottom) : 1;
+  float xs[4] = {dst.pos.x, dst.pos.x + left * fx, dst.end().x - right * fx, dst.end().x};
+  float ys[4] = {dst.pos.y, dst.pos.y + top * fy, dst.end().y - bottom * fy, dst.end().y};
+  float us[4] = {0, left / ts.x, 1 - right / ts.x, 1};
+  float vs[4] = {0, top / ts.y, 1 - bottom / ts.y, 1};
+  scratch_.clear();
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) scratch_.add({xs[i], ys[j]}, color, {us[i], vs[j]});
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      int a = j * 4 + i;
+      scratch_.quad(a, a + 1, a + 5, a + 4);
+    }
+  submit(scratch_, t);
+}
+
+const SdlCanvas::Silhouette& SdlCanvas::silhouette_for(const TextureRef& tex, int r) {
+  auto key = std::make_pair(static_cast<const Texture*>(tex.get()), r);
+  auto it = silhouettes_.find(key);
+  if (it != silhouettes_.end() && !it->second.source.expired() && it->second.source.lock() == tex &&
+      it->second.generation == tex->generation)
+    return it->second;
+  Silhouette s;
+  s.source = tex;
+  s.generation = tex->generation;
+  const Image& img = tex->image();
+  if (img.empty()) {
+    log::warn("canvas: silhouette of " + tex->path() + " needs its pixels, which were released");
+    return silhouettes_[key] = s;
+  }
+  int w = img.width, h = img.height;
+  auto alpha = [&](int x, int y) -> int {
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+    return img.pixels[(static_cast<size_t>(y) * w + x) * 4 + 3];
+  };
+  Image fill;
+  fill.width = w;
+  fill.height = h;
+  fill.pixels.assign(static_cast<size_t>(w) * h * 4, 255);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      fill.pixels[(static_cast<size_t>(y) * w + x) * 4 + 3] = static_cast<uint8_t>(alpha(x, y));
+  s.fill = Texture::from_image(tex->path() + "#silhouette", std::move(fill));
+  if (r > 0) {
+    // Dilate the alpha by a disc of radius r with a soft rim. Only edge
+    // pixels need splatting: the disc of an inner pixel is covered by the
+    // shape plus its edge pixels' discs.
+    int ow = w + 2 * r, oh = h + 2 * r;
+    std::vector<float> out(static_cast<size_t>(ow) * oh, 0.0f);
+    std::vector<std::pair<int, int>> kernel_xy;
+    std::vector<float> kernel_w;
+    for (int dy = -r - 1; dy <= r + 1; ++dy)
+      for (int dx = -r - 1; dx <= r + 1; ++dx) {
+        float cov = std::clamp(
+            static_cast<float>(r) + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f,
+            1.0f);
+        if (cov > 0) kernel_xy.push_back({dx, dy}), kernel_w.push_back(cov);
+      }
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int a = alpha(x, y);
+        if (a == 0) continue;
+        float fa = static_cast<float>(a) / 255.0f;
+        float& self = out[static_cast<size_t>(y + r) * ow + (x + r)];
+        self = std::max(self, fa);
+        bool edge = a < 255 || alpha(x - 1, y) < 255 || alpha(x + 1, y) < 255 ||
+                    alpha(x, y - 1) < 255 || alpha(x, y + 1) < 255;
+        if (!edge) continue;
+        for (size_t k = 0; k < kernel_xy.size(); ++k) {
+          int ox = x + r + kernel_xy[k].first, oy = y + r + kernel_xy[k].second;
+          if (ox < 0 || oy < 0 || ox >= ow || oy >= oh) continue;
+          float& d = out[static_cast<size_t>(oy) * ow + ox];
+          d = std::max(d, fa * kernel_w[k]);
+        }
+      }
+    Image ring;
+    ring.width = ow;
+    ring.height = oh;
+    ring.pixels.assign(static_cast<size_t>(ow) * oh * 4, 255);
+    for (size_t i = 0; i < out.size(); ++i) ring.pixels[i * 4 + 3] = to_byte(out[i]);
+    s.outline = Texture::from_image(tex->path() + "#outline", std::move(ring));
+  }
+  return silhouettes_[key] = std::move(s);
+}
+
+void SdlCanvas::draw_silhouette(const TextureRef& tex, Rect2 dst, Color fill, Color outline,
+                                float outline_width) {
+  ++stats_.commands;
+  if (!tex || tex->width() <= 0 || tex->height() <= 0 || dst.size.x == 0 || dst.size.y == 0) return;
+  // The outline is given in drawn pixels; the dilation works in texture pixels.
+  float tex_per_dst = static_cast<float>(tex->width()) / std::fabs(dst.size.x);
+  int r = outline_width > 0 && outline.a > 0
+              ? std::clamp(static_cast<int>(std::lround(outline_width * tex_per_dst)), 1, 128)
+              : 0;
+  const Silhouette& s = silhouette_for(tex, r);
+  if (r > 0 && s.outline) {
+    if (SDL_Texture* t = upload(*s.outline, Filter::linear)) {
+      float gx = static_cast<float>(r) * dst.size.x / static_cast<float>(tex->width());
+      float gy = static_cast<float>(r) * dst.size.y / static_cast<float>(tex->height());
+      textured_quad(t, {dst.pos.x - gx, dst.pos.y - gy, dst.size.x + 2 * gx, dst.size.y + 2 * gy},
+                    {0, 0, 1, 1}, outline);
+    }
+  }
+  if (s.fill && fill.a > 0)
+    if (SDL_Texture* t = upload(*s.fill, Filter::linear)) textured_quad(t, dst, {0, 0, 1, 1}, fill);
+}
+
+// ---------------------------------------------------------------- shapes
+
+void SdlCanvas::draw_rect(Rect2 r, Color color) {
+  ++stats_.commands;
+  scratch_.clear();
+  scratch_.add(r.pos, color);
+  scratch_.add({r.end().x, r.pos.y}, color);
+  scratch_.add(r.end(), color);
+  scratch_.add({r.pos.x, r.end().y}, color);
+  scratch_.quad(0, 1, 2, 3);
+  submit(scratch_, white_);
+}
+
+void SdlCanvas::draw_rect_outline(Rect2 r, Color color, float width) {
+  ++stats_.commands;
+  if (width <= 0) return;
+  // Centred on the rect's edges, as four quads that never overlap.
+  float h = width * 0.5f;
+  Rect2 o = r.grown(h);
+  float ix0 = r.pos.x + h, iy0 = r.pos.y + h, ix1 = r.end().x - h, iy1 = r.end().y - h;
+  if (ix1 < ix0) ix0 = ix1 = r.center().x;
+  if (iy1 < iy0) iy0 = iy1 = r.center().y;
+  scratch_.clear();
+  auto box = [&](float x0, float y0, float x1, float y1) {
+    if (x1 <= x0 || y1 <= y0) return;
+    int a = scratch_.add({x0, y0}, color);
+    scratch_.add({x1, y0}, color);
+    scratch_.add({x1, y1}, color);
+    scratch_.add({x0, y1}, color);
+    scratch_.quad(a, a + 1, a + 2, a + 3);
+  };
+  box(o.pos.x, o.pos.y, o.end().x, iy0);
+  box(o.pos.x, iy1, o.end().x, o.end().y);
+  box(o.pos.x, iy0, ix0, iy1);
+  box(ix1, iy0, o.end().x, iy1);
+  submit(scratch_, white_);
+}
+
+void SdlCanvas::draw_style_box(Rect2 r, const StyleBox& style) {
+  ++stats_.commands;
+  scratch_.clear();
+  tess::style_box(scratch_, r, style, pixel_size());
+  submit(scratch_, white_);
+}
+
+void SdlCanvas::draw_polygon(std::span<const Vec2> points, Color color) {
+  ++stats_.commands;
+  scratch_.clear();
+  tess::polygon(scratch_, points, color);
+  submit(scratch_, white_);
+}
+
+void SdlCanvas::draw_triangles(std::span<const Vec2> points, std::span<const Color> colors) {
+  ++stats_.commands;
+  scratch_.clear();
+  for (size_t i = 0; i + 2 < points.size(); i += 3)
+    for (size_t k = i; k < i + 3; ++k) {
+      int v = scratch_.add(points[k], k < colors.size() ? colors[k] : Color{});
+      scratch_.idx.push_back(v);
+    }
+  submit(scratch_, white_);
+}
+
+void SdlCanvas::draw_polyline(std::span<const Vec2> points, Color color, float width,
+                              bool round_joints, bool round_caps, bool anti_aliased) {
+  ++stats_.commands;
+  float px = pixel_size();
+  scratch_.clear();
+  tess::polyline(scratch_, points, color, width, round_joints, round_caps, false,
+                 anti_aliased ? px : 0, px);
+  submit(scratch_, white_);
+}
+
+void SdlCanvas::draw_line(Vec2 a, Vec2 b, Color color, float width, bool anti_aliased) {
+  Vec2 pts[2] = {a, b};
+  draw_polyline(pts, color, width, false, false, anti_aliased);
+}
+
+void SdlCanvas::draw_circle(Vec2 center, float radius, Color color) {
+  ++stats_.commands;
+  float px = pixel_size();
+  scratch_.clear();
+  tess::circle(scratch_, center, radius, color, px, px);
+  submit(scratch_, white_);
+}
+
+void SdlCanvas::draw_arc(Vec2 center, float radius, float start_angle, float end_angle, int points,
+                         Color color, float width, bool anti_aliased) {
+  ++stats_.commands;
+  points = std::clamp(points, 2, 1024);
+  float sweep = end_angle - start_angle;
+  bool full = std::fabs(sweep) >= 2.0f * static_cast<float>(kPi) - 1e-4f;
+  std::vector<Vec2> pts;
+  int count = full ? points - 1 : points;
+  if (count < 2) return;
+  for (int i = 0; i < count; ++i) {
+    float a = start_angle + sweep * static_cast<float>(i) / static_cast<float>(points - 1);
+    pts.push_back({center.x + std::cos(a) * radius, center.y + std::sin(a) * radius});
+  }
+  float px = pixel_size();
+  scratch_.clear();
+  tess::polyline(scratch_, pts, color, width, false, false, full, anti_aliased ? px : 0, px);
+  submit(scratch_, white_);
+}
+
+// ---------------------------------------------------------------- text
+
+const SdlCanvas::Layout& SdlCanvas::layout_for(std::string_view text, int size, float wrap) {
+  std::string key = std::to_string(size);
+  key += '/';
+  key += std::to_string(wrap);
+  key += '/';
+  key += text;
+  auto it = layouts_.find(key);
+  if (it == layouts_.end()) {
+    Layout l;
+    l.lines = wrap_text(text, size, wrap);
+    for (const std::string& line : l.lines)
+      l.widths.push_back(line.empty() ? 0 : fonts_->measure(line, size).x);
+    it = layouts_.emplace(std::move(key), std::move(l)).first;
+  }
+  it->second.frame = frame_;
+  return it->second;
+}
+
+bool SdlCanvas::place_in_page(int w, int h, int& page, SDL_Rect& at) {
+  if (w > kPageSize || h > kPageSize || !renderer_) return false;
+  auto try_page = [&](int i) {
+    TextPage& p = pages_[i];
+    for (Shelf& sh : p.shelves)
+      if (sh.h >= h && sh.h <= h + h / 2 + 4 && sh.x + w <= kPageSize) {
+        at = {sh.x, sh.y, w, h};
+        sh.x += w;
+        return true;
+      }
+    if (p.next_y + h > kPageSize) return false;
+    p.shelves.push_back({p.next_y, h, w});
+    at = {0, p.next_y, w, h};
+    p.next_y += h;
+    return true;
+  };
+  for (int i = 0; i < static_cast<int>(pages_.size()); ++i)
+    if (try_page(i)) {
+      page = i;
+      return true;
+    }
+  if (static_cast<int>(pages_.size()) < kMaxPages) {
+    TextPage p;
+    p.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                              kPageSize, kPageSize);
+    if (!p.tex) return false;
+    SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+    pages_.push_back(std::move(p));
+    page = static_cast<int>(pages_.size()) - 1;
+    return try_page(page);
+  }
+  // All pages exist: empty the one used longest ago, unless this frame
+  // still draws from it (its quads are not submitted yet).
+  int victim = -1;
+  for (int i = 0; i < static_cast<int>(pages_.size()); ++i)
+    if (pages_[i].frame != frame_ && (victim < 0 || pages_[i].frame < pages_[victim].frame))
+      victim = i;
+  if (victim < 0) return false;
+  TextPage& v = pages_[victim];
+  std::vector<std::string> keys;
+  keys.swap(v.keys);
+  for (const std::string& k : keys) forget_line(k);
+  v.shelves.clear();
+  v.next_y = 0;
+  page = victim;
+  return try_page(victim);
+}
+
+void SdlCanvas::forget_line(const std::string& key) {
+  auto it = text_index_.find(key);
+  if (it == text_index_.end()) return;
+  TextLine& t = *it->second;
+  if (t.own) {
+    SDL_DestroyTexture(t.own);
+    text_bytes_ -= static_cast<size_t>(t.tex_w) * t.tex_h * 4;
+  }
+  text_lru_.erase(it->second);
+  text_index_.erase(it);
+}
+
+SdlCanvas::TextLine* SdlCanvas::text_line(const std::string& line, int size, int outline) {
+  std::string key = line;
+  key += '\x1f';
+  key += std::to_string(size);
+  key += '/';
+  key += std::to_string(outline);
+  auto it = text_index_.find(key);
+  if (it != text_index_.end()) {
+    text_lru_.splice(text_lru_.begin(), text_lru_, it->second);
+    TextLine& t = *it->second;
+    t.frame = frame_;
+    if (t.page >= 0) pages_[t.page].frame = frame_;
+    return &t;
+  }
+  if (!renderer_) return nullptr;
+  std::lock_guard lock(fonts_->mutex());
+  TTF_Font* f = fonts_->font(size);
+  TTF_Font* fo = outline > 0 ? fonts_->font(size, outline) : nullptr;
+  if (!f) return nullptr;
+  SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* sf = TTF_RenderUTF8_Blended(f, line.c_str(), white);
+  SDL_Surface* so = fo ? TTF_RenderUTF8_Blended(fo, line.c_str(), white) : nullptr;
+  ++stats_.text_renders;
+  if (!sf) {
+    if (so) SDL_FreeSurface(so);
+    return nullptr;
+  }
+  int o = so ? outline : 0;
+  int w = std::max(sf->w + 2 * o, so ? so->w : 0), h = std::max(sf->h + 2 * o, so ? so->h : 0);
+  int halves = so ? 2 : 1;
+  // Coverage with kPad clear pixels around every half, so linear filtering
+  // never picks up a neighbour in the atlas (or the other half).
+  int cw = w + 2 * kPad, chh = h + 2 * kPad, ch = chh * halves;
+  std::vector<uint8_t> cov(static_cast<size_t>(cw) * ch, 0);
+  auto read = [&](SDL_Surface* s, int ox, int oy, bool max) {
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+      const uint32_t* row =
+          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < s->w; ++x) {
+        uint8_t a = static_cast<uint8_t>(row[x] >> 24);  // ARGB8888
+        uint8_t& d = cov[static_cast<size_t>(y + oy + kPad) * cw + (x + ox + kPad)];
+        d = max ? std::max(d, a) : a;
+      }
+    }
+    SDL_UnlockSurface(s);
+  };
+  if (so) {
+    // Top: the outline shape with the fill merged in (thick strokes can
+    // leave the outline hollow); bottom: the fill, where it sits over it.
+    read(so, 0, 0, true);
+    read(sf, o, o, true);
+    read(sf, o, chh + o, false);
+  } else {
+    read(sf, 0, 0, false);
+  }
+  SDL_FreeSurface(sf);
+  if (so) SDL_FreeSurface(so);
+  std::vector<uint32_t> px(cov.size());
+  for (size_t i = 0; i < cov.size(); ++i) {
+    uint32_t a = cov[i];
+    uint32_t c = premultiplied_ ? a : 255u;  // RGBA32: r g b a in memory
+    px[i] = c | (c << 8) | (c << 16) | (a << 24);
+  }
+  TextLine t;
+  t.key = key;
+  t.two_halves = so != nullptr;
+  t.frame = frame_;
+  SDL_Rect at;
+  int page = -1;
+  if (place_in_page(cw, ch, page, at)) {
+    TextPage& p = pages_[page];
+    SDL_UpdateTexture(p.tex, &at, px.data(), cw * 4);
+    p.frame = frame_;
+    p.keys.push_back(key);
+    t.page = page;
+    t.tex_w = t.tex_h = kPageSize;
+  } else {
+    t.own = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, cw, ch);
+    if (!t.own) return nullptr;
+    SDL_UpdateTexture(t.own, nullptr, px.data(), cw * 4);
+    SDL_SetTextureScaleMode(t.own, SDL_ScaleModeLinear);
+    at = {0, 0, cw, ch};
+    t.tex_w = cw;
+    t.tex_h = ch;
+    text_bytes_ += static_cast<size_t>(cw) * ch * 4;
+  }
+  t.rect = at;
+  text_lru_.push_front(std::move(t));
+  text_index_[key] = text_lru_.begin();
+  return &text_lru_.front();
+}
+
+void SdlCanvas::trim_text_cache() {
+  // Only lines with their own texture count against the budget; pages
+  // recycle themselves.
+  for (auto it = text_lru_.end(); text_bytes_ > text_budget_ && it != text_lru_.begin();) {
+    --it;
+    if (it->frame == frame_) break;
+    if (!it->own) continue;
+    std::string key = it->key;
+    auto prev = it == text_lru_.begin() ? text_lru_.end() : std::prev(it);
+    forget_line(key);
+    if (prev == text_lru_.end()) break;
+    it = std::next(prev);
+  }
+}
+
+void SdlCanvas::draw_text(std::string_view utf8, Vec2 pos, const TextStyle& style, float wrap_width,
+                          HAlign align) {
+  ++stats_.commands;
+  if (!fonts_) {
+    if (!warned_no_font_) log::warn("canvas: no font, text is not drawn");
+    warned_no_font_ = true;
+    return;
+  }
+  if (utf8.empty() || style.size <= 0) return;
+  const Layout& layout = layout_for(utf8, style.size, wrap_width);
+  float lh = fonts_->line_height(style.size);
+  float o = static_cast<float>(std::max(style.outline, 0));
+  float block_w = 0;
+  for (float w : layout.widths) block_w = std::max(block_w, w);
+  float box_w = wrap_width > 0 ? wrap_width : block_w;
+  // Rasterise at the size it appears on screen, in 1/8 steps so a scale
+  // animation re-renders a handful of times, not every frame.
+  Transform2D m = view_ * transform_;
+  float s = std::max(std::sqrt(m.a * m.a + m.b * m.b), std::sqrt(m.c * m.c + m.d * m.d));
+  float q =
+      std::fabs(s - 1.0f) < 0.04f ? 1.0f : std::clamp(std::round(s * 8.0f) / 8.0f, 0.25f, 4.0f);
+  int size_r = std::clamp(static_cast<int>(std::lround(style.size * q)), 4, 256);
+  float q_eff = static_cast<float>(size_r) / static_cast<float>(style.size);
+  int o_r = style.outline > 0 ? std::max(1, static_cast<int>(std::lround(o * q_eff))) : 0;
+  float factor = align == HAlign::left ? 0.0f : align == HAlign::center ? 0.5f : 1.0f;
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
+    const std::string& line = layout.lines[i];
+    if (line.empty()) continue;
+    TextLine* t = text_line(line, size_r, o_r);
+    if (!t) continue;
+    SDL_Texture* tex = t->page >= 0 ? pages_[t->page].tex : t->own;
+    float lw = layout.widths[i];
+    Rect2 dst{pos.x + (box_w - lw) * factor,
+              pos.y + static_cast<float>(i) * (lh + static_cast<float>(style.line_spacing)),
+              lw + 2 * o, lh + 2 * o};
+    // The same padding around the quad as around the picture, scaled.
+    int halves = t->two_halves ? 2 : 1;
+    float iw = static_cast<float>(t->rect.w - 2 * kPad);
+    float ih = static_cast<float>(t->rect.h / halves - 2 * kPad);
+    float px_x = dst.size.x / std::max(iw, 1.0f), px_y = dst.size.y / std::max(ih, 1.0f);
+    dst = {dst.pos.x - kPad * px_x, dst.pos.y - kPad * px_y, dst.size.x + 2 * kPad * px_x,
+           dst.size.y + 2 * kPad * px_y};
+    float tw = static_cast<float>(t->tex_w), th = static_cast<float>(t->tex_h);
+    float hh = static_cast<float>(t->rect.h / halves);
+    Rect2 shape{t->rect.x / tw, t->rect.y / th, t->rect.w / tw, hh / th};
+    Rect2 fill{shape.pos.x, (t->rect.y + (halves - 1) * hh) / th, shape.size.x, shape.size.y};
+    if (style.shadow_color.a > 0)
+      textured_quad(tex, {dst.pos + style.shadow_offset, dst.size}, shape, style.shadow_color);
+    if (t->two_halves && style.outline_color.a > 0)
+      textured_quad(tex, dst, shape, style.outline_color);
+    textured_quad(tex, dst, fill, style.color);
+  }
+}
+
+// ---------------------------------------------------------------- offscreen
+
+Image SdlCanvas::render_to_image(int w, int h, Color clear,
+                                 const std::function<void(Canvas&)>& draw, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return Image{};
+  };
+  if (!renderer_) return fail("no renderer");
+  if (w <= 0 || h <= 0) return fail("empty size");
+  SDL_Texture* target =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!target) return fail(std::string("cannot create a render target: ") + SDL_GetError());
+  flush();
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_Rect saved_screen = screen_;
+  Transform2D saved_view = view_;
+  if (SDL_SetRenderTarget(renderer_, target) != 0) {
+    SDL_DestroyTexture(target);
+    return fail(std::string("cannot render to a texture: ") + SDL_GetError());
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  float a = std::clamp(clear.a, 0.0f, 1.0f);
+  float pm = premultiplied_ ? a : 1.0f;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, to_byte(clear.r * pm), to_byte(clear.g * pm),
+                         to_byte(clear.b * pm), to_byte(a));
+  SDL_RenderClear(renderer_);
+  begin_frame({}, {0, 0, w, h});
+  draw(*this);
+  end_frame();
+  Image img;
+  img.width = w;
+  img.height = h;
+  img.pixels.resize(static_cast<size_t>(w) * h * 4);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  int rc =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), w * 4);
+  std::string why = rc != 0 ? std::string("cannot read pixels: ") + SDL_GetError() : "";
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_DestroyTexture(target);
+  screen_ = saved_screen;
+  view_ = saved_view;
+  clips_.clear();
+  apply_clip();
+  if (rc != 0) return fail(why);
+  if (premultiplied_)
+    for (size_t i = 0; i + 3 < img.pixels.size(); i += 4) {
+      unsigned al = img.pixels[i + 3];
+      if (al == 0 || al == 255) continue;
+      for (int k = 0; k < 3; ++k)
+        img.pixels[i + k] =
+            static_cast<uint8_t>(std::min(255u, (img.pixels[i + k] * 255u + al / 2) / al));
+    }
+  return img;
+}
+
+}  // namespace eng

@@ -1,0 +1,195 @@
+// The Canvas on an SDL_Renderer. Everything becomes triangles for
+// SDL_RenderGeometry, collected in one vertex buffer that is flushed when
+// the texture, filter, blend mode or clip changes.
+//
+// Colours: textures are uploaded with premultiplied alpha (no dark fringes
+// under linear filtering). Vertex colours clamp at 255, so a colour above 1
+// draws once at min(c, 1) and then adds the excess in additive passes
+// (c = 2.4: x1, +x1, +x0.4), which is the multiply-then-clamp result.
+//
+// Clipping: an axis-aligned clip (in screen space) is a scissor rect. A
+// rotated or sheared one is a convex polygon, and every triangle drawn
+// inside it is cut against it on the CPU (Sutherland-Hodgman), which nests
+// freely and needs no render target.
+//
+// Text: each line is rasterised once by SDL_ttf (outline under the fill,
+// as white coverage tinted per draw) into shared atlas pages, found again
+// by (text, size, outline); unchanged labels cost quads only, a changed one
+// a sub-rectangle upload, and labels batch together. Text under a scale is
+// rasterised at the scaled size (in 1/8 steps) and drawn back down, so it
+// stays crisp when zoomed.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/canvas.h"
+#include "engine/sdl/fonts.h"
+#include "engine/sdl/tessellate.h"
+
+namespace eng {
+
+class SdlCanvas : public Canvas {
+ public:
+  // fonts may be null: text is then skipped (with one warning).
+  SdlCanvas(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts);
+  ~SdlCanvas() override;
+  SdlCanvas(const SdlCanvas&) = delete;
+  SdlCanvas& operator=(const SdlCanvas&) = delete;
+
+  // Starts a frame: `view` maps logical pixels to output pixels; `screen`
+  // (output pixels) bounds all drawing, e.g. the letterboxed area.
+  void begin_frame(const Transform2D& view, SDL_Rect screen);
+  // Submits what is still batched.
+  void end_frame();
+  // Renders `draw` into an offscreen w x h target (view = identity) on a
+  // cleared background and reads it back as RGBA8. Empty on failure.
+  Image render_to_image(int w, int h, Color clear, const std::function<void(Canvas&)>& draw,
+                        std::string* error = nullptr);
+  // Geometry is built but never sent to the GPU (CPU cost measurements).
+  void set_dry_run(bool on) { dry_run_ = on; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  bool premultiplied() const { return premultiplied_; }
+  size_t text_cache_entries() const { return text_lru_.size(); }
+  size_t text_cache_bytes() const {
+    return text_bytes_ + pages_.size() * kPageSize * kPageSize * 4;
+  }
+  size_t text_pages() const { return pages_.size(); }
+  void set_text_cache_budget(size_t bytes) { text_budget_ = bytes; }
+
+  void set_transform(const Transform2D& t) override { transform_ = t; }
+  const Transform2D& transform() const override { return transform_; }
+  void set_modulate(Color c) override { modulate_ = c; }
+  Color modulate() const override { return modulate_; }
+  void push_clip(Rect2 local_rect) override;
+  void pop_clip() override;
+
+  void draw_texture(const TextureRef& tex, Rect2 dst, Rect2 src = {}, Color color = {1, 1, 1, 1},
+                    bool flip_h = false, bool flip_v = false,
+                    Filter filter = Filter::linear) override;
+  void draw_silhouette(const TextureRef& tex, Rect2 dst, Color fill, Color outline,
+                       float outline_width) override;
+  void draw_nine_patch(const TextureRef& tex, Rect2 dst, float left, float top, float right,
+                       float bottom, Color color = {1, 1, 1, 1}) override;
+  void draw_rect(Rect2 r, Color color) override;
+  void draw_rect_outline(Rect2 r, Color color, float width) override;
+  void draw_style_box(Rect2 r, const StyleBox& style) override;
+  void draw_polygon(std::span<const Vec2> points, Color color) override;
+  void draw_triangles(std::span<const Vec2> points, std::span<const Color> colors) override;
+  void draw_polyline(std::span<const Vec2> points, Color color, float width,
+                     bool round_joints = false, bool round_caps = false,
+                     bool anti_aliased = true) override;
+  void draw_line(Vec2 a, Vec2 b, Color color, float width = 1, bool anti_aliased = true) override;
+  void draw_circle(Vec2 center, float radius, Color color) override;
+  void draw_arc(Vec2 center, float radius, float start_angle, float end_angle, int points,
+                Color color, float width, bool anti_aliased = true) override;
+  void draw_text(std::string_view utf8, Vec2 pos, const TextStyle& style, float wrap_width = 0,
+                 HAlign align = HAlign::left) override;
+
+  DrawStats stats() const override { return stats_; }
+  void reset_stats() override { stats_ = {}; }
+
+  struct GpuTexture;  // per Texture upload, shared with the release hook
+
+ private:
+  // One rasterised line: white coverage, the outline shape (fill included)
+  // above the fill, so outline, fill and shadow are tinted per draw from
+  // one picture. Lines live in shared atlas pages (one batch for many
+  // labels, and a changed label is a sub-rectangle upload); a line too big
+  // for a page gets its own texture.
+  struct TextLine {
+    std::string key;
+    int page = -1;               // index into pages_, or -1
+    SDL_Texture* own = nullptr;  // when page == -1
+    SDL_Rect rect{0, 0, 0, 0};   // both halves, in the texture
+    int tex_w = 0, tex_h = 0;    // size of the texture it lives in
+    bool two_halves = false;
+    uint64_t frame = 0;
+  };
+  struct Shelf {
+    int y, h, x;
+  };
+  struct TextPage {
+    SDL_Texture* tex = nullptr;
+    std::vector<Shelf> shelves;
+    int next_y = 0;
+    uint64_t frame = 0;
+    std::vector<std::string> keys;
+  };
+  static constexpr int kPageSize = 1024, kMaxPages = 8, kPad = 2;
+  struct Layout {
+    std::vector<std::string> lines;
+    std::vector<float> widths;
+    uint64_t frame = 0;
+  };
+  struct Clip {
+    SDL_Rect rect;              // scissor, output pixels
+    std::vector<Vec2> polygon;  // convex, screen space; empty when axis-aligned
+  };
+  struct Silhouette {
+    std::weak_ptr<Texture> source;
+    uint32_t generation = 0;
+    TextureRef fill, outline;
+  };
+
+  SDL_Texture* upload(Texture& tex, Filter filter);
+  void submit(const tess::Mesh& mesh, SDL_Texture* tex);
+  void emit_clipped(const tess::Vtx& a, const tess::Vtx& b, const tess::Vtx& c, int pass);
+  void push_vertex(const tess::Vtx& v, int pass);
+  void set_batch(SDL_Texture* tex, int blend);
+  void flush();
+  void apply_clip();
+  float pixel_size() const;  // local units per output pixel
+  void textured_quad(SDL_Texture* tex, Rect2 dst, Rect2 uv, Color color, bool flip_h = false,
+                     bool flip_v = false);
+  const Layout& layout_for(std::string_view text, int size, float wrap);
+  TextLine* text_line(const std::string& line, int size, int outline);
+  void trim_text_cache();
+  bool place_in_page(int w, int h, int& page, SDL_Rect& at);
+  void forget_line(const std::string& key);
+  const Silhouette& silhouette_for(const TextureRef& tex, int outline_px);
+  void collect_garbage();
+
+  SDL_Renderer* renderer_;
+  std::shared_ptr<FontSet> fonts_;
+  bool premultiplied_ = true;
+  bool dry_run_ = false;
+  SDL_BlendMode blend_normal_, blend_add_;
+  SDL_Texture* white_ = nullptr;
+
+  Transform2D view_, transform_, full_;
+  Color modulate_;
+  std::vector<Clip> clips_;
+  SDL_Rect screen_{0, 0, 0, 0};
+
+  // Current batch.
+  std::vector<SDL_Vertex> verts_;
+  std::vector<int> indices_;
+  SDL_Texture* batch_tex_ = nullptr;
+  int batch_blend_ = 0;
+  Color last_color_{-1, -1, -1, -1};
+  int last_pass_ = -1;
+  SDL_Color last_sdl_color_{};
+  tess::Mesh scratch_;
+  std::vector<tess::Vtx> xf_, clip_a_, clip_b_;
+
+  std::vector<TextPage> pages_;
+  std::list<TextLine> text_lru_;
+  std::unordered_map<std::string, std::list<TextLine>::iterator> text_index_;
+  size_t text_bytes_ = 0, text_budget_ = 32u << 20;
+  std::unordered_map<std::string, Layout> layouts_;
+  std::map<std::pair<const Texture*, int>, Silhouette> silhouettes_;
+  uint64_t frame_ = 0;
+  bool warned_no_font_ = false;
+
+  DrawStats stats_;
+};
+
+}  // namespace eng

@@ -1,0 +1,59 @@
+// A headless tree holding the real main-screen layout, for scene tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_player.h"
+#include "engine/core/clock.h"
+#include "engine/core/layout.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/texture.h"
+#include "engine/core/tree.h"
+#include "engine/ui/ui.h"
+#include "游戏代码/游戏.h"
+#include "游戏代码/游戏主界面.h"
+#include "游戏代码/石头.h"
+
+#ifndef KD_SOURCE_DIR
+#define KD_SOURCE_DIR "."
+#endif
+
+class 主界面测试 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::clock::use_virtual(true);
+    eng::rng().seed_with(7);
+    eng::set_data_root(KD_SOURCE_DIR);
+    eng::register_ui_types();
+    eng::register_audio_types();
+    游戏::注册();
+    tree = std::make_unique<eng::SceneTree>();
+    tree->set_screen_size({720, 1280});
+  }
+  void TearDown() override { eng::log::set_sink(nullptr); }
+
+  // Opens the main screen and runs its two-frame start-up.
+  游戏主界面* 打开(std::function<void(游戏主界面*)> 进场前 = {}) {
+    auto n = eng::instance_layout("游戏布局/游戏主界面");
+    auto* s = dynamic_cast<游戏主界面*>(n.get());
+    EXPECT_TRUE(s);
+    if (!s) return nullptr;
+    if (进场前) 进场前(s);
+    tree->change_scene(std::move(n));
+    帧(3);
+    return s;
+  }
+  void 帧(int n = 1) {
+    for (int i = 0; i < n; ++i) tree->frame(eng::SceneTree::kFrameSeconds);
+  }
+  void 秒(double s) { tree->advance(s); }
+  void 点(eng::Vec2 p) {
+    tree->push_touch(eng::InputType::touch_press, p);
+    tree->push_touch(eng::InputType::touch_release, p);
+    帧();
+  }
+  static std::vector<石头*> 石头们(游戏主界面* s) { return s->_活石头(); }
+
+  std::unique_ptr<eng::SceneTree> tree;
+};

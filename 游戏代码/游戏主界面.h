@@ -1,0 +1,165 @@
+// 游戏主界面: the one play screen. It holds all game state and every timer;
+// its operations are split by subsystem over several units
+// (游戏主界面.cpp: frame, drawer, feedback; _矿场: the rock field;
+// _金币: coins; _矿石: ore discoveries).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio_player.h"
+#include "engine/core/control.h"
+#include "engine/core/layout.h"
+#include "engine/core/timer.h"
+#include "engine/core/tween.h"
+#include "engine/ui/basic.h"
+#include "engine/ui/label.h"
+#include "游戏代码/点按识别.h"
+#include "游戏代码/楼层行.h"
+#include "游戏代码/游戏状态.h"
+#include "游戏代码/矿石表.h"
+
+class 石头;
+
+class 游戏主界面 : public eng::Control {
+ public:
+  游戏主界面();
+  ~游戏主界面() override;
+  const char* type_name() const override { return "游戏主界面"; }
+
+  static constexpr int 总层数 = 100;
+  static constexpr double REST_EPSILON = 0.5;
+  static constexpr double FLING_SPEED = 400.0;
+  static constexpr double 开场推进缩放 = 1.09;
+  static constexpr double 开场淡入时长 = 0.55;
+  static constexpr float 石头最小间距 = 8;
+  static constexpr double 自动挖矿间隔 = 4.0;
+
+  // --- state (what the rules read lives in _状态; the names the game uses
+  // elsewhere are references into it) ---
+  游戏状态 _状态;
+  int64_t& _金币 = _状态.金币;
+  int& _层数 = _状态.层数;
+  int& _矿石等级 = _状态.矿石等级;
+  int& _连击 = _状态.连击;
+  int& _转生次数 = _状态.转生次数;
+  std::vector<楼层行> 楼层表;  // generated with the floors; empty until then
+  int _石头数 = 0;
+  eng::Vec2 _待变身位置{-1, -1};
+  int64_t _累计碎矿 = 0;
+  std::vector<double> _收入窗口;
+  int64_t _上次金币 = 0;
+  double _每秒收入 = 0;
+  bool _显示血条 = true;
+  bool _刚读档 = true;
+  std::set<std::string, std::less<>> _图鉴已见;
+
+  // --- shared feedback ---
+  void _飘字(const std::string& 文字, eng::Vec2 屏幕位置, eng::Color 颜色 = {1.0f, 0.95f, 0.8f, 1});
+  eng::Vec2 _夹在屏内(eng::Vec2 中心, eng::Vec2 大小, float 边距 = 12) const;
+  void toggle_menu();
+  void _弹一下(eng::Node* 元素);
+  void _抖一下(eng::Node* 元素);
+  eng::Vec2 _卡片中心(const eng::Node* 元素) const;
+  void _播放升级音效();
+  void _播放卖出音效();
+  void _播放奖励音效();
+
+  // --- coins ---
+  void _撒零钱(eng::Vec2 屏幕位置, int64_t 数额, int 显示枚数 = 0);
+  void _金币到账(int64_t 数额);
+  void _花金币(eng::Vec2 目标, std::function<void()> 落定);
+  void _飞一枚金币(eng::Vec2 起点, eng::Vec2 终点, std::function<void()> 到达, double 延迟 = 0,
+                   double 弧高 = -170, eng::Node* 层 = nullptr, double 时长 = -1, double 缩放 = 1,
+                   double 收缩 = 0.5);
+  eng::Vec2 _金币图标中心() const;
+  void _飘金币增量(int64_t 数额);
+  void _采样收入();
+  double _每秒收益() const;
+  void _刷收入字();
+  void _写金币();
+
+  // --- the rock field ---
+  void _刷新石头();
+  石头* _生成一颗石头(std::optional<eng::Vec2> 中心 = std::nullopt);
+  const 矿石表::矿种& _随机矿种();
+  const 矿石表::矿种* _掷稀有矿();
+  const 矿石表::矿种* _掷余脉();
+  int64_t _本层矿权重(const 矿石表::矿种& 行) const;
+  // The rock being placed is already on the field; it does not count.
+  eng::Vec2 _随机落点(eng::Vec2 大小, const eng::Node* 不算 = nullptr) const;
+  static double _矩形间隙(eng::Vec2 候选, eng::Vec2 大小, const eng::Control* 另一块);
+  void 按脚底重排();
+  void _on_石头被打碎(eng::Vec2 中心, int64_t 金币, 石头* 石);
+  void _刷新自动挖矿();
+  void _on_自动挖矿到时();
+  std::vector<石头*> _活石头() const;
+  void _布置矿场();
+
+  // --- ore kinds ---
+  void _记入图鉴(const std::string& 名字);
+  void _弹出新矿提示(const std::string& 名字);
+
+  // --- cards and labels ---
+  void _刷新矿石卡();
+  void _刷镐力字();
+
+  // --- later subsystems: neutral until they exist ---
+  double _金币翻倍倍() const { return 1.0; }
+  void _保存() {}
+  void _报成就(const std::string&) {}
+  const 楼层行* _当前楼层() const;
+
+  // --- layout parts (null when missing: that feature is off) ---
+  eng::Control* _菜单 = nullptr;
+  eng::Control* _菜单背景 = nullptr;
+  eng::Control* _菜单按钮 = nullptr;
+  eng::Control* _矿场 = nullptr;
+  eng::Node* _特效层 = nullptr;
+  eng::Node* _世界金币层 = nullptr;
+  eng::TextureRect* _金币图标 = nullptr;
+  eng::Label* _金币数值 = nullptr;
+  eng::Label* _金币增量 = nullptr;
+  eng::Control* _背景 = nullptr;
+  eng::Control* _层数牌 = nullptr;
+  eng::Label* _层数文字 = nullptr;
+  eng::Label* _镐力字 = nullptr;
+  eng::Label* _收入字 = nullptr;
+
+  void process(double dt) override;
+
+ protected:
+  void on_ready() override;
+
+ private:
+  void _启动_第一帧();
+  void _启动_第二帧();
+  void _接卡片();
+  void _接卡(const char* 名字, const char* 缺失提示, std::function<void()> 动作);
+  void _on_把手输入(const eng::InputEvent& e);
+  void _结束拖动();
+  void _开场淡入();
+  void _建层数下的字();
+  std::shared_ptr<eng::Tween> _换动画(eng::Node* 元素);
+  eng::Vec2 _屏幕大小() const;
+
+  // drawer
+  bool _open = false;
+  double _rest_y = 0, _hidden_y = 0, _target = 0, _velocity = 0;
+  bool _dragging = false;
+  double _drag_distance = 0, _last_frame_y = 0, _指针上次y = 0;
+  double _stiffness = 180, _damping = 17;
+
+  std::shared_ptr<eng::LayoutPackage> _石头包;
+  eng::Timer* _连击计时 = nullptr;
+  eng::Timer* _自动挖矿计时 = nullptr;
+  eng::Timer* _收入计时 = nullptr;
+  std::vector<std::unique_ptr<点按识别>> _卡片点按;
+  std::vector<eng::Node*> _已接卡;
+  std::unordered_map<const eng::Node*, std::weak_ptr<eng::Tween>> _元素动画;
+};

@@ -1,0 +1,83 @@
+// Ore kinds on the main screen: discovery records and the new-ore popup.
+#include "engine/core/tree.h"
+#include "游戏代码/游戏主界面.h"
+
+using eng::Color;
+using eng::Ease;
+using eng::Prop;
+using eng::Trans;
+using eng::Vec2;
+
+void 游戏主界面::_记入图鉴(const std::string& 名字) {
+  if (!_图鉴已见.insert(名字).second) return;
+  _弹出新矿提示(名字);
+}
+
+void 游戏主界面::_弹出新矿提示(const std::string& 名字) {
+  auto 文字 = 矿石表::新矿提示文字(名字, 楼层表);
+  const 矿石表::矿种* 种 = 矿石表::_找矿种(名字);
+  if (!文字 || !种 || !_特效层) return;
+  _播放升级音效();
+  constexpr Color 描边{0.1f, 0.06f, 0.02f, 0.9f};
+  eng::StyleBox 样;
+  样.fill = {0.22f, 0.13f, 0.07f, 0.96f};
+  样.set_border(4);
+  样.border_color = {1.0f, 0.8f, 0.32f, 1};
+  样.set_radius(22);
+  样.shadow_color = {0, 0, 0, 0.45f};
+  样.shadow_size = 14;
+  样.shadow_offset = {0, 6};
+  auto 卡 = std::make_unique<eng::Panel>(样);
+  卡->set_name("新矿提示");
+  卡->set_mouse_filter(eng::MouseFilter::ignore);
+  Vec2 大小{392, 152};
+  卡->set_size(大小);
+  卡->set_pivot(大小 * 0.5f);
+
+  auto 图 = std::make_unique<eng::TextureRect>();
+  图->set_texture_path(种->贴图);
+  图->set_stretch_mode(eng::StretchMode::keep_aspect_centered);
+  图->set_rect({18, 30, 92, 92});
+  图->set_pivot({46, 46});
+  图->set_scale({0.5f, 0.5f});
+  图->set_mouse_filter(eng::MouseFilter::ignore);
+  eng::TextureRect* 图p = 卡->add(std::move(图));
+
+  auto 行 = [&](const std::string& t, float y, float h, int 字号, Color 色, int 描) {
+    auto l = std::make_unique<eng::Label>(t);
+    l->set_font_size(字号);
+    l->set_font_color(色);
+    l->set_outline(描, 描边);
+    l->set_v_align(eng::VAlign::center);
+    l->set_mouse_filter(eng::MouseFilter::ignore);
+    l->set_rect({126, y, 254, h});
+    卡->add(std::move(l));
+  };
+  行(文字->标题, 14, 28, 19, {1.0f, 0.82f, 0.3f, 1}, 6);
+  行(文字->名字, 42, 52, 34, {1.0f, 0.96f, 0.86f, 1}, 6);
+  行(文字->详情, 98, 34, 16, {1.0f, 0.92f, 0.78f, 1}, 4);
+
+  Vec2 屏 = tree() ? tree()->screen_size() : size();
+  Vec2 左上 = Vec2{(屏.x - 大小.x) * 0.5f, 300} - _特效层->global_position();
+  卡->set_position(左上);
+  卡->set_scale({0.72f, 0.72f});
+  卡->set_modulate({1, 1, 1, 0});
+  _特效层->move_to_front();
+  eng::Panel* p = _特效层->add(std::move(卡));
+
+  auto 进 = p->create_tween();
+  进->set_parallel(true);
+  进->tween_property(p, Prop::scale, Vec2{1, 1}, 0.45).set_trans(Trans::back).set_ease(Ease::out);
+  进->tween_property(p, Prop::modulate_a, 1.0, 0.18);
+  进->tween_property(图p, Prop::scale, Vec2{1, 1}, 0.5)
+      .set_delay(0.1)
+      .set_trans(Trans::back)
+      .set_ease(Ease::out);
+  auto 出 = p->create_tween();
+  出->tween_interval(1.8);
+  出->tween_property(p, Prop::modulate_a, 0.0, 0.35);
+  出->parallel().tween_property(p, Prop::position_y, -46.0, 0.35).as_relative();
+  出->tween_callback([w = p->weak()] {
+    if (w) w->queue_free();
+  });
+}
