@@ -32,12 +32,13 @@ struct Options {
   uint64_t seed = 0;
   bool has_seed = false;
   double seconds = -1;  // headless without a script: how long to run
+  bool demo = false;
 };
 
 void usage() {
   std::printf(
       "usage: kuangdong [--headless] [--script FILE] [--screen LAYOUT] [--data-dir DIR]\n"
-      "                 [--seed N] [--data-root DIR] [--seconds S]\n");
+      "                 [--seed N] [--data-root DIR] [--seconds S] [--demo]\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -68,6 +69,8 @@ bool parse(int argc, char** argv, Options& o) {
     } else if (a == "--seconds") {
       if (!value(v)) return false;
       o.seconds = std::atof(v.c_str());
+    } else if (a == "--demo") {
+      o.demo = true;
     } else if (a == "--help" || a == "-h") {
       usage();
       std::exit(0);
@@ -118,10 +121,13 @@ int main(int argc, char** argv) {
 
   eng::SceneTree tree;
   tree.set_screen_size(platform ? platform->logical_size() : eng::Vec2{720, 1280});
-  if (platform) tree.set_has_touchscreen(platform->has_touchscreen());
+  // Scripts deliver touches as a phone does, so a headless run is a phone.
+  tree.set_has_touchscreen(platform ? platform->has_touchscreen() : opt.headless);
 
+  // The first screen: the one asked for, the engine's demo, or the game's.
+  if (opt.screen.empty() && !opt.demo) opt.screen = "游戏布局/游戏主界面";
   std::unique_ptr<eng::Node> first;
-  if (!opt.screen.empty()) {
+  if (!opt.demo) {
     first = eng::instance_layout(opt.screen);
     if (!first) {
       eng::log::error("cannot open screen " + opt.screen);

@@ -82,7 +82,11 @@ void 游戏主界面::_启动_第一帧() {
   if (!audio.bus("音效")) audio.add_bus("音效");
   // 5.-6. Cards.
   _接卡片();
-  // 7. The effects layer goes in front; the drawer handle catches its input.
+  // 7. Mouse drag-scrolling of the card column (a touchscreen scrolls it by
+  // itself); the effects layer goes in front; the drawer handle catches its input.
+  if (auto* 滚 = get<eng::ScrollContainer>("游戏菜单/菜单背景/滚动"))
+    滚->gui_input_signal.connect(this,
+                                 [this, 滚](const eng::InputEvent& e) { _on_滚动鼠标(滚, e); });
   if (_特效层) _特效层->move_to_front();
   if (_菜单按钮) {
     _菜单按钮->set_mouse_filter(eng::MouseFilter::stop);
@@ -250,6 +254,17 @@ void 游戏主界面::_建层数下的字() {
   _收入字 = 字("收入字", 底 + 30, 24, 18, {0.78f, 1, 0.6f, 1});
   _刷镐力字();
   _刷收入字();
+}
+
+void 游戏主界面::_on_滚动鼠标(eng::ScrollContainer* 滚, const eng::InputEvent& e) {
+  if (e.emulated || (tree() && tree()->has_touchscreen())) return;
+  if (e.type == eng::InputType::mouse_button && e.button == eng::MouseButton::left) {
+    _鼠标拖滚 = e.pressed;
+    _拖滚起点y = e.global_position.y;
+    _拖滚起始 = 滚->scroll();
+  } else if (e.type == eng::InputType::mouse_motion && _鼠标拖滚) {
+    滚->set_scroll(static_cast<int>(_拖滚起始 - (e.global_position.y - _拖滚起点y)));
+  }
 }
 
 // ---------------------------------------------------------------- drawer

@@ -25,6 +25,9 @@
 #include "游戏代码/矿石表.h"
 
 class 石头;
+namespace eng {
+class ScrollContainer;
+}
 
 class 游戏主界面 : public eng::Control {
  public:
@@ -142,6 +145,7 @@ class 游戏主界面 : public eng::Control {
   void _接卡片();
   void _接卡(const char* 名字, const char* 缺失提示, std::function<void()> 动作);
   void _on_把手输入(const eng::InputEvent& e);
+  void _on_滚动鼠标(eng::ScrollContainer* 滚, const eng::InputEvent& e);
   void _结束拖动();
   void _开场淡入();
   void _建层数下的字();
@@ -154,6 +158,9 @@ class 游戏主界面 : public eng::Control {
   bool _dragging = false;
   double _drag_distance = 0, _last_frame_y = 0, _指针上次y = 0;
   double _stiffness = 180, _damping = 17;
+  bool _鼠标拖滚 = false;
+  double _拖滚起点y = 0;
+  int _拖滚起始 = 0;
 
   std::shared_ptr<eng::LayoutPackage> _石头包;
   eng::Timer* _连击计时 = nullptr;

@@ -129,6 +129,8 @@ class SdlPlatform : public Platform {
   Canvas& canvas() override { return *canvas_; }
 
   bool has_touchscreen() const override {
+    // Headless runs are driven by scripts that touch like a phone.
+    if (headless_) return true;
     int n = SDL_GetNumTouchDevices();
     for (int i = 0; i < n; ++i)
       if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) return true;

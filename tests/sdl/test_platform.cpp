@@ -29,7 +29,7 @@ TEST(HeadlessPlatform, ScreenshotShowsTheTreeAtTheLogicalSize) {
   auto platform = Platform::create(cfg);
   if (!platform) GTEST_SKIP() << "SDL video or a renderer is not available here";
   EXPECT_EQ(platform->logical_size(), Vec2(720, 1280));
-  EXPECT_FALSE(platform->has_touchscreen());
+  EXPECT_TRUE(platform->has_touchscreen()) << "headless runs touch like a phone";
 
   SceneTree tree;
   auto swatch = std::make_unique<Swatch>();
