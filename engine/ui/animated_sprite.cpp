@@ -50,7 +50,10 @@ SpriteFrames SpriteFrames::from_sheet(const TextureRef& sheet, const Json& anima
     log::warn(where + ": animations must be an object");
     return out;
   }
-  for (auto& [name, spec] : animations.items()) {
+  for (auto& item : animations.items()) {
+    // Named copies: lambdas may not capture structured bindings on every compiler.
+    const std::string& name = item.key();
+    const Json& spec = item.value();
     auto bad = [&](const char* why) {
       log::warn(where + ": animation \"" + name + "\": " + why + "; skipped");
     };

@@ -1,0 +1,264 @@
+// The main screen under heavy play: ore level 30 on a 720 x 1280 screen
+// (the target rock count), a phone tap every 50 ms of virtual time on a
+// random standing rock, every break scattering 30 coins, for 60 s.
+// Reports
+//   (a) CPU per frame (update + draw into a recording canvas): median, p99,
+//       max, with rocks standing, coins in flight and draw commands;
+//   (b) the same run on the offscreen GL canvas (a one-pixel read back
+//       makes each frame wait for the GPU), with draw calls.
+// Both passes start from the same seed and see the same fonts, so they play
+// the same game.
+// Run: SDL_VIDEODRIVER=offscreen ./main_screen_bench [seconds]
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_player.h"
+#include "engine/core/canvas.h"
+#include "engine/core/clock.h"
+#include "engine/core/layout.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/recording_canvas.h"
+#include "engine/core/texture.h"
+#include "engine/core/tree.h"
+#include "engine/sdl/platform.h"
+#include "engine/sdl/sdl_canvas.h"
+#include "engine/ui/ui.h"
+#include "游戏代码/游戏.h"
+#include "游戏代码/游戏主界面.h"
+#include "游戏代码/石头.h"
+
+#ifndef KD_SOURCE_DIR
+#define KD_SOURCE_DIR "."
+#endif
+
+namespace {
+
+constexpr uint64_t kSeed = 20240611;
+constexpr double kTapEvery = 0.05;
+constexpr int kOreLevel = 30;
+
+double now_ms() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+struct Percentiles {
+  double median = 0, p99 = 0, max = 0, mean = 0;
+};
+
+Percentiles percentiles(std::vector<double> v) {
+  Percentiles p;
+  if (v.empty()) return p;
+  std::sort(v.begin(), v.end());
+  auto at = [&](double q) {
+    size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+  };
+  p.median = at(0.5);
+  p.p99 = at(0.99);
+  p.max = v.back();
+  double sum = 0;
+  for (double x : v) sum += x;
+  p.mean = sum / static_cast<double>(v.size());
+  return p;
+}
+
+struct Run {
+  std::vector<double> update_ms, draw_ms, frame_ms;
+  double rocks_sum = 0;
+  size_t rocks_min = SIZE_MAX, rocks_max = 0;
+  size_t coins_peak = 0;
+  double coins_sum = 0;
+  double commands_sum = 0, batches_sum = 0, vertices_sum = 0, text_renders_sum = 0;
+  int commands_max = 0, batches_max = 0;
+  int taps = 0, target_rocks = 0;
+  int64_t breaks = 0, credited = 0;
+  size_t tweens_peak = 0;
+  int warnings = 0;
+  size_t frames() const { return frame_ms.size(); }
+};
+
+// One 60 s session. `draw` renders the frame and returns its stats.
+Run play(double seconds, const std::function<eng::DrawStats(eng::SceneTree&)>& draw) {
+  Run r;
+  eng::rng().seed_with(kSeed);
+  eng::SceneTree tree;
+  tree.set_screen_size({720, 1280});
+  tree.set_has_touchscreen(true);
+  auto n = eng::instance_layout("游戏布局/游戏主界面");
+  auto* s = dynamic_cast<游戏主界面*>(n.get());
+  if (!s) {
+    std::printf("main_screen_bench: the main-screen layout did not open\n");
+    std::exit(1);
+  }
+  s->_矿石等级 = kOreLevel;
+  tree.change_scene(std::move(n));
+  // The two-frame start-up, as the game runs it before anyone can tap.
+  for (int i = 0; i < 3; ++i) tree.frame(eng::SceneTree::kFrameSeconds), draw(tree);
+  r.target_rocks = s->_石头数;
+
+  const double start = tree.time();
+  double next_tap = start;
+  while (tree.time() - start < seconds - 1e-9) {
+    if (tree.time() >= next_tap - 1e-9) {
+      next_tap += kTapEvery;
+      auto rocks = s->_活石头();
+      // Every break shows the full 30 coins.
+      for (石头* rock : rocks) rock->金币产出 = 100;
+      if (!rocks.empty()) {
+        eng::Vec2 p = rocks[eng::rng().index(rocks.size())]->中心点();
+        tree.push_touch(eng::InputType::touch_press, p);
+        tree.push_touch(eng::InputType::touch_release, p);
+        ++r.taps;
+      }
+    }
+    double t0 = now_ms();
+    tree.frame(eng::SceneTree::kFrameSeconds);
+    double t1 = now_ms();
+    eng::DrawStats st = draw(tree);
+    double t2 = now_ms();
+    r.update_ms.push_back(t1 - t0);
+    r.draw_ms.push_back(t2 - t1);
+    r.frame_ms.push_back(t2 - t0);
+    if (std::getenv("KD_BENCH_TRACE") && (t2 - t0 > 1.0 || r.frame_ms.size() % 60 == 0))
+      std::fprintf(stderr, "frame %zu t=%.2f %.3f ms rocks %d coins %zu\n", r.frame_ms.size(),
+                   tree.time() - start, t2 - t0, s->_石头数,
+                   s->_世界金币层 ? s->_世界金币层->child_count() : 0);
+
+    size_t rocks = static_cast<size_t>(std::max(s->_石头数, 0));
+    r.rocks_sum += static_cast<double>(rocks);
+    r.rocks_min = std::min(r.rocks_min, rocks);
+    r.rocks_max = std::max(r.rocks_max, rocks);
+    size_t coins = s->_世界金币层 ? s->_世界金币层->child_count() : 0;
+    r.coins_peak = std::max(r.coins_peak, coins);
+    r.coins_sum += static_cast<double>(coins);
+    r.tweens_peak = std::max(r.tweens_peak, tree.tween_count());
+    r.commands_sum += st.commands;
+    r.batches_sum += st.batches;
+    r.vertices_sum += st.vertices;
+    r.text_renders_sum += st.text_renders;
+    r.commands_max = std::max(r.commands_max, st.commands);
+    r.batches_max = std::max(r.batches_max, st.batches);
+  }
+  r.breaks = s->_累计碎矿;
+  r.credited = s->_金币;
+  return r;
+}
+
+void print_ms(const char* what, const std::vector<double>& v) {
+  Percentiles p = percentiles(v);
+  std::printf("    %-34s median %6.3f  p99 %6.3f  max %6.3f  mean %6.3f ms\n", what, p.median,
+              p.p99, p.max, p.mean);
+}
+
+void print_play(const Run& r) {
+  double f = static_cast<double>(std::max<size_t>(r.frames(), 1));
+  std::printf(
+      "    rocks standing: target %d, mean %.1f (min %zu, max %zu); coins in flight: peak %zu, "
+      "mean %.1f; tweens peak %zu\n",
+      r.target_rocks, r.rocks_sum / f, r.rocks_min, r.rocks_max, r.coins_peak, r.coins_sum / f,
+      r.tweens_peak);
+  std::printf("    %d taps, %lld rocks broken, %lld coins credited, %d warnings\n", r.taps,
+              static_cast<long long>(r.breaks), static_cast<long long>(r.credited), r.warnings);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 60.0;
+  eng::clock::use_virtual(true);
+  eng::set_data_root(KD_SOURCE_DIR);
+  eng::register_ui_types();
+  eng::register_audio_types();
+  游戏::注册();
+  int warnings = 0;
+  eng::log::set_sink([&](eng::log::Level lv, std::string_view line) {
+    if (lv == eng::log::Level::info) return;
+    if (++warnings <= 5)
+      std::fprintf(stderr, "  warning: %.*s\n", static_cast<int>(line.size()), line.data());
+  });
+
+  // The platform first: its canvas installs the real font metrics, which
+  // lay out the labels, so both passes play with the same text sizes.
+  eng::PlatformConfig cfg;
+  cfg.headless = true;
+  cfg.window_w = 720;
+  cfg.window_h = 1280;
+  auto platform = eng::Platform::create(cfg);
+
+  // Every ore picture decoded up front, as a loading screen would: the
+  // benchmark measures frames, not PNG decoding on a kind's first spawn.
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator(
+           std::filesystem::path(eng::data_path("游戏图片/矿石图片")), ec))
+    if (e.path().extension() == ".png")
+      eng::TextureCache::instance().get("游戏图片/矿石图片/" + e.path().filename().string());
+
+  // (a) update + draw into the recording canvas.
+  eng::RecordingCanvas rec;
+  warnings = 0;
+  Run a = play(seconds, [&](eng::SceneTree& tree) {
+    rec.clear();
+    rec.reset_stats();
+    tree.render(rec);
+    return rec.stats();
+  });
+  a.warnings = warnings;
+
+  std::printf(
+      "main_screen_bench: 720x1280, ore level %d, a tap every %.0f ms on a random rock, 30 coins "
+      "a break, %.0f s of virtual time (%zu frames)\n",
+      kOreLevel, kTapEvery * 1000, seconds, a.frames());
+  std::printf("  (a) recording canvas\n");
+  print_ms("CPU per frame (update + draw)", a.frame_ms);
+  print_ms("  update (tree.frame)", a.update_ms);
+  print_ms("  draw (traversal -> recording)", a.draw_ms);
+  double fa = static_cast<double>(std::max<size_t>(a.frames(), 1));
+  std::printf("    draw commands per frame: mean %.0f, max %d (texture switches mean %.0f)\n",
+              a.commands_sum / fa, a.commands_max, a.batches_sum / fa);
+  print_play(a);
+
+  if (!platform) {
+    std::printf("  (b) offscreen GL canvas: no SDL video/renderer here, skipped\n");
+    return 0;
+  }
+  // (b) the same session on the GPU canvas.
+  auto& gpu = static_cast<eng::SdlCanvas&>(platform->canvas());
+  SDL_Renderer* renderer = gpu.renderer();
+  uint32_t pixel = 0;
+  SDL_Rect one{0, 0, 1, 1};
+  warnings = 0;
+  Run b = play(seconds, [&](eng::SceneTree& tree) {
+    platform->render(tree);
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+    return platform->canvas().stats();
+  });
+  b.warnings = warnings;
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  double fb = static_cast<double>(std::max<size_t>(b.frames(), 1));
+  std::printf("  (b) offscreen GL canvas (%s)\n", info.name);
+  print_ms("frame (update + render + GPU wait)", b.frame_ms);
+  print_ms("  render (platform->render + sync)", b.draw_ms);
+  std::printf(
+      "    draw calls per frame: mean %.1f, max %d; vertices mean %.0f; commands mean %.0f; text "
+      "rasterised %.2f a frame\n",
+      b.batches_sum / fb, b.batches_max, b.vertices_sum / fb, b.commands_sum / fb,
+      b.text_renders_sum / fb);
+  print_play(b);
+  if (a.breaks != b.breaks || a.taps != b.taps)
+    std::printf("  note: the two passes played differently (%lld vs %lld breaks)\n",
+                static_cast<long long>(a.breaks), static_cast<long long>(b.breaks));
+  eng::log::set_sink(nullptr);
+  return 0;
+}
