@@ -108,9 +108,48 @@ class 游戏主界面 : public eng::Control {
   void _记入图鉴(const std::string& 名字);
   void _弹出新矿提示(const std::string& 名字);
 
-  // --- cards and labels ---
+  // --- strikes and combos ---
+  // Handlers take screen points as the rocks report them; the blast, gas,
+  // knock and transform take centres in field coordinates.
+  void _on_石头被敲击(eng::Vec2 点, bool 非玩家);
+  void _on_连击超时();
+  void _显示连击(eng::Vec2 点, int 连击);
+  static eng::Color _连击颜色(int 连击);
+  void _震一下(double 力度 = 3);
+  void _白闪();
+  void _on_暴击(eng::Vec2 点);
+  void _查里程碑();
+  void _庆祝(const std::string& 标题);
+  void _放特殊矿效果(const std::string& 效果, eng::Vec2 点);
+  // They answer the rocks hit and the assistants excited.
+  int _炸一圈(eng::Vec2 中心, double 半径, int64_t 伤害);
+  std::vector<eng::Node*> _放迷幻气(eng::Vec2 中心);
+  void _弹开附近的矿(eng::Vec2 中心, double 半径);
+  void _陨石变身(eng::Vec2 中心);
+  eng::Vec2 _到场上(eng::Vec2 屏幕位置) const;
+  void _让助手兴奋(eng::Node*, double /*秒*/) {}  // the assistants arrive later
+  // Titles already celebrated ("矿石 Lv.10", "镐力 50" …); not saved.
+  std::set<std::string, std::less<>> _庆祝过;
+  bool _震动中 = false;
+  bool _闪电闪光 = false;  // the lightning-flash setting, also used by crits
+  // Where each rock that is being knocked aside stands at rest.
+  std::unordered_map<const eng::Node*, std::pair<eng::Weak<eng::Node>, eng::Vec2>> _弹开原位;
+
+  // --- cards ---
   void _刷新矿石卡();
   void _刷镐力字();
+  void _提示还差金币(eng::Control* 卡, int64_t 差额);
+  void _完成后收卡(eng::Control* 卡);
+  void _排进飞出(eng::Control* 卡);
+  void _钱到了(eng::Control* 卡);
+  void _满级飞出(eng::Control* 卡);
+  int64_t _升级花费() const;
+  void _尝试升级矿石();
+  void _刷矿石卡本身();
+  eng::Control* _卡(const char* 名字) const;
+  std::set<const eng::Node*> _飞走过;
+  std::vector<eng::Weak<eng::Control>> _在飞;
+  eng::Weak<eng::Control> _等钱的卡;
 
   // --- later subsystems: neutral until they exist ---
   double _金币翻倍倍() const { return 1.0; }

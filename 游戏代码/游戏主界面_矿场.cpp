@@ -68,6 +68,9 @@ void 游戏主界面::_刷新石头() {
   石->被打碎.connect(this, [this, w = 石->weak<石头>()](Vec2 c, int64_t 金币) {
     _on_石头被打碎(c, 金币, w.get());
   });
+  石->被敲击.connect(this, &游戏主界面::_on_石头被敲击);
+  石->重击.connect(this, [this](Vec2) { _震一下(); });
+  石->暴击.connect(this, &游戏主界面::_on_暴击);
   std::string 效果(种.效果);
   石->设置矿种(std::string(种.名字), std::string(种.贴图), 数值::_当前硬度(_状态, 种.硬度),
                数值::_当前金币产出(_状态, 种.金币), 种.音调, 效果, 种.染色);
@@ -197,7 +200,8 @@ void 游戏主界面::_on_石头被打碎(Vec2 中心, int64_t 金币, 石头* �
   if (_累计碎矿 >= 1000) _报成就("碎矿1000");
   if (_累计碎矿 >= 10000) _报成就("碎矿10000");
   if (石 && 石->矿种名 == "黑金石") _报成就("黑金石");
-  // Special effects and loot rolls arrive with their subsystems.
+  if (石 && !石->特殊效果.empty()) _放特殊矿效果(石->特殊效果, 中心);
+  // Loot rolls arrive with their subsystems.
   if (eng::SceneTree* t = tree())
     t->after(this, 数值::_当前补石间隔(_状态), [this] { _刷新石头(); });
 }
