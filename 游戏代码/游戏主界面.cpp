@@ -24,7 +24,7 @@ constexpr Color kWE描边{0.1f, 0.06f, 0.02f, 0.9f};
 constexpr float kTapTolerance = 点按识别::容差;
 }  // namespace
 
-游戏主界面::游戏主界面() = default;
+游戏主界面::游戏主界面() { 楼层表 = _生成楼层(); }
 游戏主界面::~游戏主界面() = default;
 
 Vec2 游戏主界面::_屏幕大小() const {
@@ -73,9 +73,10 @@ void 游戏主界面::_启动_第一帧() {
       _矿场->add(std::move(框));
     }
   }
-  // 3. Load the save: nothing to load yet; the counter and plate are written.
+  // 3. Load the save, then write the counter and the floor.
+  _读档();
   _写金币();
-  if (_层数文字) _层数文字->set_text("第 " + std::to_string(_层数) + " 层");
+  _应用楼层();
   // 4. Audio buses beside Master.
   auto& audio = eng::AudioServer::instance();
   if (!audio.bus("音乐")) audio.add_bus("音乐");
@@ -194,7 +195,8 @@ void 游戏主界面::_接卡片() {
         [this] { _尝试升级矿石(); });
   _接卡("科技树", "没找到「科技树」卡片，科技入口会一直是锁着的（检查场景里节点的名字和层级）",
         弹("科技树"));
-  _接卡("下一层", "没找到「下一层」卡片，下潜功能停用（检查场景里节点的名字和层级）", 弹("下一层"));
+  _接卡("下一层", "没找到「下一层」卡片，下潜功能停用（检查场景里节点的名字和层级）",
+        [this] { _尝试下一层(); });
   size_t 接前 = _已接卡.size();
   _接卡("科技核心", "没找到「科技核心」卡片，买核心的功能停用（检查场景里节点的名字和层级）",
         弹("科技核心"));

@@ -151,9 +151,44 @@ class 游戏主界面 : public eng::Control {
   std::vector<eng::Weak<eng::Control>> _在飞;
   eng::Weak<eng::Control> _等钱的卡;
 
+  // --- floors ---
+  // The table for the veins in force (rebirths, mutation, abyss_luck as now).
+  std::vector<楼层行> _生成楼层() const;
+  const 楼层行& _当前层() const;  // the floor number clamped to the table
+  int _最高层数() const { return 总层数; }
+  int64_t _下一层花费() const;
+  void _尝试下一层();
+  void _进入新层();
+  void _应用楼层();
+  void _清空石头();
+  void _刷新下一层卡();
+  void _换背景();
+  bool _下一层够钱 = false;
+  bool _下一层刷过 = false;
+  std::weak_ptr<eng::Tween> _深度色动画;
+  // Neutral until their subsystems exist.
+  bool _已异化() const { return false; }
+  void _刷新核心卡() {}
+  void _查评价() {}
+  void _检查发宝箱保底() {}
+  void _收走地上掉落() {}                       // junk and treasures lying on the field
+  bool _巨史莱姆待出() const { return false; }  // neither shown this life nor killed
+  void _刷史莱姆() {}
+  // --- end floors ---
+
+  // --- save ---
+  void _保存();  // every change of saved state calls this right after it
+  void _存档();
+  void _读档();
+  void _重置存档();
+  // The object as loaded: keys this build cannot read yet go back out as they
+  // came in, so a save from a fuller build loses nothing here.
+  eng::Json _读到的存档 = eng::Json::object();
+  bool _存档已停 = false;  // after a reset nothing may bring the file back
+  // --- end save ---
+
   // --- later subsystems: neutral until they exist ---
   double _金币翻倍倍() const { return 1.0; }
-  void _保存() {}
   void _报成就(const std::string&) {}
   const 楼层行* _当前楼层() const;
 

@@ -32,8 +32,9 @@ eng::Control* 游戏主界面::_卡(const char* 名字) const {
 }
 
 void 游戏主界面::_刷新矿石卡() {
-  // Tech tree, next floor, tech core, assistant, alien and item cards refresh
-  // here too once their subsystems exist; the ore card comes last.
+  // Tech tree, tech core, assistant, alien and item cards refresh here too
+  // once their subsystems exist; the ore card comes last.
+  _刷新下一层卡();
   _刷镐力字();
   _刷矿石卡本身();
 }

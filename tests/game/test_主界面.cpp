@@ -171,9 +171,10 @@ TEST_F(主界面测试, FirstBreakOfAKindShowsTheNewOrePopupOnce) {
     for (eng::Node* c : s->_特效层->children()) n += c->name() == "新矿提示";
     return n;
   };
-  s->_记入图鉴("石头");
+  // 金矿: not among the kinds a new game already knows from floor 1.
+  s->_记入图鉴("金矿");
   EXPECT_EQ(数弹窗(), 1);
-  s->_记入图鉴("石头");
+  s->_记入图鉴("金矿");
   EXPECT_EQ(数弹窗(), 1) << "a kind is greeted once";
   s->_记入图鉴("不是矿");
   EXPECT_EQ(数弹窗(), 1);
@@ -181,7 +182,8 @@ TEST_F(主界面测试, FirstBreakOfAKindShowsTheNewOrePopupOnce) {
   for (eng::Node* c : s->_特效层->children())
     if (c->name() == "新矿提示")
       for (eng::Node* l : c->children())
-        if (auto* lab = dynamic_cast<eng::Label*>(l); lab && lab->text() == "硬度 15 · 1 金币")
+        if (auto* lab = dynamic_cast<eng::Label*>(l);
+            lab && lab->text() == "硬度 35 · 30 金币 · 第 66 层起出现")
           有详情 = true;
   EXPECT_TRUE(有详情);
   秒(3);

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/audio/audio_player.h"
 #include "engine/core/clock.h"
@@ -10,6 +13,7 @@
 #include "engine/core/random.h"
 #include "engine/core/texture.h"
 #include "engine/core/tree.h"
+#include "engine/services/files.h"
 #include "engine/ui/ui.h"
 #include "游戏代码/游戏.h"
 #include "游戏代码/游戏主界面.h"
@@ -25,13 +29,27 @@ class 主界面测试 : public ::testing::Test {
     eng::clock::use_virtual(true);
     eng::rng().seed_with(7);
     eng::set_data_root(KD_SOURCE_DIR);
+    // The screen saves after every change: each start gets an empty data
+    // directory, so no run loads another's save or touches the developer's.
+    const auto* 测 = ::testing::UnitTest::GetInstance()->current_test_info();
+    数据目录 =
+        std::filesystem::temp_directory_path() /
+        ("kd_data_" + std::to_string(::getpid()) + "_" + 测->test_suite_name() + "." + 测->name());
+    std::error_code ec;
+    std::filesystem::remove_all(数据目录, ec);
+    eng::files::set_user_dir_override(数据目录.string());
     eng::register_ui_types();
     eng::register_audio_types();
     游戏::注册();
     tree = std::make_unique<eng::SceneTree>();
     tree->set_screen_size({720, 1280});
   }
-  void TearDown() override { eng::log::set_sink(nullptr); }
+  void TearDown() override {
+    eng::log::set_sink(nullptr);
+    eng::files::set_user_dir_override("");
+    std::error_code ec;
+    std::filesystem::remove_all(数据目录, ec);
+  }
 
   // Opens the main screen and runs its two-frame start-up.
   游戏主界面* 打开(std::function<void(游戏主界面*)> 进场前 = {}) {
@@ -56,4 +74,5 @@ class 主界面测试 : public ::testing::Test {
   static std::vector<石头*> 石头们(游戏主界面* s) { return s->_活石头(); }
 
   std::unique_ptr<eng::SceneTree> tree;
+  std::filesystem::path 数据目录;
 };

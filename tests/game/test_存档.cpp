@@ -1,0 +1,409 @@
+// The save file through the real main screen and the real file: round trips,
+// unreadable and legacy files, failed writes, load conversions, the keys this
+// build only carries, and the reset.
+#include <cerrno>
+
+#include "engine/services/durable.h"
+#include "engine/services/files.h"
+#include "engine/services/json.h"
+#include "engine/services/sealed.h"
+#include "engine/services/settings.h"
+#include "tests/game/主界面测试.h"
+#include "游戏代码/存档.h"
+#include "游戏代码/矿石表.h"
+
+using eng::Json;
+namespace files = eng::files;
+
+namespace {
+
+// Makes one step of the durable write fail the way the OS would.
+struct 坏一步 : files::FileSystemOps {
+  std::string 步;
+  FILE* open_for_write(const char* p) override {
+    if (步 == "open") return errno = EACCES, nullptr;
+    return FileSystemOps::open_for_write(p);
+  }
+  size_t write(FILE* f, const void* d, size_t n) override {
+    if (步 == "write") return errno = ENOSPC, n / 2;
+    return FileSystemOps::write(f, d, n);
+  }
+  int sync(FILE* f) override {
+    if (步 == "sync") return errno = EIO, -1;
+    return FileSystemOps::sync(f);
+  }
+  int rename(const char* a, const char* b) override {
+    if (步 == "rename") return errno = EBUSY, -1;
+    return FileSystemOps::rename(a, b);
+  }
+};
+
+class 存档测试 : public 主界面测试 {
+ protected:
+  void SetUp() override {
+    主界面测试::SetUp();
+    eng::log::set_sink([this](eng::log::Level l, std::string_view t) {
+      if (l == eng::log::Level::warning) 警告.emplace_back(t);
+    });
+  }
+  void TearDown() override {
+    存档::换文件操作(nullptr);
+    主界面测试::TearDown();
+  }
+  std::string 路径() const { return 存档::存档路径(); }
+  std::string 字节() const {
+    std::string s;
+    files::read_all(路径(), s);
+    return s;
+  }
+  void 写密文(const std::string& 明文, const std::string& 密码 = eng::settings::save_passphrase()) {
+    std::string 密;
+    ASSERT_TRUE(eng::sealed::seal(密码, 明文, 密));
+    ASSERT_TRUE(files::write_all(路径(), 密));
+  }
+  Json 读回() {
+    auto r = 存档::读(路径());
+    EXPECT_EQ(r.状态, 存档::读到::有);
+    return r.对象;
+  }
+  bool 警告过(std::string_view 文字) const {
+    for (auto& w : 警告)
+      if (w.find(文字) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> 警告;
+};
+
+using 名集 = std::set<std::string, std::less<>>;
+名集 集合自(const std::vector<std::string>& v) { return 名集(v.begin(), v.end()); }
+
+}  // namespace
+
+TEST_F(存档测试, NothingIsWrittenBeforeTheFirstChangeAndACreditSaves) {
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->_金币, 0);
+  EXPECT_EQ(s->_层数, 1);
+  EXPECT_EQ(s->_矿石等级, 1);
+  EXPECT_TRUE(s->_显示血条);
+  auto 浅 = 矿石表::_浅层矿种(1, s->楼层表);
+  EXPECT_EQ(s->_图鉴已见, 集合自(浅)) << "a new player has met the plain kinds of floor 1";
+  秒(2);
+  EXPECT_FALSE(files::exists(路径())) << "starting and waiting change nothing";
+
+  石头* 石 = 石头们(s).front();
+  石->金币产出 = 40;
+  const int64_t 敲时 = eng::clock::unix_whole_seconds();
+  石->敲一下(1000, true);
+  秒(2.5);
+  ASSERT_EQ(s->_金币, 40);
+  ASSERT_TRUE(files::exists(路径())) << "the credit saved";
+  EXPECT_FALSE(files::exists(路径() + ".new"));
+  Json o = 读回();
+  EXPECT_EQ(o["金币"], 40);
+  EXPECT_EQ(o["设置"]["碎矿"], 1);
+  EXPECT_EQ(o["设置"]["音乐"], 0.7);
+  EXPECT_EQ(o["设置"]["音效"], 1.0);
+  EXPECT_EQ(o["设置"]["恐龙名字"], true);
+  EXPECT_EQ(o["设置"]["自动喂樱桃"], false);
+  EXPECT_EQ(o["设置"]["成就版本"], 1);
+  EXPECT_GE(o["最后时间"].get<int64_t>(), 敲时) << "stamped when the coins landed";
+  EXPECT_LE(o["最后时间"].get<int64_t>(), eng::clock::unix_whole_seconds());
+}
+
+TEST_F(存档测试, ProgressSurvivesARestartSealedWithEveryKeyInOrder) {
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  s->_金币 = 1000;
+  s->_尝试升级矿石();  // pays 30 and saves
+  s->_层数 = 7;
+  s->_累计碎矿 = 4321;
+  s->_显示血条 = false;
+  s->_闪电闪光 = true;
+  s->_图鉴已见.insert("金矿");
+  s->_存档();
+
+  std::string b = 字节();
+  ASSERT_FALSE(b.empty());
+  EXPECT_NE(b[0], '{');
+  EXPECT_TRUE(eng::sealed::has_magic(b));
+  Json o = 读回();
+  std::vector<std::string> 键, 设置键;
+  for (auto& [k, v] : o.items()) 键.push_back(k);
+  for (auto& [k, v] : o["设置"].items()) 设置键.push_back(k);
+  EXPECT_EQ(键, (std::vector<std::string>{
+                    "金币",         "最后时间", "时钟偏移", "评价",       "收入",   "矿石等级",
+                    "层数",         "科技",     "科技树",   "已发现",     "助手",   "助手天赋",
+                    "助手名字",     "外星人",   "道具",     "下次可买",   "杂物",   "宝藏",
+                    "神秘",         "解密过",   "解密冷却", "解密冷却关", "异化过", "苹果买过",
+                    "巨史莱姆已杀", "闪电闪光", "临时恐龙", "设置",       "转生",   "核心",
+                    "宝箱"}));
+  EXPECT_EQ(设置键, (std::vector<std::string>{"音乐", "音效", "恐龙名字", "血条", "自动喂樱桃",
+                                              "碎矿", "成就", "成就版本"}));
+  EXPECT_EQ(o["宝箱"], Json::parse(R"({"开过":{},"钥匙掉过":{},"发过":{}})"));
+  EXPECT_EQ(eng::json::dump(o).find('\n'), std::string::npos);
+
+  s = 打开();  // a new screen replaces the old one, as after a restart
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->_金币, 970);
+  EXPECT_EQ(s->_金币数值->text(), "970");
+  EXPECT_EQ(s->_矿石等级, 2);
+  EXPECT_EQ(s->_层数, 7);
+  EXPECT_NE(s->_层数文字->text().find('7'), std::string::npos);
+  EXPECT_EQ(s->_累计碎矿, 4321);
+  EXPECT_FALSE(s->_显示血条);
+  EXPECT_TRUE(s->_闪电闪光);
+  EXPECT_EQ(s->_图鉴已见.count("金矿"), 1u);
+  EXPECT_FALSE(files::exists(路径() + ".坏")) << "a good save is not copied aside";
+}
+
+TEST_F(存档测试, ALoadedBalanceIsNotIncomeAndTheStoredRateIsKeptUntilSampled) {
+  写密文(R"({"金币":5000000,"收入":12.5})");
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->_每秒收入, 12.5);
+  s->_存档();
+  EXPECT_EQ(读回()["收入"], 12.5) << "no sample yet: the loaded rate";
+  秒(0.6);
+  EXPECT_EQ(s->_收入字->text(), "+0/秒");
+  s->_存档();
+  EXPECT_EQ(读回()["收入"], 0.0) << "sampled: the measured rate";
+}
+
+TEST_F(存档测试, AnUnreadableFileCountsAsNoSaveIsKeptAsideAndReplacedByTheFirstSave) {
+  std::string 好密文;
+  ASSERT_TRUE(eng::sealed::seal(eng::settings::save_passphrase(), R"({"金币":9})", 好密文));
+  std::string 改过 = 好密文;
+  改过[改过.size() / 2] ^= 0x20;
+  std::string 别的密码;
+  ASSERT_TRUE(eng::sealed::seal("another-passphrase-26-char", R"({"金币":9})", 别的密码));
+  std::string 不是对象, 坏JSON;
+  ASSERT_TRUE(eng::sealed::seal(eng::settings::save_passphrase(), "[1,2]", 不是对象));
+  ASSERT_TRUE(eng::sealed::seal(eng::settings::save_passphrase(), R"({"金币":)", 坏JSON));
+  struct 例 {
+    const char* 名;
+    std::string 内容;
+    const char* 警告;
+  } 例们[] = {
+      {"changed byte", 改过, "存档解不开（文件坏了，或者密码换过）："},
+      {"other passphrase", 别的密码, "存档解不开（文件坏了，或者密码换过）："},
+      {"truncated", 好密文.substr(0, 30), "存档解不开（文件坏了，或者密码换过）："},
+      {"empty file", "", "存档解不开（文件坏了，或者密码换过）："},
+      {"sealed array", 不是对象, "存档里不是 JSON 对象："},
+      {"sealed broken json", 坏JSON, "存档里不是 JSON 对象："},
+      {"plain broken json", "{\"金币\":", "存档里不是 JSON 对象："},
+  };
+  for (auto& c : 例们) {
+    SCOPED_TRACE(c.名);
+    files::remove_file(路径() + ".坏");
+    ASSERT_TRUE(files::write_all(路径(), c.内容));
+    警告.clear();
+    游戏主界面* s = 打开();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->_金币, 0);
+    EXPECT_TRUE(警告过(std::string(c.警告) + 路径())) << c.警告;
+    std::string 底;
+    EXPECT_TRUE(files::read_all(路径() + ".坏", 底));
+    EXPECT_EQ(底, c.内容) << "the unreadable file is kept beside";
+    EXPECT_EQ(字节(), c.内容) << "not touched before the first change";
+    s->_金币 = 3;
+    s->_存档();
+    EXPECT_EQ(读回()["金币"], 3) << "the first save replaces it";
+  }
+}
+
+TEST_F(存档测试, ASecondUnreadableFileDoesNotOverwriteTheFirstCopy) {
+  ASSERT_TRUE(files::write_all(路径(), "first"));
+  ASSERT_TRUE(存档::留底(路径()));
+  ASSERT_TRUE(存档::留底(路径())) << "the same bytes again: nothing new";
+  ASSERT_TRUE(files::write_all(路径(), "second"));
+  ASSERT_TRUE(存档::留底(路径()));
+  std::string a, b;
+  files::read_all(路径() + ".坏", a);
+  files::read_all(路径() + ".坏.1", b);
+  EXPECT_EQ(a, "first");
+  EXPECT_EQ(b, "second");
+  EXPECT_FALSE(files::exists(路径() + ".坏.2"));
+}
+
+TEST_F(存档测试, ALegacyPlainFileIsReadAndRewrittenSealed) {
+  ASSERT_TRUE(
+      files::write_all(路径(), R"({"金币":77,"矿石等级":3,"层数":4,"设置":{"血条":false}})"));
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(警告过("读到的是明文老存档，下次存盘就会加密：" + 路径()));
+  EXPECT_EQ(s->_金币, 77);
+  EXPECT_EQ(s->_矿石等级, 3);
+  EXPECT_EQ(s->_层数, 4);
+  EXPECT_EQ(字节()[0], '{') << "stays plain until the first save";
+  s->_存档();
+  std::string b = 字节();
+  ASSERT_FALSE(b.empty());
+  EXPECT_NE(b[0], '{');
+  警告.clear();
+  s = 打开();
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(警告过("明文"));
+  EXPECT_EQ(s->_金币, 77);
+  EXPECT_EQ(s->_矿石等级, 3);
+  EXPECT_EQ(s->_层数, 4);
+  EXPECT_FALSE(s->_显示血条);
+}
+
+TEST_F(存档测试, AFailedWriteLeavesTheOldFileWhole) {
+  写密文(R"({"金币":5})");
+  const std::string 旧 = 字节();
+  坏一步 坏;
+  存档::换文件操作(&坏);
+  for (const char* 步 : {"open", "write", "sync"}) {
+    SCOPED_TRACE(步);
+    坏.步 = 步;
+    警告.clear();
+    EXPECT_FALSE(存档::保存(路径(), Json::parse(R"({"金币":6})")));
+    EXPECT_TRUE(警告过("存档写入失败：" + 路径() + ".new（")) << 警告.size();
+    EXPECT_EQ(字节(), 旧);
+    EXPECT_FALSE(files::exists(路径() + ".new"));
+  }
+  // Through the screen: a credit while the disk refuses keeps the old save,
+  // and the next one after it recovers writes.
+  坏.步 = "open";
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  s->_金币到账(10);
+  EXPECT_EQ(字节(), 旧);
+  坏.步.clear();
+  s->_金币到账(1);
+  EXPECT_EQ(读回()["金币"], 16);
+}
+
+TEST_F(存档测试, AFailedRenameFallsBackToACheckedCopy) {
+  写密文(R"({"金币":5})");
+  坏一步 坏;
+  坏.步 = "rename";
+  存档::换文件操作(&坏);
+  EXPECT_TRUE(存档::保存(路径(), Json::parse(R"({"金币":6})")));
+  EXPECT_TRUE(警告过("存档换名失败（")) << "warned";
+  EXPECT_TRUE(警告过("），退回直接拷贝"));
+  EXPECT_EQ(读回()["金币"], 6);
+  EXPECT_FALSE(files::exists(路径() + ".new"));
+}
+
+TEST_F(存档测试, LoadConversionsAndClamps) {
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  struct 例 {
+    const char* 文件;
+    int64_t 金币;
+    int 层数, 矿石等级;
+    int64_t 碎矿;
+    bool 血条;
+    double 收入;
+  } 例们[] = {
+      {R"({"金币":"123"})", 123, 1, 1, 0, true, 0},
+      {R"({"金币":"12a"})", 0, 1, 1, 0, true, 0},
+      {R"({"金币":" 12"})", 0, 1, 1, 0, true, 0},
+      {R"({"金币":12.9})", 12, 1, 1, 0, true, 0},
+      {R"({"金币":-5})", 0, 1, 1, 0, true, 0},
+      {R"({"金币":true,"层数":null})", 0, 1, 1, 0, true, 0},
+      {R"({"金币":9007199254740993})", 9007199254740993, 1, 1, 0, true, 0},
+      {R"({"层数":250,"矿石等级":0})", 0, 100, 1, 0, true, 0},
+      {R"({"层数":"7","矿石等级":99})", 0, 7, 30, 0, true, 0},
+      {R"({"层数":-3,"矿石等级":2.7})", 0, 1, 2, 0, true, 0},
+      {R"({"碎矿":9,"设置":{"碎矿":5}})", 0, 1, 1, 9, true, 0},
+      {R"({"设置":{"碎矿":5,"血条":false}})", 0, 1, 1, 5, false, 0},
+      {R"({"碎矿":-3,"设置":{"血条":"no"}})", 0, 1, 1, 0, true, 0},
+      {R"({"设置":[false],"收入":-4})", 0, 1, 1, 0, true, 0},
+      {R"({"收入":"5"})", 0, 1, 1, 0, true, 0},
+      {R"({"收入":2.5})", 0, 1, 1, 0, true, 2.5},
+  };
+  for (auto& c : 例们) {
+    SCOPED_TRACE(c.文件);
+    写密文(c.文件);
+    s->_显示血条 = true;
+    s->_读档();
+    EXPECT_EQ(s->_金币, c.金币);
+    EXPECT_EQ(s->_层数, c.层数);
+    EXPECT_EQ(s->_矿石等级, c.矿石等级);
+    EXPECT_EQ(s->_累计碎矿, c.碎矿);
+    EXPECT_EQ(s->_显示血条, c.血条);
+    EXPECT_EQ(s->_每秒收入, c.收入);
+  }
+}
+
+TEST_F(存档测试, DiscoveriesLoadAsListedOrFromTheFloorsReached) {
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  写密文(R"({"已发现":["金矿",5,"石头"]})");
+  s->_读档();
+  EXPECT_EQ(s->_图鉴已见, 名集({"金矿", "石头"}));
+  写密文(R"({"层数":20,"已发现":"x"})");
+  s->_读档();
+  auto 浅 = 矿石表::_浅层矿种(20, s->楼层表);
+  EXPECT_EQ(s->_图鉴已见, 集合自(浅));
+  EXPECT_GT(s->_图鉴已见.size(), 矿石表::_浅层矿种(1, s->楼层表).size());
+}
+
+TEST_F(存档测试, KeysThisBuildCannotReadYetAreCarriedThrough) {
+  struct 例 {
+    const char* 名;
+    const char* 文件;
+    const char* 键;
+    const char* 期望;  // the value written back, as JSON
+  } 例们[] = {
+      {"items", R"({"道具":{"普通炸弹":3}})", "道具", R"({"普通炸弹":3})"},
+      {"legacy bombs", R"({"炸弹":4})", "道具", R"({"普通炸弹":4})"},
+      {"legacy bombs lose to items", R"({"炸弹":4,"道具":{}})", "道具", R"({})"},
+      {"legacy chest dropped", R"({"木头宝箱":{"刷出过":true}})", "道具", R"({"木头宝箱":1})"},
+      {"legacy chest opened", R"({"木头宝箱":{"刷出过":true,"开过":true}})", "道具", R"({})"},
+      {"legacy chest flags", R"({"木头宝箱":{"开过":true,"钥匙掉过":true}})", "宝箱",
+       R"({"开过":{"木头宝箱":true},"钥匙掉过":{"木头钥匙":true},"发过":{}})"},
+      {"chest records", R"({"宝箱":{"开过":{},"钥匙掉过":{"木头钥匙":true},"发过":{}}})", "宝箱",
+       R"({"开过":{},"钥匙掉过":{"木头钥匙":true},"发过":{}})"},
+      {"assistants", R"({"助手":2,"助手名字":["阿福"]})", "助手", "2"},
+      {"techs", R"({"科技":["auto"]})", "科技", R"(["auto"])"},
+      {"rebirths", R"({"转生":2})", "转生", "2"},
+      {"music volume", R"({"设置":{"音乐":0.3}})", "音乐", "0.3"},
+      {"achievements with a version", R"({"设置":{"成就":["a"],"成就版本":1}})", "成就",
+       R"(["a"])"},
+      {"achievements top level", R"({"成就":["b"],"成就版本":1,"设置":{"成就":["a"]}})", "成就",
+       R"(["b"])"},
+      {"achievements of no version", R"({"设置":{"成就":["a"]}})", "成就", "[]"},
+  };
+  for (auto& c : 例们) {
+    SCOPED_TRACE(c.名);
+    写密文(c.文件);
+    游戏主界面* s = 打开();
+    ASSERT_TRUE(s);
+    s->_存档();
+    Json o = 读回();
+    const Json* v = eng::json::find(o, c.键);
+    if (!v) v = eng::json::find(o["设置"], c.键);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(*v, Json::parse(c.期望));
+    EXPECT_FALSE(o.contains("炸弹") || o.contains("木头宝箱")) << "legacy keys are never written";
+  }
+}
+
+TEST_F(存档测试, ResetDeletesTheFileAndNothingBringsItBack) {
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  s->_金币到账(5);
+  ASSERT_TRUE(files::exists(路径()));
+  s->_重置存档();
+  EXPECT_FALSE(files::exists(路径()));
+  s->_金币到账(5);
+  s->_存档();
+  EXPECT_FALSE(files::exists(路径())) << "no save after a reset";
+}
+
+TEST_F(存档测试, AResetThatCannotDeleteChangesNothing) {
+  // A non-empty folder where the file should be cannot be removed.
+  ASSERT_TRUE(files::make_dirs(路径() + "/里面"));
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  警告.clear();
+  s->_重置存档();
+  EXPECT_TRUE(警告过("存档删不掉（" + 路径() + "）：")) << (警告.empty() ? "" : 警告[0]);
+  EXPECT_FALSE(s->_存档已停);
+  EXPECT_TRUE(files::is_directory(路径()));
+}

@@ -1,0 +1,159 @@
+#include "游戏代码/存档.h"
+
+#include "engine/core/log.h"
+#include "engine/services/durable.h"
+#include "engine/services/files.h"
+#include "engine/services/json.h"
+#include "engine/services/sealed.h"
+#include "engine/services/settings.h"
+
+namespace 存档 {
+namespace {
+
+eng::files::FileSystemOps* g_操作 = nullptr;
+
+// Passes every call on and remembers which step failed first, so a failed
+// rename (the new content was complete) is told apart from a failed write.
+class 记步骤 : public eng::files::FileSystemOps {
+ public:
+  enum class 步 { 无, 写, 换名 };
+  explicit 记步骤(eng::files::FileSystemOps& 里) : 里_(里) {}
+  步 失败在 = 步::无;
+
+  FILE* open_for_write(const char* p) override {
+    FILE* f = 里_.open_for_write(p);
+    记(f != nullptr, 步::写);
+    return f;
+  }
+  size_t write(FILE* f, const void* d, size_t n) override {
+    size_t r = 里_.write(f, d, n);
+    记(r == n, 步::写);
+    return r;
+  }
+  int flush(FILE* f) override { return 码(里_.flush(f), 步::写); }
+  int sync(FILE* f) override { return 码(里_.sync(f), 步::写); }
+  int close(FILE* f) override { return 码(里_.close(f), 步::写); }
+  int rename(const char* a, const char* b) override { return 码(里_.rename(a, b), 步::换名); }
+  int remove(const char* p) override { return 里_.remove(p); }
+  int sync_dir(const char* d) override { return 里_.sync_dir(d); }
+
+ private:
+  bool 记(bool 成, 步 s) {
+    if (!成 && 失败在 == 步::无) 失败在 = s;
+    return 成;
+  }
+  int 码(int rc, 步 s) {
+    记(rc == 0, s);
+    return rc;
+  }
+  eng::files::FileSystemOps& 里_;
+};
+
+// Last resort when the rename cannot replace the file: write the new bytes in
+// place, but only keep them if they read back whole; otherwise put the old
+// bytes back, so a half-done copy never leaves the player without a save.
+bool 直接拷贝(const std::string& 路径, const std::string& 字节) {
+  std::string 旧;
+  bool 有旧 = eng::files::exists(路径) && eng::files::read_all(路径, 旧);
+  std::string 错, 回读;
+  if (eng::files::write_all(路径, 字节, &错) && eng::files::read_all(路径, 回读) && 回读 == 字节)
+    return true;
+  if (错.empty()) 错 = "回读不一致";
+  eng::log::warn("存档写入失败：" + 路径 + "（" + 错 + "）");
+  if (有旧) eng::files::write_all(路径, 旧);
+  return false;
+}
+
+}  // namespace
+
+std::string 存档路径() { return eng::files::user_path(文件名); }
+
+std::optional<std::string> 打开读(std::string_view 路径) {
+  if (路径.empty() || !eng::files::exists(路径)) return std::nullopt;
+  std::string 字节, 错;
+  if (!eng::files::read_all(路径, 字节, &错)) {
+    eng::log::warn("存档读不出来（" + 错 + "）：" + std::string(路径));
+    return std::nullopt;
+  }
+  if (!字节.empty() && 字节[0] == '{') {
+    eng::log::warn("读到的是明文老存档，下次存盘就会加密：" + std::string(路径));
+    return 字节;
+  }
+  std::string 明文;
+  if (!eng::sealed::open(eng::settings::save_passphrase(), 字节, 明文)) {
+    eng::log::warn("存档解不开（文件坏了，或者密码换过）：" + std::string(路径));
+    return std::nullopt;
+  }
+  return 明文;
+}
+
+读档结果 读(std::string_view 路径) {
+  读档结果 r;
+  if (路径.empty() || !eng::files::exists(路径)) return r;
+  r.状态 = 读到::读不出;
+  auto 文 = 打开读(路径);
+  if (!文) return r;
+  auto v = eng::json::parse(*文);
+  if (!v || !v->is_object()) {
+    eng::log::warn("存档里不是 JSON 对象：" + std::string(路径));
+    return r;
+  }
+  r.状态 = 读到::有;
+  r.对象 = std::move(*v);
+  return r;
+}
+
+eng::Json 读对象(std::string_view 路径) { return 读(路径).对象; }
+
+bool 保存(std::string_view 路径v, const eng::Json& 对象) {
+  const std::string 路径(路径v);
+  const std::string 临时 = 路径 + ".new";
+  std::string 字节;
+  if (!eng::sealed::seal(eng::settings::save_passphrase(), eng::json::dump(对象), 字节)) {
+    eng::log::warn("存档写入失败：" + 临时 + "（encryption unavailable）");
+    return false;
+  }
+  记步骤 步骤(g_操作 ? *g_操作 : eng::files::FileSystemOps::real());
+  std::string 错;
+  // Written, synced, then renamed over the old file in one step: the old
+  // save stays whole until the new one is complete.
+  if (eng::files::durable_write(路径, 字节, &错, &步骤)) return true;
+  if (步骤.失败在 != 记步骤::步::换名) {
+    eng::log::warn("存档写入失败：" + 临时 + "（" + 错 + "）");
+    return false;
+  }
+  eng::log::warn("存档换名失败（" + 错 + "），退回直接拷贝");
+  return 直接拷贝(路径, 字节);
+}
+
+bool 留底(std::string_view 路径v) {
+  const std::string 路径(路径v);
+  std::string 原;
+  if (!eng::files::exists(路径) || !eng::files::read_all(路径, 原)) return false;
+  for (int i = 0; i < 100; ++i) {
+    std::string 底 = 路径 + ".坏" + (i ? "." + std::to_string(i) : std::string());
+    std::string 已有;
+    if (eng::files::exists(底)) {
+      if (eng::files::read_all(底, 已有) && 已有 == 原) return true;
+      continue;
+    }
+    std::string 错;
+    if (!eng::files::write_all(底, 原, &错)) {
+      eng::log::warn("存档留底失败（" + 错 + "）：" + 底);
+      return false;
+    }
+    eng::log::warn("读不出的存档已留底：" + 底);
+    return true;
+  }
+  return false;
+}
+
+int64_t _整数(const eng::Json* 值, int64_t 后备) { return eng::json::to_integer(值, 后备); }
+
+eng::files::FileSystemOps* 换文件操作(eng::files::FileSystemOps* 操作) {
+  auto* 旧 = g_操作;
+  g_操作 = 操作;
+  return 旧;
+}
+
+}  // namespace 存档
