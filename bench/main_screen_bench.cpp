@@ -4,12 +4,15 @@
 // Reports
 //   (a) CPU per frame (update + draw into a recording canvas): median, p99,
 //       max, with rocks standing, coins in flight and draw commands;
-//   (b) the same run on the offscreen GL canvas (a one-pixel read back
+//   (b) the same run on the GPU canvas with submission switched off: the
+//       CPU the real canvas spends batching, without the driver;
+//   (c) the same run on the offscreen GL canvas (a one-pixel read back
 //       makes each frame wait for the GPU), with draw calls.
-// Both passes start from the same seed and see the same fonts, so they play
+// All passes start from the same seed and see the same fonts, so they play
 // the same game.
 // Run: SDL_VIDEODRIVER=offscreen ./main_screen_bench [seconds]
 #include <SDL2/SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +33,7 @@
 #include "engine/core/recording_canvas.h"
 #include "engine/core/texture.h"
 #include "engine/core/tree.h"
+#include "engine/services/files.h"
 #include "engine/sdl/platform.h"
 #include "engine/sdl/sdl_canvas.h"
 #include "engine/ui/ui.h"
@@ -75,6 +79,7 @@ Percentiles percentiles(std::vector<double> v) {
 
 struct Run {
   std::vector<double> update_ms, draw_ms, frame_ms;
+  std::vector<double> when;  // virtual time of each frame
   double rocks_sum = 0;
   size_t rocks_min = SIZE_MAX, rocks_max = 0;
   size_t coins_peak = 0;
@@ -89,8 +94,18 @@ struct Run {
 };
 
 // One 60 s session. `draw` renders the frame and returns its stats.
+// Saves go to a folder of our own, emptied before every pass: each pass
+// starts a new game, and the player's own save is never read or written.
+std::filesystem::path save_dir() {
+  return std::filesystem::temp_directory_path() /
+         ("kd-main-screen-bench-" + std::to_string(::getpid()));
+}
+
 Run play(double seconds, const std::function<eng::DrawStats(eng::SceneTree&)>& draw) {
   Run r;
+  std::error_code ec;
+  std::filesystem::remove_all(save_dir(), ec);
+  eng::files::set_user_dir_override(save_dir().string());
   eng::rng().seed_with(kSeed);
   eng::SceneTree tree;
   tree.set_screen_size({720, 1280});
@@ -130,10 +145,7 @@ Run play(double seconds, const std::function<eng::DrawStats(eng::SceneTree&)>& d
     r.update_ms.push_back(t1 - t0);
     r.draw_ms.push_back(t2 - t1);
     r.frame_ms.push_back(t2 - t0);
-    if (std::getenv("KD_BENCH_TRACE") && (t2 - t0 > 1.0 || r.frame_ms.size() % 60 == 0))
-      std::fprintf(stderr, "frame %zu t=%.2f %.3f ms rocks %d coins %zu\n", r.frame_ms.size(),
-                   tree.time() - start, t2 - t0, s->_石头数,
-                   s->_世界金币层 ? s->_世界金币层->child_count() : 0);
+    r.when.push_back(tree.time() - start);
 
     size_t rocks = static_cast<size_t>(std::max(s->_石头数, 0));
     r.rocks_sum += static_cast<double>(rocks);
@@ -159,6 +171,18 @@ void print_ms(const char* what, const std::vector<double>& v) {
   Percentiles p = percentiles(v);
   std::printf("    %-34s median %6.3f  p99 %6.3f  max %6.3f  mean %6.3f ms\n", what, p.median,
               p.p99, p.max, p.mean);
+}
+
+// Where the worst frames fall, to tell a one-time hitch from steady cost.
+void print_slowest(const Run& r, const std::vector<double>& v, int k = 4) {
+  std::vector<size_t> order(v.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  k = std::min<int>(k, static_cast<int>(order.size()));
+  std::partial_sort(order.begin(), order.begin() + k, order.end(),
+                    [&](size_t a, size_t b) { return v[a] > v[b]; });
+  std::printf("    slowest:");
+  for (int i = 0; i < k; ++i) std::printf("  %.3f ms at %.2f s", v[order[i]], r.when[order[i]]);
+  std::printf("\n");
 }
 
 void print_play(const Run& r) {
@@ -223,18 +247,38 @@ int main(int argc, char** argv) {
   print_ms("CPU per frame (update + draw)", a.frame_ms);
   print_ms("  update (tree.frame)", a.update_ms);
   print_ms("  draw (traversal -> recording)", a.draw_ms);
+  print_slowest(a, a.frame_ms);
   double fa = static_cast<double>(std::max<size_t>(a.frames(), 1));
   std::printf("    draw commands per frame: mean %.0f, max %d (texture switches mean %.0f)\n",
               a.commands_sum / fa, a.commands_max, a.batches_sum / fa);
   print_play(a);
 
   if (!platform) {
-    std::printf("  (b) offscreen GL canvas: no SDL video/renderer here, skipped\n");
+    std::printf("  (b, c) GPU canvas: no SDL video/renderer here, skipped\n");
+    std::filesystem::remove_all(save_dir(), ec);
     return 0;
   }
-  // (b) the same session on the GPU canvas.
   auto& gpu = static_cast<eng::SdlCanvas&>(platform->canvas());
   SDL_Renderer* renderer = gpu.renderer();
+
+  // (b) batching only.
+  gpu.set_dry_run(true);
+  SDL_Rect screen{0, 0, 720, 1280};
+  warnings = 0;
+  Run dry = play(seconds, [&](eng::SceneTree& tree) {
+    gpu.begin_frame({}, screen);
+    tree.render(gpu);
+    gpu.end_frame();
+    return gpu.stats();
+  });
+  dry.warnings = warnings;
+  gpu.set_dry_run(false);
+  std::printf("  (b) GPU canvas, nothing submitted (CPU only)\n");
+  print_ms("CPU per frame (update + batching)", dry.frame_ms);
+  print_ms("  batching (traversal -> GPU canvas)", dry.draw_ms);
+  print_slowest(dry, dry.frame_ms);
+
+  // (c) the same session on the GPU.
   uint32_t pixel = 0;
   SDL_Rect one{0, 0, 1, 1};
   warnings = 0;
@@ -247,18 +291,27 @@ int main(int argc, char** argv) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
   double fb = static_cast<double>(std::max<size_t>(b.frames(), 1));
-  std::printf("  (b) offscreen GL canvas (%s)\n", info.name);
+  // Which GL: on a machine without a GPU this is Mesa's software rasteriser,
+  // and the frame time is fill rate on the CPU.
+  using GetString = const unsigned char* (*)(unsigned);
+  auto gl_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* gl_renderer = gl_string ? gl_string(0x1F01 /* GL_RENDERER */) : nullptr;
+  std::printf("  (c) offscreen GL canvas (%s: %s)\n", info.name,
+              gl_renderer ? reinterpret_cast<const char*>(gl_renderer) : "?");
   print_ms("frame (update + render + GPU wait)", b.frame_ms);
   print_ms("  render (platform->render + sync)", b.draw_ms);
+  print_slowest(b, b.frame_ms);
   std::printf(
       "    draw calls per frame: mean %.1f, max %d; vertices mean %.0f; commands mean %.0f; text "
       "rasterised %.2f a frame\n",
       b.batches_sum / fb, b.batches_max, b.vertices_sum / fb, b.commands_sum / fb,
       b.text_renders_sum / fb);
   print_play(b);
-  if (a.breaks != b.breaks || a.taps != b.taps)
-    std::printf("  note: the two passes played differently (%lld vs %lld breaks)\n",
-                static_cast<long long>(a.breaks), static_cast<long long>(b.breaks));
+  if (a.breaks != b.breaks || a.taps != b.taps || a.breaks != dry.breaks)
+    std::printf("  note: the passes played differently (%lld, %lld, %lld breaks)\n",
+                static_cast<long long>(a.breaks), static_cast<long long>(dry.breaks),
+                static_cast<long long>(b.breaks));
   eng::log::set_sink(nullptr);
+  std::filesystem::remove_all(save_dir(), ec);
   return 0;
 }

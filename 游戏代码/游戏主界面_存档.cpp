@@ -169,12 +169,16 @@ void 游戏主界面::_读档() {
     _闪电闪光 = json::to_bool(json::find(o, "闪电闪光"), false);
   }
 
-  _图鉴已见.clear();
-  if (const Json* 见 = json::find(o, "已发现"); 有 && json::is_array(见)) {
-    for (const Json& e : *见)
-      if (e.is_string()) _图鉴已见.insert(e.get<std::string>());
-  } else {
-    for (std::string& 名 : 矿石表::_浅层矿种(_层数, 楼层表)) _图鉴已见.insert(std::move(名));
+  // A new game has discovered nothing, so its first rock of each kind is
+  // greeted; an older save without the list starts from its floors' kinds.
+  if (有) {
+    _图鉴已见.clear();
+    if (const Json* 见 = json::find(o, "已发现"); json::is_array(见)) {
+      for (const Json& e : *见)
+        if (e.is_string()) _图鉴已见.insert(e.get<std::string>());
+    } else {
+      for (std::string& 名 : 矿石表::_浅层矿种(_层数, 楼层表)) _图鉴已见.insert(std::move(名));
+    }
   }
 
   if (有) _读到的存档 = std::move(读.对象);

@@ -86,8 +86,7 @@ TEST_F(存档测试, NothingIsWrittenBeforeTheFirstChangeAndACreditSaves) {
   EXPECT_EQ(s->_层数, 1);
   EXPECT_EQ(s->_矿石等级, 1);
   EXPECT_TRUE(s->_显示血条);
-  auto 浅 = 矿石表::_浅层矿种(1, s->楼层表);
-  EXPECT_EQ(s->_图鉴已见, 集合自(浅)) << "a new player has met the plain kinds of floor 1";
+  EXPECT_TRUE(s->_图鉴已见.empty()) << "a new player greets the first rock of each kind";
   秒(2);
   EXPECT_FALSE(files::exists(路径())) << "starting and waiting change nothing";
 
