@@ -162,6 +162,7 @@ int main(int argc, char** argv) {
       tree.frame(eng::SceneTree::kFrameSeconds);
       eng::AudioServer::instance().pump(eng::SceneTree::kFrameSeconds);
     }
+    游戏::收尾();
     return scripted && script.exit_code() != 0 ? script.exit_code() : tree.exit_code();
   }
 
@@ -177,6 +178,7 @@ int main(int argc, char** argv) {
     tree.frame(dt);
     platform->render(tree);
   }
+  游戏::收尾();
   eng::AudioServer::instance().close_device();
   g_platform = nullptr;
   return scripted && script.exit_code() != 0 ? script.exit_code() : tree.exit_code();

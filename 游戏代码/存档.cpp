@@ -1,5 +1,10 @@
 #include "游戏代码/存档.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
 #include "engine/core/log.h"
 #include "engine/services/durable.h"
 #include "engine/services/files.h"
@@ -69,6 +74,7 @@ bool 直接拷贝(const std::string& 路径, const std::string& 字节) {
 std::string 存档路径() { return eng::files::user_path(文件名); }
 
 std::optional<std::string> 打开读(std::string_view 路径) {
+  等写完();
   if (路径.empty() || !eng::files::exists(路径)) return std::nullopt;
   std::string 字节, 错;
   if (!eng::files::read_all(路径, 字节, &错)) {
@@ -88,6 +94,7 @@ std::optional<std::string> 打开读(std::string_view 路径) {
 }
 
 读档结果 读(std::string_view 路径) {
+  等写完();
   读档结果 r;
   if (路径.empty() || !eng::files::exists(路径)) return r;
   r.状态 = 读到::读不出;
@@ -155,5 +162,64 @@ eng::files::FileSystemOps* 换文件操作(eng::files::FileSystemOps* 操作) {
   g_操作 = 操作;
   return 旧;
 }
+
+namespace {
+class 写手 {
+ public:
+  ~写手() {
+    {
+      std::unique_lock lock(锁_);
+      停_ = true;
+    }
+    有活_.notify_all();
+    if (线程_.joinable()) 线程_.join();
+  }
+
+  void 排队(std::string 路径, eng::Json 对象) {
+    {
+      std::unique_lock lock(锁_);
+      待写_.emplace(std::move(路径), std::move(对象));
+      if (!线程_.joinable()) 线程_ = std::thread([this] { 跑(); });
+    }
+    有活_.notify_one();
+  }
+
+  void 等写完() {
+    std::unique_lock lock(锁_);
+    写完_.wait(lock, [this] { return !待写_ && !忙_; });
+  }
+
+ private:
+  void 跑() {
+    std::unique_lock lock(锁_);
+    for (;;) {
+      有活_.wait(lock, [this] { return 停_ || 待写_; });
+      if (!待写_) return;  // stopping with nothing left
+      auto 活 = std::move(*待写_);
+      待写_.reset();
+      忙_ = true;
+      lock.unlock();
+      保存(活.first, 活.second);
+      lock.lock();
+      忙_ = false;
+      if (!待写_) 写完_.notify_all();
+    }
+  }
+
+  std::mutex 锁_;
+  std::condition_variable 有活_, 写完_;
+  std::optional<std::pair<std::string, eng::Json>> 待写_;
+  bool 忙_ = false, 停_ = false;
+  std::thread 线程_;
+};
+
+写手& 写手们() {
+  static 写手 w;
+  return w;
+}
+}  // namespace
+
+void 排队保存(std::string 路径, eng::Json 对象) { 写手们().排队(std::move(路径), std::move(对象)); }
+void 等写完() { 写手们().等写完(); }
 
 }  // namespace 存档

@@ -42,6 +42,11 @@ eng::Json 读对象(std::string_view 路径);
 // file; true when the file at path now holds the object. On any failure the
 // old file is left as it was.
 bool 保存(std::string_view 路径, const eng::Json& 对象);
+// The screen saves through here: the write happens on one writer thread, so
+// a slow disk never stalls a frame. Only the newest state waits; an older one
+// not yet written is superseded. Reading, resetting and quitting wait first.
+void 排队保存(std::string 路径, eng::Json 对象);
+void 等写完();
 
 // An unreadable save is about to be replaced by a fresh game: keep a copy of
 // it beside (path + ".坏", or ".坏.1" … when that name holds something else),

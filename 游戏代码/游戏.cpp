@@ -1,6 +1,7 @@
 #include "游戏代码/游戏.h"
 
 #include "engine/core/layout.h"
+#include "游戏代码/存档.h"
 #include "游戏代码/游戏主界面.h"
 #include "游戏代码/石头.h"
 
@@ -10,4 +11,5 @@ void 注册() {
   r.register_class("游戏主界面", [] { return std::make_unique<游戏主界面>(); });
   r.register_class("石头", [] { return std::make_unique<石头>(); });
 }
+void 收尾() { 存档::等写完(); }
 }  // namespace 游戏

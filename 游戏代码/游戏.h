@@ -4,4 +4,6 @@
 namespace 游戏 {
 // Registers the game's classes with the layout loader.
 void 注册();
+// Before the process ends: waits for the last save to reach the disk.
+void 收尾();
 }  // namespace 游戏

@@ -137,7 +137,7 @@ void 游戏主界面::_存档() {
   o["转生"] = _转生次数;
   o["核心"] = 原样(&读, "核心", 0);
   o["宝箱"] = std::move(宝箱);
-  存档::保存(路径, o);
+  存档::排队保存(std::move(路径), std::move(o));
 }
 
 void 游戏主界面::_读档() {
@@ -186,6 +186,7 @@ void 游戏主界面::_读档() {
 }
 
 void 游戏主界面::_重置存档() {
+  存档::等写完();  // a write still queued must not bring the file back
   std::string 路径 = 存档::存档路径();
   if (!路径.empty() && eng::files::exists(路径)) {
     std::string 错;

@@ -865,13 +865,33 @@ void SdlCanvas::draw_text(std::string_view utf8, Vec2 pos, const TextStyle& styl
   float block_w = 0;
   for (float w : layout.widths) block_w = std::max(block_w, w);
   float box_w = wrap_width > 0 ? wrap_width : block_w;
-  // Rasterise at the size it appears on screen, in 1/8 steps so a scale
-  // animation re-renders a handful of times, not every frame.
+  // Rasterise at the size it appears on screen. Text at its natural size
+  // (only the window's scale applies) is rendered exactly; text being scaled
+  // by its node (toasts and popups growing) uses a few coarse steps rounded
+  // up, so a grow animation re-renders about four times, not every frame.
   Transform2D m = view_ * transform_;
-  float s = std::max(std::sqrt(m.a * m.a + m.b * m.b), std::sqrt(m.c * m.c + m.d * m.d));
-  float q =
-      std::fabs(s - 1.0f) < 0.04f ? 1.0f : std::clamp(std::round(s * 8.0f) / 8.0f, 0.25f, 4.0f);
+  auto scale_of = [](const Transform2D& t) {
+    return std::max(std::sqrt(t.a * t.a + t.b * t.b), std::sqrt(t.c * t.c + t.d * t.d));
+  };
+  float s = scale_of(m);
+  float own = scale_of(transform_);
+  float q;
+  if (std::fabs(s - 1.0f) < 0.04f) {
+    q = 1.0f;
+  } else if (std::fabs(own - 1.0f) < 0.04f) {
+    q = std::clamp(std::round(s * 64.0f) / 64.0f, 0.25f, 4.0f);
+  } else if (s <= 1.0f) {
+    q = s <= 0.26f ? 0.25f : s <= 0.385f ? 0.375f : s <= 0.51f ? 0.5f : s <= 0.76f ? 0.75f : 1.0f;
+  } else {
+    q = std::clamp(std::ceil(s * 4.0f - 0.05f) / 4.0f, 1.0f, 4.0f);
+  }
   int size_r = std::clamp(static_cast<int>(std::lround(style.size * q)), 4, 256);
+  // Every raster size opens a font face (milliseconds each): large sizes
+  // share faces in steps the eye does not notice once scaled to fit.
+  if (size_r > 48)
+    size_r = (size_r + 2) / 4 * 4;
+  else if (size_r > 24)
+    size_r = (size_r + 1) / 2 * 2;
   float q_eff = static_cast<float>(size_r) / static_cast<float>(style.size);
   int o_r = style.outline > 0 ? std::max(1, static_cast<int>(std::lround(o * q_eff))) : 0;
   float factor = align == HAlign::left ? 0.0f : align == HAlign::center ? 0.5f : 1.0f;

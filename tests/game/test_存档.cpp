@@ -15,6 +15,16 @@
 using eng::Json;
 namespace files = eng::files;
 
+// The screen writes on a writer thread; the file is looked at once it is done.
+static bool 写完后存在(const std::string& p) {
+  存档::等写完();
+  return eng::files::exists(p);
+}
+static bool 写完后读(const std::string& p, std::string& out) {
+  存档::等写完();
+  return eng::files::read_all(p, out);
+}
+
 namespace {
 
 // Makes one step of the durable write fail the way the OS would.
@@ -53,7 +63,7 @@ class 存档测试 : public 主界面测试 {
   std::string 路径() const { return 存档::存档路径(); }
   std::string 字节() const {
     std::string s;
-    files::read_all(路径(), s);
+    写完后读(路径(), s);
     return s;
   }
   void 写密文(const std::string& 明文, const std::string& 密码 = eng::settings::save_passphrase()) {
@@ -88,7 +98,7 @@ TEST_F(存档测试, NothingIsWrittenBeforeTheFirstChangeAndACreditSaves) {
   EXPECT_TRUE(s->_显示血条);
   EXPECT_TRUE(s->_图鉴已见.empty()) << "a new player greets the first rock of each kind";
   秒(2);
-  EXPECT_FALSE(files::exists(路径())) << "starting and waiting change nothing";
+  EXPECT_FALSE(写完后存在(路径())) << "starting and waiting change nothing";
 
   石头* 石 = 石头们(s).front();
   石->金币产出 = 40;
@@ -96,8 +106,8 @@ TEST_F(存档测试, NothingIsWrittenBeforeTheFirstChangeAndACreditSaves) {
   石->敲一下(1000, true);
   秒(2.5);
   ASSERT_EQ(s->_金币, 40);
-  ASSERT_TRUE(files::exists(路径())) << "the credit saved";
-  EXPECT_FALSE(files::exists(路径() + ".new"));
+  ASSERT_TRUE(写完后存在(路径())) << "the credit saved";
+  EXPECT_FALSE(写完后存在(路径() + ".new"));
   Json o = 读回();
   EXPECT_EQ(o["金币"], 40);
   EXPECT_EQ(o["设置"]["碎矿"], 1);
@@ -153,7 +163,7 @@ TEST_F(存档测试, ProgressSurvivesARestartSealedWithEveryKeyInOrder) {
   EXPECT_FALSE(s->_显示血条);
   EXPECT_TRUE(s->_闪电闪光);
   EXPECT_EQ(s->_图鉴已见.count("金矿"), 1u);
-  EXPECT_FALSE(files::exists(路径() + ".坏")) << "a good save is not copied aside";
+  EXPECT_FALSE(写完后存在(路径() + ".坏")) << "a good save is not copied aside";
 }
 
 TEST_F(存档测试, ALoadedBalanceIsNotIncomeAndTheStoredRateIsKeptUntilSampled) {
@@ -202,7 +212,7 @@ TEST_F(存档测试, AnUnreadableFileCountsAsNoSaveIsKeptAsideAndReplacedByTheFi
     EXPECT_EQ(s->_金币, 0);
     EXPECT_TRUE(警告过(std::string(c.警告) + 路径())) << c.警告;
     std::string 底;
-    EXPECT_TRUE(files::read_all(路径() + ".坏", 底));
+    EXPECT_TRUE(写完后读(路径() + ".坏", 底));
     EXPECT_EQ(底, c.内容) << "the unreadable file is kept beside";
     EXPECT_EQ(字节(), c.内容) << "not touched before the first change";
     s->_金币 = 3;
@@ -218,11 +228,11 @@ TEST_F(存档测试, ASecondUnreadableFileDoesNotOverwriteTheFirstCopy) {
   ASSERT_TRUE(files::write_all(路径(), "second"));
   ASSERT_TRUE(存档::留底(路径()));
   std::string a, b;
-  files::read_all(路径() + ".坏", a);
-  files::read_all(路径() + ".坏.1", b);
+  写完后读(路径() + ".坏", a);
+  写完后读(路径() + ".坏.1", b);
   EXPECT_EQ(a, "first");
   EXPECT_EQ(b, "second");
-  EXPECT_FALSE(files::exists(路径() + ".坏.2"));
+  EXPECT_FALSE(写完后存在(路径() + ".坏.2"));
 }
 
 TEST_F(存档测试, ALegacyPlainFileIsReadAndRewrittenSealed) {
@@ -261,7 +271,7 @@ TEST_F(存档测试, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_FALSE(存档::保存(路径(), Json::parse(R"({"金币":6})")));
     EXPECT_TRUE(警告过("存档写入失败：" + 路径() + ".new（")) << 警告.size();
     EXPECT_EQ(字节(), 旧);
-    EXPECT_FALSE(files::exists(路径() + ".new"));
+    EXPECT_FALSE(写完后存在(路径() + ".new"));
   }
   // Through the screen: a credit while the disk refuses keeps the old save,
   // and the next one after it recovers writes.
@@ -284,7 +294,7 @@ TEST_F(存档测试, AFailedRenameFallsBackToACheckedCopy) {
   EXPECT_TRUE(警告过("存档换名失败（")) << "warned";
   EXPECT_TRUE(警告过("），退回直接拷贝"));
   EXPECT_EQ(读回()["金币"], 6);
-  EXPECT_FALSE(files::exists(路径() + ".new"));
+  EXPECT_FALSE(写完后存在(路径() + ".new"));
 }
 
 TEST_F(存档测试, LoadConversionsAndClamps) {
@@ -387,12 +397,12 @@ TEST_F(存档测试, ResetDeletesTheFileAndNothingBringsItBack) {
   游戏主界面* s = 打开();
   ASSERT_TRUE(s);
   s->_金币到账(5);
-  ASSERT_TRUE(files::exists(路径()));
+  ASSERT_TRUE(写完后存在(路径()));
   s->_重置存档();
-  EXPECT_FALSE(files::exists(路径()));
+  EXPECT_FALSE(写完后存在(路径()));
   s->_金币到账(5);
   s->_存档();
-  EXPECT_FALSE(files::exists(路径())) << "no save after a reset";
+  EXPECT_FALSE(写完后存在(路径())) << "no save after a reset";
 }
 
 TEST_F(存档测试, AResetThatCannotDeleteChangesNothing) {

@@ -15,6 +15,7 @@
 #include "engine/core/tree.h"
 #include "engine/services/files.h"
 #include "engine/ui/ui.h"
+#include "游戏代码/存档.h"
 #include "游戏代码/游戏.h"
 #include "游戏代码/游戏主界面.h"
 #include "游戏代码/石头.h"
@@ -45,6 +46,7 @@ class 主界面测试 : public ::testing::Test {
     tree->set_screen_size({720, 1280});
   }
   void TearDown() override {
+    存档::等写完();  // the writer thread must not touch the folder removed below
     eng::log::set_sink(nullptr);
     eng::files::set_user_dir_override("");
     std::error_code ec;
