@@ -27,6 +27,7 @@
 class 主界面测试 : public ::testing::Test {
  protected:
   void SetUp() override {
+    存档::等写完();  // a save still queued by an earlier screen lands before the folder is reset
     eng::clock::use_virtual(true);
     eng::rng().seed_with(7);
     eng::set_data_root(KD_SOURCE_DIR);
