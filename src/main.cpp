@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
   tree.set_has_touchscreen(platform ? platform->has_touchscreen() : opt.headless);
 
   // The first screen: the one asked for, the engine's demo, or the game's.
-  if (opt.screen.empty() && !opt.demo) opt.screen = "游戏布局/游戏主界面";
+  if (opt.screen.empty() && !opt.demo) opt.screen = "游戏布局/开始界面";
   std::unique_ptr<eng::Node> first;
   if (!opt.demo) {
     first = eng::instance_layout(opt.screen);

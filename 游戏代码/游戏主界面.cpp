@@ -8,6 +8,7 @@
 #include "engine/audio/audio_server.h"
 #include "engine/core/log.h"
 #include "engine/core/tree.h"
+#include "engine/ui/button.h"
 #include "engine/ui/scroll_container.h"
 #include "游戏代码/数值.h"
 #include "游戏代码/数字格式.h"
@@ -110,6 +111,11 @@ void 游戏主界面::_启动_第一帧() {
   自动->timeout.connect(this, [this] { _on_自动挖矿到时(); });
   _自动挖矿计时 = add(std::move(自动));
   _刷新自动挖矿();
+  // 9. The encyclopedia button.
+  _图鉴界面 = get<图鉴界面>("图鉴界面");
+  if (!_图鉴界面) eng::log::warn("没找到「图鉴界面」，图鉴功能停用（检查场景里节点的名字和层级）");
+  if (auto* 按钮 = get<eng::Button>("游戏菜单/菜单背景/图鉴按钮"); 按钮 && _图鉴界面)
+    按钮->pressed.connect(this, [this] { _打开图鉴(); });
   // 10. Measure the drawer one more frame later.
   set_process(false);
   if (_菜单) _菜单->hide();

@@ -19,6 +19,7 @@
 #include "engine/core/tween.h"
 #include "engine/ui/basic.h"
 #include "engine/ui/label.h"
+#include "游戏代码/图鉴界面.h"
 #include "游戏代码/点按识别.h"
 #include "游戏代码/楼层行.h"
 #include "游戏代码/游戏状态.h"
@@ -107,6 +108,17 @@ class 游戏主界面 : public eng::Control {
   // --- ore kinds ---
   void _记入图鉴(const std::string& 名字);
   void _弹出新矿提示(const std::string& 名字);
+  // --- encyclopedia ---
+  void _打开图鉴();
+  // The rows of a table (anything with 名字) that count towards its total.
+  template <class 表>
+  int _图鉴应有数(const 表& 行们) const {
+    int n = 0;
+    for (const auto& 行 : 行们) n += 异化开放 || !是异化图鉴项(行.名字);
+    return n;
+  }
+  void _刷新图鉴();  // hands the open screen the record as it is now
+  图鉴界面* _图鉴界面 = nullptr;
 
   // --- strikes and combos ---
   // Handlers take screen points as the rocks report them; the blast, gas,

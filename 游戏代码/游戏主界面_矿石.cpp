@@ -1,4 +1,5 @@
-// Ore kinds on the main screen: discovery records and the new-ore popup.
+// Ore kinds on the main screen: discovery records, the new-ore popup and the
+// encyclopedia screen that lists them.
 #include "engine/core/tree.h"
 #include "游戏代码/游戏主界面.h"
 
@@ -10,7 +11,26 @@ using eng::Vec2;
 
 void 游戏主界面::_记入图鉴(const std::string& 名字) {
   if (!_图鉴已见.insert(名字).second) return;
+  if (_图鉴界面 && _图鉴界面->开着()) _刷新图鉴();
   _弹出新矿提示(名字);
+}
+
+void 游戏主界面::_刷新图鉴() {
+  if (!_图鉴界面) return;
+  std::vector<矿石表::矿种> 矿石;
+  for (const 矿石表::矿种& 种 : 矿石表::表)
+    if (异化开放 || !是异化图鉴项(种.名字)) 矿石.push_back(种);
+  // The treasure page lists the special and interactive treasures once their
+  // tables are in the game; until then it stays empty.
+  std::vector<图鉴宝藏> 宝藏;
+  _图鉴界面->刷新(std::move(矿石), 楼层表, _图鉴已见, std::move(宝藏));
+}
+
+void 游戏主界面::_打开图鉴() {
+  if (!_图鉴界面) return;
+  if (_open) toggle_menu();
+  _刷新图鉴();
+  _图鉴界面->打开();
 }
 
 void 游戏主界面::_弹出新矿提示(const std::string& 名字) {
