@@ -101,8 +101,8 @@ struct Builder {
   std::string source;
   int depth = 0;
 
-  std::unique_ptr<Node> build(const Json& spec, const std::string& where) {
-    if (!spec.is_object()) {
+  std::unique_ptr<Node> build(const Json& desc, const std::string& where) {
+    if (!desc.is_object()) {
       log::warn("layout " + source + ": " + where + " is not an object; skipped");
       return nullptr;
     }
@@ -112,7 +112,7 @@ struct Builder {
       return nullptr;
     }
     std::unique_ptr<Node> node;
-    if (auto it = spec.find("layout"); it != spec.end()) {
+    if (auto it = desc.find("layout"); it != desc.end()) {
       if (!it->is_string()) {
         log::warn("layout " + source + ": " + where + ": \"layout\" must be a path");
       } else if (it->get<std::string>() == source) {
@@ -126,10 +126,10 @@ struct Builder {
       }
     }
     std::string type = "Control";
-    if (auto it = spec.find("type"); it != spec.end() && it->is_string())
+    if (auto it = desc.find("type"); it != desc.end() && it->is_string())
       type = it->get<std::string>();
     if (!node) {
-      if (auto it = spec.find("class"); it != spec.end() && it->is_string()) {
+      if (auto it = desc.find("class"); it != desc.end() && it->is_string()) {
         node = LayoutRegistry::instance().make_class(it->get<std::string>());
         if (!node)
           log::warn("layout " + source + ": " + where + ": unknown class \"" +
@@ -144,15 +144,15 @@ struct Builder {
         node = std::make_unique<Control>();
       }
     }
-    if (auto it = spec.find("name"); it != spec.end() && it->is_string())
+    if (auto it = desc.find("name"); it != desc.end() && it->is_string())
       node->set_name(it->get<std::string>());
     std::string here = where + "/" + node->name();
-    if (auto it = spec.find("tunables"); it != spec.end() && it->is_object()) {
+    if (auto it = desc.find("tunables"); it != desc.end() && it->is_object()) {
       Json merged = node->tunables().is_object() ? node->tunables() : Json::object();
       for (auto& [k, v] : it->items()) merged[k] = v;
       node->set_tunables(std::move(merged));
     }
-    if (auto it = spec.find("props"); it != spec.end()) {
+    if (auto it = desc.find("props"); it != desc.end()) {
       if (!it->is_object()) {
         log::warn("layout " + source + ": " + here + ": \"props\" must be an object");
       } else {
@@ -162,7 +162,7 @@ struct Builder {
                       "\" unknown or of the wrong type; skipped");
       }
     }
-    if (auto it = spec.find("children"); it != spec.end()) {
+    if (auto it = desc.find("children"); it != desc.end()) {
       if (!it->is_array()) {
         log::warn("layout " + source + ": " + here + ": \"children\" must be a list");
       } else {
@@ -222,17 +222,17 @@ std::unique_ptr<Node> instance_layout_json(const Json& doc, std::string_view sou
     log::warn("layout " + std::string(source) + ": no \"root\" node");
     return nullptr;
   }
-  Json root_spec = *root_it;
-  if (auto it = doc.find("class"); it != doc.end() && !root_spec.contains("class"))
-    root_spec["class"] = *it;
+  Json root_desc = *root_it;
+  if (auto it = doc.find("class"); it != doc.end() && !root_desc.contains("class"))
+    root_desc["class"] = *it;
   if (auto it = doc.find("tunables"); it != doc.end() && it->is_object()) {
     Json merged = *it;
-    if (auto r = root_spec.find("tunables"); r != root_spec.end() && r->is_object())
+    if (auto r = root_desc.find("tunables"); r != root_desc.end() && r->is_object())
       for (auto& [k, v] : r->items()) merged[k] = v;
-    root_spec["tunables"] = merged;
+    root_desc["tunables"] = merged;
   }
   Builder b{std::string(source)};
-  return b.build(root_spec, "");
+  return b.build(root_desc, "");
 }
 
 std::unique_ptr<Node> instance_package(const LayoutPackage& package) {

@@ -53,22 +53,22 @@ SpriteFrames SpriteFrames::from_sheet(const TextureRef& sheet, const Json& anima
   for (auto& item : animations.items()) {
     // Named copies: lambdas may not capture structured bindings on every compiler.
     const std::string& name = item.key();
-    const Json& spec = item.value();
+    const Json& desc = item.value();
     auto bad = [&](const char* why) {
       log::warn(where + ": animation \"" + name + "\": " + why + "; skipped");
     };
-    if (!spec.is_object()) {
+    if (!desc.is_object()) {
       bad("not an object");
       continue;
     }
     Vec2 cell;
-    auto fs = spec.find("frame_size");
-    if (fs == spec.end() || !json_vec2(*fs, cell) || cell.x <= 0 || cell.y <= 0) {
+    auto fs = desc.find("frame_size");
+    if (fs == desc.end() || !json_vec2(*fs, cell) || cell.x <= 0 || cell.y <= 0) {
       bad("needs frame_size [w, h]");
       continue;
     }
-    auto fr = spec.find("frames");
-    if (fr == spec.end() || !fr->is_array() || fr->empty()) {
+    auto fr = desc.find("frames");
+    if (fr == desc.end() || !fr->is_array() || fr->empty()) {
       bad("needs frames");
       continue;
     }
@@ -90,9 +90,9 @@ SpriteFrames SpriteFrames::from_sheet(const TextureRef& sheet, const Json& anima
       for (int i = a; a <= b ? i <= b : i >= b; i += a <= b ? 1 : -1) idx.push_back(i);
     }
     SpriteAnimation anim;
-    if (auto it = spec.find("fps"); it != spec.end() && it->is_number())
+    if (auto it = desc.find("fps"); it != desc.end() && it->is_number())
       anim.fps = std::max(0.0, it->get<double>());
-    if (auto it = spec.find("loop"); it != spec.end() && it->is_boolean())
+    if (auto it = desc.find("loop"); it != desc.end() && it->is_boolean())
       anim.loop = it->get<bool>();
     int cols =
         sheet && sheet->width() > 0 ? std::max(1, static_cast<int>(sheet->width() / cell.x)) : 1;

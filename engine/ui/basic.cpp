@@ -272,46 +272,46 @@ bool CustomDraw::set_shapes(const Json& v) {
     }
     return true;
   };
-  for (auto& spec : v) {
-    if (!spec.is_object()) return false;
+  for (auto& desc : v) {
+    if (!desc.is_object()) return false;
     Shape s{};
     s.color = {1, 1, 1, 1};
     s.width = 2;
     s.antialiased = true;
     float n[5] = {0, 0, 0, 0, 0};
     bool ok = false;
-    if (auto it = spec.find("rect"); it != spec.end()) {
+    if (auto it = desc.find("rect"); it != desc.end()) {
       s.kind = Shape::rect;
       ok = numbers(*it, 4, n);
       s.pts = {{n[0], n[1]}, {n[2], n[3]}};
-    } else if (auto it = spec.find("circle"); it != spec.end()) {
+    } else if (auto it = desc.find("circle"); it != desc.end()) {
       s.kind = Shape::circle;
       ok = numbers(*it, 3, n);
       s.pts = {{n[0], n[1]}};
       s.a = n[2];
-    } else if (auto it = spec.find("arc"); it != spec.end()) {
+    } else if (auto it = desc.find("arc"); it != desc.end()) {
       s.kind = Shape::arc;
       ok = numbers(*it, 5, n);
       s.pts = {{n[0], n[1]}};
       s.a = n[2];
       s.b = static_cast<float>(deg_to_rad(n[3]));
       s.c = static_cast<float>(deg_to_rad(n[4]));
-    } else if (auto it = spec.find("line"); it != spec.end()) {
+    } else if (auto it = desc.find("line"); it != desc.end()) {
       s.kind = Shape::line;
       ok = numbers(*it, 4, n);
       s.pts = {{n[0], n[1]}, {n[2], n[3]}};
-    } else if (auto it = spec.find("polyline"); it != spec.end()) {
+    } else if (auto it = desc.find("polyline"); it != desc.end()) {
       s.kind = Shape::polyline;
       ok = points(*it, s.pts);
-    } else if (auto it = spec.find("polygon"); it != spec.end()) {
+    } else if (auto it = desc.find("polygon"); it != desc.end()) {
       s.kind = Shape::polygon;
       ok = points(*it, s.pts);
     }
     if (!ok) return false;
-    if (auto it = spec.find("color"); it != spec.end() && !json_color(*it, s.color)) return false;
-    if (auto it = spec.find("width"); it != spec.end() && !json_float(*it, s.width)) return false;
-    if (auto it = spec.find("round"); it != spec.end() && !json_bool(*it, s.round)) return false;
-    if (auto it = spec.find("antialiased"); it != spec.end() && !json_bool(*it, s.antialiased))
+    if (auto it = desc.find("color"); it != desc.end() && !json_color(*it, s.color)) return false;
+    if (auto it = desc.find("width"); it != desc.end() && !json_float(*it, s.width)) return false;
+    if (auto it = desc.find("round"); it != desc.end() && !json_bool(*it, s.round)) return false;
+    if (auto it = desc.find("antialiased"); it != desc.end() && !json_bool(*it, s.antialiased))
       return false;
     out.push_back(std::move(s));
   }
