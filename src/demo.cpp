@@ -86,7 +86,7 @@ std::unique_ptr<eng::Node> make_demo_screen() {
   auto screen = std::make_unique<DemoScreen>();
   screen->set_name("演示");
   screen->set_anchors_preset_full_rect();
-  struct Spec {
+  struct BoxDesc {
     const char* name;
     const char* label;
     eng::Color color;

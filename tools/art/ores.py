@@ -299,10 +299,10 @@ def 煤矿(cv, rng):
         speckle(c, rng, (20, FLOOR - 220, 290, FLOOR), 30, 1, 2.2, [(0.8, 0.85, 1, 0.55)])
 
 
-def _crystal_ore(cv, rng, stone, col, spec, rock_w=0.86, rock_h=0.34):
+def _crystal_ore(cv, rng, stone, col, crystals, rock_w=0.86, rock_h=0.34):
     c = cv.ctx
     pts = boulder(rng, rock_w, rock_h, 9, 0.12)
-    for x, yb, w, h, ang, cc in spec:
+    for x, yb, w, h, ang, cc in crystals:
         crystal(c, x, yb, w, h, ang, cc if cc else col)
     rock(c, pts, stone, rng, facets=3)
     return pts
@@ -311,10 +311,10 @@ def _crystal_ore(cv, rng, stone, col, spec, rock_w=0.86, rock_h=0.34):
 def 石英(cv, rng):
     col = hexc("e8eef2")
     stone = hexc("8a8480")
-    spec = [(110, FLOOR - 60, 44, 150, -0.42, None), (205, FLOOR - 70, 42, 140, 0.4, hexc("dfe7ee")),
+    crystals = [(110, FLOOR - 60, 44, 150, -0.42, None), (205, FLOOR - 70, 42, 140, 0.4, hexc("dfe7ee")),
             (160, FLOOR - 70, 56, 215, -0.04, hexc("f4f8fa")), (250, FLOOR - 50, 30, 82, 0.75, None),
             (72, FLOOR - 45, 28, 78, -0.85, None)]
-    pts = _crystal_ore(cv, rng, stone, col, spec)
+    pts = _crystal_ore(cv, rng, stone, col, crystals)
     with clipped(cv.ctx, pts):
         speckle(cv.ctx, rng, bbox(pts), 40, 1.5, 3, [rgba(shade(stone, 0.4), 0.6)])
 
@@ -438,10 +438,10 @@ def 绿水晶(cv, rng):
     col = hexc("7be05a")
     stone = hexc("7a7f6e")
     # few tall fanned blades: a springy, upright silhouette
-    spec = [(100, FLOOR - 40, 34, 180, -0.55, hexc("5cc64a")), (220, FLOOR - 40, 34, 180, 0.55, hexc("5cc64a")),
+    crystals = [(100, FLOOR - 40, 34, 180, -0.55, hexc("5cc64a")), (220, FLOOR - 40, 34, 180, 0.55, hexc("5cc64a")),
             (132, FLOOR - 50, 40, 222, -0.25, None), (190, FLOOR - 50, 40, 222, 0.25, None),
             (160, FLOOR - 55, 46, 246, 0.0, hexc("a6f27a"))]
-    _crystal_ore(cv, rng, stone, col, spec, 0.76, 0.28)
+    _crystal_ore(cv, rng, stone, col, crystals, 0.76, 0.28)
 
 
 def _gem_ore(cv, rng, stone, draw_gems, w=0.86, h=0.66, n=9):

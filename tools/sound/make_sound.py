@@ -40,10 +40,10 @@ def norm(x, peak=0.89):
 
 def bandnoise(rng, n, lo, hi):
     """White noise kept between lo and hi Hz (done in the frequency domain)."""
-    spec = np.fft.rfft(rng.standard_normal(n))
+    spectrum = np.fft.rfft(rng.standard_normal(n))
     f = np.fft.rfftfreq(n, 1 / SR)
-    spec[(f < lo) | (f > hi)] = 0
-    out = np.fft.irfft(spec, n)
+    spectrum[(f < lo) | (f > hi)] = 0
+    out = np.fft.irfft(spectrum, n)
     return out / max(1e-9, np.max(np.abs(out)))
 
 
