@@ -116,18 +116,18 @@ Run play(double seconds, const std::function<eng::DrawStats(eng::SceneTree&)>& d
     std::printf("main_screen_bench: the main-screen layout did not open\n");
     std::exit(1);
   }
-  s->_矿石等级 = kOreLevel;
+  s->_状态.矿石._矿石等级 = kOreLevel;
   tree.change_scene(std::move(n));
   // The two-frame start-up, as the game runs it before anyone can tap.
   for (int i = 0; i < 3; ++i) tree.frame(eng::SceneTree::kFrameSeconds), draw(tree);
-  r.target_rocks = s->_石头数;
+  r.target_rocks = s->_状态.矿场._石头数;
 
   const double start = tree.time();
   double next_tap = start;
   while (tree.time() - start < seconds - 1e-9) {
     if (tree.time() >= next_tap - 1e-9) {
       next_tap += kTapEvery;
-      auto rocks = s->_活石头();
+      auto rocks = s->矿场->_活石头();
       // Every break shows the full 30 coins.
       for (石头* rock : rocks) rock->金币产出 = 100;
       if (!rocks.empty()) {
@@ -147,7 +147,7 @@ Run play(double seconds, const std::function<eng::DrawStats(eng::SceneTree&)>& d
     r.frame_ms.push_back(t2 - t0);
     r.when.push_back(tree.time() - start);
 
-    size_t rocks = static_cast<size_t>(std::max(s->_石头数, 0));
+    size_t rocks = static_cast<size_t>(std::max(s->_状态.矿场._石头数, 0));
     r.rocks_sum += static_cast<double>(rocks);
     r.rocks_min = std::min(r.rocks_min, rocks);
     r.rocks_max = std::max(r.rocks_max, rocks);
@@ -162,8 +162,8 @@ Run play(double seconds, const std::function<eng::DrawStats(eng::SceneTree&)>& d
     r.commands_max = std::max(r.commands_max, st.commands);
     r.batches_max = std::max(r.batches_max, st.batches);
   }
-  r.breaks = s->_累计碎矿;
-  r.credited = s->_金币;
+  r.breaks = s->_状态.矿场._累计碎矿;
+  r.credited = s->_状态.金币._金币;
   return r;
 }
 

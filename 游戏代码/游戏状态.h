@@ -1,5 +1,6 @@
-// The state the rules read, copied out of the main screen: plain data, so
-// every formula is a pure function of it.
+// The game state: one plain struct per subsystem of the main screen, so every
+// formula is a pure function of plain data. A subsystem owns its struct and
+// its save keys; the others only read it.
 #pragma once
 
 #include <cstdint>
@@ -7,29 +8,74 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
-struct 游戏状态 {
-  int64_t 金币 = 0;
-  int 层数 = 1;
-  int 矿石等级 = 1;
-  int 转生次数 = 0;
-  int 连击 = 0;
+#include "游戏代码/楼层行.h"
 
-  std::set<std::string, std::less<>> 科技{};              // owned tech ids
-  std::map<std::string, int, std::less<>> 天赋{};         // talent id → level
-  std::map<std::string, double, std::less<>> 特殊加成{};  // bonus key → sum
+struct 金币状态 {
+  int64_t _金币 = 0;
+  double _每秒收入 = 0;           // as saved: the rate of the last session until sampled anew
+  std::vector<double> _收入窗口;  // coins gained per half second, newest last
+  int64_t _上次金币 = 0;
+};
 
+struct 矿场状态 {
+  int _石头数 = 0;  // rocks standing or on their way in
+  // The rock field, in pixels.
+  double 区域宽 = 640;
+  double 区域高 = 815;
+  // Tunables of the field.
+  int 石头数量 = 3;
+  double 补石间隔 = 6;
+  int64_t _累计碎矿 = 0;
+  bool _显示血条 = true;
+};
+
+struct 连击状态 {
+  int _连击 = 0;
+  double 连击窗口 = 1.2;                       // tunable, seconds
+  bool _闪电闪光 = false;                      // the lightning-flash setting, also used by crits
+  std::set<std::string, std::less<>> _庆祝过;  // milestones celebrated; not saved
+};
+
+struct 矿石状态 {
+  int _矿石等级 = 1;
+};
+
+struct 楼层状态 {
+  int _层数 = 1;
+  std::vector<楼层行> 楼层表;  // the table for the veins in force
   // The current floor's bonuses.
   int 敲击加成 = 0;
   int 金币加成 = 0;
   int 石头加成 = 0;
+};
 
-  // The rock field, in pixels.
-  double 区域宽 = 640;
-  double 区域高 = 815;
+struct 图鉴状态 {
+  std::set<std::string, std::less<>> _图鉴已见;
+};
 
-  // Tunables of the main screen.
-  int 石头数量 = 3;
-  double 补石间隔 = 6;
-  double 连击窗口 = 1.2;
+struct 科技状态 {
+  std::set<std::string, std::less<>> 已有{};       // owned tech ids
+  std::map<std::string, int, std::less<>> 天赋{};  // talent id → level
+};
+
+struct 转生状态 {
+  int _转生次数 = 0;
+};
+
+struct 宝藏状态 {
+  std::map<std::string, double, std::less<>> 特殊加成{};  // bonus key → sum
+};
+
+struct 游戏状态 {
+  金币状态 金币;
+  矿场状态 矿场;
+  连击状态 连击;
+  矿石状态 矿石;
+  楼层状态 楼层;
+  图鉴状态 图鉴;
+  科技状态 科技;
+  转生状态 转生;
+  宝藏状态 宝藏;
 };

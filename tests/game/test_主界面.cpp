@@ -12,21 +12,21 @@ TEST_F(主界面测试, StartsWithTheDrawerClosedAndThreeRocks) {
   auto* 面板 = s->get<eng::Control>("游戏菜单/菜单背景");
   ASSERT_TRUE(面板);
   秒(1.0);  // past the opening zoom
-  EXPECT_TRUE(s->_菜单->visible());
+  EXPECT_TRUE(s->抽屉->部件.菜单->visible());
   EXPECT_NEAR(面板->global_rect().pos.y, 1280, 0.5) << "panel top at the bottom of the screen";
-  EXPECT_EQ(s->_石头数, 3);
+  EXPECT_EQ(s->_状态.矿场._石头数, 3);
   EXPECT_EQ(石头们(s).size(), 3u);
   // Field: bottom at screen height − 180 with the drawer closed.
-  EXPECT_NEAR(s->_矿场->position().y + s->_矿场->size().y, 1280 - 180, 0.5);
-  EXPECT_EQ(s->_收入字->text(), "+0/秒");
-  EXPECT_EQ(s->_镐力字->text(), "镐力 5");
+  EXPECT_NEAR(s->矿场->部件.矿场->position().y + s->矿场->部件.矿场->size().y, 1280 - 180, 0.5);
+  EXPECT_EQ(s->金币->部件.收入字->text(), "+0/秒");
+  EXPECT_EQ(s->金币->部件.镐力字->text(), "镐力 5");
 }
 
 TEST_F(主界面测试, HandleTapTogglesAndDragsFollowTheSpring) {
   游戏主界面* s = 打开();
   ASSERT_TRUE(s);
-  Vec2 把手 = s->_卡片中心(s->_菜单按钮);
-  double 关 = s->_菜单->position().y;
+  Vec2 把手 = s->_卡片中心(s->抽屉->部件.菜单按钮);
+  double 关 = s->抽屉->部件.菜单->position().y;
   // A press and release that moved 15 px in all is still a tap.
   tree->push_touch(eng::InputType::touch_press, 把手);
   帧();
@@ -34,14 +34,14 @@ TEST_F(主界面测试, HandleTapTogglesAndDragsFollowTheSpring) {
   帧();
   tree->push_touch(eng::InputType::touch_release, 把手 + Vec2{0, -15});
   秒(3);
-  double 开 = s->_菜单->position().y;
+  double 开 = s->抽屉->部件.菜单->position().y;
   EXPECT_LT(开, 关 - 300) << "tap opened the drawer";
   EXPECT_FALSE(s->is_processing()) << "the spring came to rest";
-  EXPECT_NEAR(s->_矿场->position().y + s->_矿场->size().y,
-              std::max(开 + 3, s->_矿场->position().y + 240.0), 0.5);
+  EXPECT_NEAR(s->矿场->部件.矿场->position().y + s->矿场->部件.矿场->size().y,
+              std::max(开 + 3, s->矿场->部件.矿场->position().y + 240.0), 0.5);
 
   // A slow drag of 100 px down stays above the midpoint: back open.
-  把手 = s->_卡片中心(s->_菜单按钮);
+  把手 = s->_卡片中心(s->抽屉->部件.菜单按钮);
   tree->push_touch(eng::InputType::touch_press, 把手);
   for (int i = 1; i <= 20; ++i) {
     tree->push_touch(eng::InputType::touch_drag, 把手 + Vec2{0, 5.f * i});
@@ -49,17 +49,17 @@ TEST_F(主界面测试, HandleTapTogglesAndDragsFollowTheSpring) {
   }
   tree->push_touch(eng::InputType::touch_release, 把手 + Vec2{0, 100});
   秒(3);
-  EXPECT_NEAR(s->_菜单->position().y, 开, 0.5);
+  EXPECT_NEAR(s->抽屉->部件.菜单->position().y, 开, 0.5);
 
   // A fast downward fling closes it, even from near the top.
-  把手 = s->_卡片中心(s->_菜单按钮);
+  把手 = s->_卡片中心(s->抽屉->部件.菜单按钮);
   tree->push_touch(eng::InputType::touch_press, 把手);
   帧();
   tree->push_touch(eng::InputType::touch_drag, 把手 + Vec2{0, 60});
   帧();
   tree->push_touch(eng::InputType::touch_release, 把手 + Vec2{0, 60});
   秒(3);
-  EXPECT_NEAR(s->_菜单->position().y, 关, 0.5);
+  EXPECT_NEAR(s->抽屉->部件.菜单->position().y, 关, 0.5);
 }
 
 TEST_F(主界面测试, ABrokenRockPaysWhenItsLastCoinLands) {
@@ -72,13 +72,13 @@ TEST_F(主界面测试, ABrokenRockPaysWhenItsLastCoinLands) {
   帧();
   ASSERT_TRUE(s->_世界金币层);
   EXPECT_EQ(s->_世界金币层->child_count(), 30u) << "at most 30 coins are shown";
-  EXPECT_EQ(s->_金币, 0) << "nothing is credited before the coins arrive";
-  EXPECT_EQ(s->_石头数, 2);
+  EXPECT_EQ(s->_状态.金币._金币, 0) << "nothing is credited before the coins arrive";
+  EXPECT_EQ(s->_状态.矿场._石头数, 2);
   秒(2.5);
-  EXPECT_EQ(s->_金币, 100);
-  EXPECT_EQ(s->_金币数值->text(), "100");
+  EXPECT_EQ(s->_状态.金币._金币, 100);
+  EXPECT_EQ(s->金币->部件.金币数值->text(), "100");
   EXPECT_EQ(s->_世界金币层->child_count(), 0u);
-  EXPECT_EQ(s->_图鉴已见.count(种), 1u) << "the kind is recorded";
+  EXPECT_EQ(s->_状态.图鉴._图鉴已见.count(种), 1u) << "the kind is recorded";
 }
 
 TEST_F(主界面测试, RocksBrokenApartAreReplacedTogether) {
@@ -88,21 +88,21 @@ TEST_F(主界面测试, RocksBrokenApartAreReplacedTogether) {
     石头们(s).front()->敲一下(1000, true);
     秒(i < 2 ? 2 : 1.9);
   }
-  EXPECT_EQ(s->_石头数, 0);
+  EXPECT_EQ(s->_状态.矿场._石头数, 0);
   秒(0.2);  // 6.1 s after the first break: one refill fills every gap
-  EXPECT_EQ(s->_石头数, 3);
+  EXPECT_EQ(s->_状态.矿场._石头数, 3);
   EXPECT_EQ(石头们(s).size(), 3u);
 }
 
 TEST_F(主界面测试, IncomeStartsFromTheBalanceAtStartUp) {
   // A loaded balance must not count as income in the first sample.
-  游戏主界面* s = 打开([](游戏主界面* m) { m->_金币 = 5'000'000; });
+  游戏主界面* s = 打开([](游戏主界面* m) { m->_状态.金币._金币 = 5'000'000; });
   ASSERT_TRUE(s);
   秒(1.0);
-  EXPECT_EQ(s->_收入字->text(), "+0/秒");
-  s->_金币 += 100;  // 100 coins in one 0.5 s sample, averaged over the window
+  EXPECT_EQ(s->金币->部件.收入字->text(), "+0/秒");
+  s->_状态.金币._金币 += 100;  // 100 coins in one 0.5 s sample, averaged over the window
   秒(0.5);
-  EXPECT_NE(s->_收入字->text(), "+0/秒");
+  EXPECT_NE(s->金币->部件.收入字->text(), "+0/秒");
 }
 
 TEST_F(主界面测试, ToastsStayOnScreenAndGoAway) {
@@ -132,8 +132,8 @@ TEST_F(主界面测试, AutoMiningStrikesOnlyWithItsTech) {
   int64_t 前 = 剩余和();
   秒(8.5);
   EXPECT_EQ(剩余和(), 前);
-  s->_状态.科技.insert("auto");
-  s->_刷新自动挖矿();
+  s->_状态.科技.已有.insert("auto");
+  s->矿场->_刷新自动挖矿();
   秒(8.5);
   EXPECT_EQ(剩余和(), 前 - 10) << "two ticks of 5";
 }
@@ -141,12 +141,12 @@ TEST_F(主界面测试, AutoMiningStrikesOnlyWithItsTech) {
 TEST_F(主界面测试, PendingMeteorPositionIsUsedOnceAndClamped) {
   游戏主界面* s = 打开();
   ASSERT_TRUE(s);
-  s->_待变身位置 = {-500, 99999};
-  石头* 石 = s->_生成一颗石头();
+  s->矿场->_待变身位置 = {-500, 99999};
+  石头* 石 = s->矿场->_生成一颗石头();
   ASSERT_TRUE(石);
   EXPECT_EQ(石->position().x, 0);
-  EXPECT_EQ(石->position().y, s->_矿场->size().y - 石->size().y);
-  EXPECT_EQ(s->_待变身位置, (Vec2{-1, -1}));
+  EXPECT_EQ(石->position().y, s->矿场->部件.矿场->size().y - 石->size().y);
+  EXPECT_EQ(s->矿场->_待变身位置, (Vec2{-1, -1}));
 }
 
 TEST_F(主界面测试, FootSortPutsLowerRocksInFront) {
@@ -157,10 +157,10 @@ TEST_F(主界面测试, FootSortPutsLowerRocksInFront) {
   rocks[0]->set_position({0, 500});
   rocks[1]->set_position({200, 10});
   rocks[2]->set_position({400, 200});
-  s->按脚底重排();
-  EXPECT_EQ(s->_矿场->child(0), rocks[1]);
-  EXPECT_EQ(s->_矿场->child(1), rocks[2]);
-  EXPECT_EQ(s->_矿场->child(2), rocks[0]);
+  s->矿场->按脚底重排();
+  EXPECT_EQ(s->矿场->部件.矿场->child(0), rocks[1]);
+  EXPECT_EQ(s->矿场->部件.矿场->child(1), rocks[2]);
+  EXPECT_EQ(s->矿场->部件.矿场->child(2), rocks[0]);
 }
 
 TEST_F(主界面测试, FirstBreakOfAKindShowsTheNewOrePopupOnce) {
@@ -172,11 +172,11 @@ TEST_F(主界面测试, FirstBreakOfAKindShowsTheNewOrePopupOnce) {
     return n;
   };
   // 金矿: not among the kinds a new game already knows from floor 1.
-  s->_记入图鉴("金矿");
+  s->图鉴->_记入图鉴("金矿");
   EXPECT_EQ(数弹窗(), 1);
-  s->_记入图鉴("金矿");
+  s->图鉴->_记入图鉴("金矿");
   EXPECT_EQ(数弹窗(), 1) << "a kind is greeted once";
-  s->_记入图鉴("不是矿");
+  s->图鉴->_记入图鉴("不是矿");
   EXPECT_EQ(数弹窗(), 1);
   bool 有详情 = false;
   for (eng::Node* c : s->_特效层->children())
@@ -202,5 +202,5 @@ TEST_F(主界面测试, MissingCardsWarnAndSwitchOnlyThemOff) {
   ASSERT_TRUE(s);
   ASSERT_EQ(警告.size(), 1u);
   EXPECT_EQ(警告[0], "没找到「下一层」卡片，下潜功能停用（检查场景里节点的名字和层级）");
-  EXPECT_EQ(s->_石头数, 3) << "the rest of the screen works";
+  EXPECT_EQ(s->_状态.矿场._石头数, 3) << "the rest of the screen works";
 }

@@ -13,11 +13,11 @@ class 卡片测试 : public 主界面测试 {
     游戏主界面* s = 打开(std::move(进场前));
     if (!s) return nullptr;
     秒(1.0);
-    s->toggle_menu();
+    s->抽屉->toggle_menu();
     秒(2.0);
     return s;
   }
-  static eng::Control* 矿石卡(游戏主界面* s) { return s->_卡("矿石数量"); }
+  static eng::Control* 矿石卡(游戏主界面* s) { return s->卡片->_卡("矿石数量"); }
   static std::string 价(游戏主界面* s) {
     return 矿石卡(s)->get<eng::Label>("所需金币/名字")->text();
   }
@@ -37,26 +37,26 @@ TEST_F(卡片测试, UpgradeCostFollowsItsTable) {
     int64_t cost;
   } cases[] = {{1, 30}, {2, 40}, {3, 52}, {5, 91}, {10, 365}, {20, 5862}, {29, 71317}};
   for (auto& c : cases) {
-    s->_矿石等级 = c.level;
-    EXPECT_EQ(s->_升级花费(), c.cost) << "level " << c.level;
+    s->_状态.矿石._矿石等级 = c.level;
+    EXPECT_EQ(s->矿石->_升级花费(), c.cost) << "level " << c.level;
   }
   int64_t 总 = 0;
   for (int l = 1; l < 30; ++l) {
-    s->_矿石等级 = l;
-    总 += s->_升级花费();
+    s->_状态.矿石._矿石等级 = l;
+    总 += s->矿石->_升级花费();
   }
   EXPECT_EQ(总, 294089);
 }
 
 TEST_F(卡片测试, ShortOfCoinsWobblesAndSaysHowMuch) {
-  游戏主界面* s = 打开抽屉([](游戏主界面* m) { m->_金币 = 29; });
+  游戏主界面* s = 打开抽屉([](游戏主界面* m) { m->_状态.金币._金币 = 29; });
   ASSERT_TRUE(s);
   EXPECT_EQ(矿石卡(s)->get<eng::Label>("所需金币/名字")->modulate(),
             (eng::Color{2.0f, 0.9f, 0.85f, 1}));
   点(s->_卡片中心(矿石卡(s)));
   帧();
-  EXPECT_EQ(s->_金币, 29);
-  EXPECT_EQ(s->_矿石等级, 1);
+  EXPECT_EQ(s->_状态.金币._金币, 29);
+  EXPECT_EQ(s->_状态.矿石._矿石等级, 1);
   bool 有提示 = false;
   for (eng::Node* c : s->_特效层->children())
     if (auto* l = dynamic_cast<eng::Label*>(c); l && l->text() == "还差 1 金币") 有提示 = true;
@@ -64,59 +64,59 @@ TEST_F(卡片测试, ShortOfCoinsWobblesAndSaysHowMuch) {
 }
 
 TEST_F(卡片测试, BuyingTakesThePriceAtOnceAndCoinsFlyToTheCard) {
-  游戏主界面* s = 打开抽屉([](游戏主界面* m) { m->_金币 = 30; });
+  游戏主界面* s = 打开抽屉([](游戏主界面* m) { m->_状态.金币._金币 = 30; });
   ASSERT_TRUE(s);
   点(s->_卡片中心(矿石卡(s)));
-  EXPECT_EQ(s->_金币, 0);
-  EXPECT_EQ(s->_金币数值->text(), "0");
-  EXPECT_EQ(s->_矿石等级, 2);
+  EXPECT_EQ(s->_状态.金币._金币, 0);
+  EXPECT_EQ(s->金币->部件.金币数值->text(), "0");
+  EXPECT_EQ(s->_状态.矿石._矿石等级, 2);
   EXPECT_EQ(矿石卡(s)->get<eng::Label>("等级")->text(), "2/30");
   EXPECT_EQ(价(s), "40");
   EXPECT_EQ(飞的金币(s), 4);
   秒(1.5);
   EXPECT_EQ(飞的金币(s), 0);
   // With the drawer closed the larger field holds one more rock per level.
-  s->toggle_menu();
-  s->_刷新石头();
-  EXPECT_EQ(s->_石头数, 4);
+  s->抽屉->toggle_menu();
+  s->矿场->_刷新石头();
+  EXPECT_EQ(s->_状态.矿场._石头数, 4);
 }
 
 TEST_F(卡片测试, TheLastLevelFliesOutOnlyWhenItsCoinsArrive) {
   游戏主界面* s = 打开抽屉([](游戏主界面* m) {
-    m->_矿石等级 = 29;
-    m->_金币 = 100000;
+    m->_状态.矿石._矿石等级 = 29;
+    m->_状态.金币._金币 = 100000;
   });
   ASSERT_TRUE(s);
   eng::Control* 卡 = 矿石卡(s);
   点(s->_卡片中心(卡));
-  EXPECT_EQ(s->_矿石等级, 30);
-  EXPECT_EQ(s->_等钱的卡.get(), 卡);
+  EXPECT_EQ(s->_状态.矿石._矿石等级, 30);
+  EXPECT_EQ(s->卡片->_等钱的卡.get(), 卡);
   EXPECT_EQ(卡->parent()->name(), "排列") << "waits in place for its coins";
   秒(1.2);  // the spending coins land
-  EXPECT_EQ(s->_等钱的卡.get(), nullptr);
+  EXPECT_EQ(s->卡片->_等钱的卡.get(), nullptr);
   EXPECT_EQ(卡->parent(), s->_特效层) << "the show runs on the effects layer";
   秒(3.0);
   EXPECT_EQ(卡->parent()->name(), "排列");
   EXPECT_FALSE(卡->visible());
-  EXPECT_EQ(s->_飞走过.count(卡), 1u);
+  EXPECT_EQ(s->卡片->_飞走过.count(卡), 1u);
   EXPECT_EQ(卡->custom_minimum_size(), (Vec2{656, 112})) << "restored after the show";
-  s->_刷新矿石卡();
+  s->卡片->_刷新矿石卡();
   EXPECT_FALSE(卡->visible()) << "never comes back in this life";
 }
 
 TEST_F(卡片测试, LoadedAtTheTopLevelShowsNoCardAndNoShow) {
-  游戏主界面* s = 打开([](游戏主界面* m) { m->_矿石等级 = 30; });
+  游戏主界面* s = 打开([](游戏主界面* m) { m->_状态.矿石._矿石等级 = 30; });
   ASSERT_TRUE(s);
   EXPECT_FALSE(矿石卡(s)->visible());
-  EXPECT_TRUE(s->_在飞.empty());
+  EXPECT_TRUE(s->卡片->_在飞.empty());
 }
 
 TEST_F(卡片测试, AScrollStartingOnACardDoesNotBuy) {
-  游戏主界面* s = 打开抽屉([](游戏主界面* m) { m->_金币 = 1000; });
+  游戏主界面* s = 打开抽屉([](游戏主界面* m) { m->_状态.金币._金币 = 1000; });
   ASSERT_TRUE(s);
   tree->set_has_touchscreen(true);
   auto* 滚 = s->get<eng::ScrollContainer>("游戏菜单/菜单背景/滚动");
-  Vec2 p = s->_卡片中心(s->_卡("下一层"));
+  Vec2 p = s->_卡片中心(s->卡片->_卡("下一层"));
   tree->push_touch(eng::InputType::touch_press, p);
   帧();
   for (int i = 1; i <= 12; ++i) {
@@ -126,6 +126,6 @@ TEST_F(卡片测试, AScrollStartingOnACardDoesNotBuy) {
   tree->push_touch(eng::InputType::touch_release, p + Vec2{0, -240});
   帧();
   EXPECT_GT(滚->scroll(), 100);
-  EXPECT_EQ(s->_金币, 1000);
-  EXPECT_EQ(s->_矿石等级, 1);
+  EXPECT_EQ(s->_状态.金币._金币, 1000);
+  EXPECT_EQ(s->_状态.矿石._矿石等级, 1);
 }

@@ -19,7 +19,7 @@ class 图鉴测试 : public 主界面测试 {
  protected:
   // Opens the main screen, then the encyclopedia through its button.
   图鉴界面* 开图鉴(游戏主界面* s) {
-    s->toggle_menu();
+    s->抽屉->toggle_menu();
     秒(3);
     auto* 按钮 = s->get<eng::Control>("游戏菜单/菜单背景/图鉴按钮");
     EXPECT_TRUE(按钮);
@@ -40,19 +40,19 @@ class 图鉴测试 : public 主界面测试 {
 TEST_F(图鉴测试, TheButtonClosesTheDrawerAndListsEveryOreInTableOrder) {
   游戏主界面* s = 打开();
   ASSERT_TRUE(s);
-  s->_图鉴已见 = {"石头", "粘土矿", "砂岩"};
-  double 关位 = s->_菜单->position().y;
+  s->_状态.图鉴._图鉴已见 = {"石头", "粘土矿", "砂岩"};
+  double 关位 = s->抽屉->部件.菜单->position().y;
   图鉴界面* 图鉴 = 开图鉴(s);
   ASSERT_TRUE(图鉴);
   EXPECT_TRUE(图鉴->开着());
-  EXPECT_NEAR(s->_菜单->position().y, 关位, 0.5) << "the drawer closed first";
+  EXPECT_NEAR(s->抽屉->部件.菜单->position().y, 关位, 0.5) << "the drawer closed first";
 
   auto 格们 = 图鉴->格子();
   ASSERT_EQ(格们.size(), 25u);
   int 见过 = 0;
   for (size_t i = 0; i < 格们.size(); ++i) {
     EXPECT_EQ(格们[i]->name(), 矿石表::表[i].名字);
-    见过 += s->_图鉴已见.contains(矿石表::表[i].名字);
+    见过 += s->_状态.图鉴._图鉴已见.contains(矿石表::表[i].名字);
   }
   ASSERT_GT(见过, 0);
   ASSERT_LT(见过, 25);
@@ -98,15 +98,15 @@ TEST_F(图鉴测试, ARecordMadeWhileOpenShowsAtOnceAndAFullPageSaysSo) {
   ASSERT_TRUE(s);
   图鉴界面* 图鉴 = 开图鉴(s);
   ASSERT_TRUE(图鉴);
-  int 见过 = static_cast<int>(s->_图鉴已见.size());
-  s->_记入图鉴("金矿");
+  int 见过 = static_cast<int>(s->_状态.图鉴._图鉴已见.size());
+  s->图鉴->_记入图鉴("金矿");
   EXPECT_EQ(字(格(图鉴, "金矿"), "名字"), "金矿");
   EXPECT_EQ(字(格(图鉴, "金矿"), "详情"), "硬度 35 · 30 金币");
   EXPECT_EQ(进度(s), std::to_string(见过 + 1) + "/25");
-  for (const auto& 种 : 矿石表::表) s->_记入图鉴(std::string(种.名字));
+  for (const auto& 种 : 矿石表::表) s->图鉴->_记入图鉴(std::string(种.名字));
   EXPECT_EQ(进度(s), "25/25");
   EXPECT_EQ(提示(s), 图鉴界面::全见提示[0]);
-  EXPECT_EQ(s->_图鉴应有数(矿石表::表), 25);
+  EXPECT_EQ(s->图鉴->_图鉴应有数(矿石表::表), 25);
 }
 
 TEST_F(图鉴测试, EachPageKeepsItsOwnScroll) {
@@ -138,7 +138,7 @@ TEST_F(图鉴测试, EachPageKeepsItsOwnScroll) {
   // Reopening shows the page last chosen where it was left.
   图鉴->关闭();
   秒(1);
-  s->_打开图鉴();
+  s->图鉴->_打开图鉴();
   帧();
   EXPECT_EQ(滚->scroll(), 400);
 }
@@ -171,7 +171,7 @@ TEST_F(图鉴测试, TheCloseButtonAndTheBackdropCloseIt) {
   秒(0.5);
   EXPECT_FALSE(图鉴->visible());
 
-  s->_打开图鉴();
+  s->图鉴->_打开图鉴();
   秒(1);
   ASSERT_TRUE(图鉴->visible());
   点(s->get<eng::Control>("图鉴界面/面板")->global_rect().center());

@@ -92,11 +92,11 @@ using 名集 = std::set<std::string, std::less<>>;
 TEST_F(存档测试, NothingIsWrittenBeforeTheFirstChangeAndACreditSaves) {
   游戏主界面* s = 打开();
   ASSERT_TRUE(s);
-  EXPECT_EQ(s->_金币, 0);
-  EXPECT_EQ(s->_层数, 1);
-  EXPECT_EQ(s->_矿石等级, 1);
-  EXPECT_TRUE(s->_显示血条);
-  EXPECT_TRUE(s->_图鉴已见.empty()) << "a new player greets the first rock of each kind";
+  EXPECT_EQ(s->_状态.金币._金币, 0);
+  EXPECT_EQ(s->_状态.楼层._层数, 1);
+  EXPECT_EQ(s->_状态.矿石._矿石等级, 1);
+  EXPECT_TRUE(s->_状态.矿场._显示血条);
+  EXPECT_TRUE(s->_状态.图鉴._图鉴已见.empty()) << "a new player greets the first rock of each kind";
   秒(2);
   EXPECT_FALSE(写完后存在(路径())) << "starting and waiting change nothing";
 
@@ -105,7 +105,7 @@ TEST_F(存档测试, NothingIsWrittenBeforeTheFirstChangeAndACreditSaves) {
   const int64_t 敲时 = eng::clock::unix_whole_seconds();
   石->敲一下(1000, true);
   秒(2.5);
-  ASSERT_EQ(s->_金币, 40);
+  ASSERT_EQ(s->_状态.金币._金币, 40);
   ASSERT_TRUE(写完后存在(路径())) << "the credit saved";
   EXPECT_FALSE(写完后存在(路径() + ".new"));
   Json o = 读回();
@@ -123,13 +123,13 @@ TEST_F(存档测试, NothingIsWrittenBeforeTheFirstChangeAndACreditSaves) {
 TEST_F(存档测试, ProgressSurvivesARestartSealedWithEveryKeyInOrder) {
   游戏主界面* s = 打开();
   ASSERT_TRUE(s);
-  s->_金币 = 1000;
-  s->_尝试升级矿石();  // pays 30 and saves
-  s->_层数 = 7;
-  s->_累计碎矿 = 4321;
-  s->_显示血条 = false;
-  s->_闪电闪光 = true;
-  s->_图鉴已见.insert("金矿");
+  s->_状态.金币._金币 = 1000;
+  s->矿石->_尝试升级矿石();  // pays 30 and saves
+  s->_状态.楼层._层数 = 7;
+  s->_状态.矿场._累计碎矿 = 4321;
+  s->_状态.矿场._显示血条 = false;
+  s->_状态.连击._闪电闪光 = true;
+  s->_状态.图鉴._图鉴已见.insert("金矿");
   s->_存档();
 
   std::string b = 字节();
@@ -154,15 +154,15 @@ TEST_F(存档测试, ProgressSurvivesARestartSealedWithEveryKeyInOrder) {
 
   s = 打开();  // a new screen replaces the old one, as after a restart
   ASSERT_TRUE(s);
-  EXPECT_EQ(s->_金币, 970);
-  EXPECT_EQ(s->_金币数值->text(), "970");
-  EXPECT_EQ(s->_矿石等级, 2);
-  EXPECT_EQ(s->_层数, 7);
-  EXPECT_NE(s->_层数文字->text().find('7'), std::string::npos);
-  EXPECT_EQ(s->_累计碎矿, 4321);
-  EXPECT_FALSE(s->_显示血条);
-  EXPECT_TRUE(s->_闪电闪光);
-  EXPECT_EQ(s->_图鉴已见.count("金矿"), 1u);
+  EXPECT_EQ(s->_状态.金币._金币, 970);
+  EXPECT_EQ(s->金币->部件.金币数值->text(), "970");
+  EXPECT_EQ(s->_状态.矿石._矿石等级, 2);
+  EXPECT_EQ(s->_状态.楼层._层数, 7);
+  EXPECT_NE(s->楼层->部件.层数文字->text().find('7'), std::string::npos);
+  EXPECT_EQ(s->_状态.矿场._累计碎矿, 4321);
+  EXPECT_FALSE(s->_状态.矿场._显示血条);
+  EXPECT_TRUE(s->_状态.连击._闪电闪光);
+  EXPECT_EQ(s->_状态.图鉴._图鉴已见.count("金矿"), 1u);
   EXPECT_FALSE(写完后存在(路径() + ".坏")) << "a good save is not copied aside";
 }
 
@@ -170,11 +170,11 @@ TEST_F(存档测试, ALoadedBalanceIsNotIncomeAndTheStoredRateIsKeptUntilSampled
   写密文(R"({"金币":5000000,"收入":12.5})");
   游戏主界面* s = 打开();
   ASSERT_TRUE(s);
-  EXPECT_EQ(s->_每秒收入, 12.5);
+  EXPECT_EQ(s->_状态.金币._每秒收入, 12.5);
   s->_存档();
   EXPECT_EQ(读回()["收入"], 12.5) << "no sample yet: the loaded rate";
   秒(0.6);
-  EXPECT_EQ(s->_收入字->text(), "+0/秒");
+  EXPECT_EQ(s->金币->部件.收入字->text(), "+0/秒");
   s->_存档();
   EXPECT_EQ(读回()["收入"], 0.0) << "sampled: the measured rate";
 }
@@ -209,13 +209,13 @@ TEST_F(存档测试, AnUnreadableFileCountsAsNoSaveIsKeptAsideAndReplacedByTheFi
     警告.clear();
     游戏主界面* s = 打开();
     ASSERT_TRUE(s);
-    EXPECT_EQ(s->_金币, 0);
+    EXPECT_EQ(s->_状态.金币._金币, 0);
     EXPECT_TRUE(警告过(std::string(c.警告) + 路径())) << c.警告;
     std::string 底;
     EXPECT_TRUE(写完后读(路径() + ".坏", 底));
     EXPECT_EQ(底, c.内容) << "the unreadable file is kept beside";
     EXPECT_EQ(字节(), c.内容) << "not touched before the first change";
-    s->_金币 = 3;
+    s->_状态.金币._金币 = 3;
     s->_存档();
     EXPECT_EQ(读回()["金币"], 3) << "the first save replaces it";
   }
@@ -241,9 +241,9 @@ TEST_F(存档测试, ALegacyPlainFileIsReadAndRewrittenSealed) {
   游戏主界面* s = 打开();
   ASSERT_TRUE(s);
   EXPECT_TRUE(警告过("读到的是明文老存档，下次存盘就会加密：" + 路径()));
-  EXPECT_EQ(s->_金币, 77);
-  EXPECT_EQ(s->_矿石等级, 3);
-  EXPECT_EQ(s->_层数, 4);
+  EXPECT_EQ(s->_状态.金币._金币, 77);
+  EXPECT_EQ(s->_状态.矿石._矿石等级, 3);
+  EXPECT_EQ(s->_状态.楼层._层数, 4);
   EXPECT_EQ(字节()[0], '{') << "stays plain until the first save";
   s->_存档();
   std::string b = 字节();
@@ -253,10 +253,10 @@ TEST_F(存档测试, ALegacyPlainFileIsReadAndRewrittenSealed) {
   s = 打开();
   ASSERT_TRUE(s);
   EXPECT_FALSE(警告过("明文"));
-  EXPECT_EQ(s->_金币, 77);
-  EXPECT_EQ(s->_矿石等级, 3);
-  EXPECT_EQ(s->_层数, 4);
-  EXPECT_FALSE(s->_显示血条);
+  EXPECT_EQ(s->_状态.金币._金币, 77);
+  EXPECT_EQ(s->_状态.矿石._矿石等级, 3);
+  EXPECT_EQ(s->_状态.楼层._层数, 4);
+  EXPECT_FALSE(s->_状态.矿场._显示血条);
 }
 
 TEST_F(存档测试, AFailedWriteLeavesTheOldFileWhole) {
@@ -278,10 +278,12 @@ TEST_F(存档测试, AFailedWriteLeavesTheOldFileWhole) {
   坏.步 = "open";
   游戏主界面* s = 打开();
   ASSERT_TRUE(s);
-  s->_金币到账(10);
+  s->金币->_金币到账(10);
+  帧();
   EXPECT_EQ(字节(), 旧);
   坏.步.clear();
-  s->_金币到账(1);
+  s->金币->_金币到账(1);
+  帧();
   EXPECT_EQ(读回()["金币"], 16);
 }
 
@@ -314,7 +316,8 @@ TEST_F(存档测试, LoadConversionsAndClamps) {
       {R"({"金币":12.9})", 12, 1, 1, 0, true, 0},
       {R"({"金币":-5})", 0, 1, 1, 0, true, 0},
       {R"({"金币":true,"层数":null})", 0, 1, 1, 0, true, 0},
-      {R"({"金币":9007199254740993})", 9007199254740993, 1, 1, 0, true, 0},
+      {R"({"金币":9007199254740993})", 9007199254740991, 1, 1, 0, true, 0},  // the coin cap
+      {R"({"金币":1e300})", 9007199254740991, 1, 1, 0, true, 0},
       {R"({"层数":250,"矿石等级":0})", 0, 100, 1, 0, true, 0},
       {R"({"层数":"7","矿石等级":99})", 0, 7, 30, 0, true, 0},
       {R"({"层数":-3,"矿石等级":2.7})", 0, 1, 2, 0, true, 0},
@@ -328,14 +331,14 @@ TEST_F(存档测试, LoadConversionsAndClamps) {
   for (auto& c : 例们) {
     SCOPED_TRACE(c.文件);
     写密文(c.文件);
-    s->_显示血条 = true;
+    s->_状态.矿场._显示血条 = true;
     s->_读档();
-    EXPECT_EQ(s->_金币, c.金币);
-    EXPECT_EQ(s->_层数, c.层数);
-    EXPECT_EQ(s->_矿石等级, c.矿石等级);
-    EXPECT_EQ(s->_累计碎矿, c.碎矿);
-    EXPECT_EQ(s->_显示血条, c.血条);
-    EXPECT_EQ(s->_每秒收入, c.收入);
+    EXPECT_EQ(s->_状态.金币._金币, c.金币);
+    EXPECT_EQ(s->_状态.楼层._层数, c.层数);
+    EXPECT_EQ(s->_状态.矿石._矿石等级, c.矿石等级);
+    EXPECT_EQ(s->_状态.矿场._累计碎矿, c.碎矿);
+    EXPECT_EQ(s->_状态.矿场._显示血条, c.血条);
+    EXPECT_EQ(s->_状态.金币._每秒收入, c.收入);
   }
 }
 
@@ -344,12 +347,12 @@ TEST_F(存档测试, DiscoveriesLoadAsListedOrFromTheFloorsReached) {
   ASSERT_TRUE(s);
   写密文(R"({"已发现":["金矿",5,"石头"]})");
   s->_读档();
-  EXPECT_EQ(s->_图鉴已见, 名集({"金矿", "石头"}));
+  EXPECT_EQ(s->_状态.图鉴._图鉴已见, 名集({"金矿", "石头"}));
   写密文(R"({"层数":20,"已发现":"x"})");
   s->_读档();
-  auto 浅 = 矿石表::_浅层矿种(20, s->楼层表);
-  EXPECT_EQ(s->_图鉴已见, 集合自(浅));
-  EXPECT_GT(s->_图鉴已见.size(), 矿石表::_浅层矿种(1, s->楼层表).size());
+  auto 浅 = 矿石表::_浅层矿种(20, s->_状态.楼层.楼层表);
+  EXPECT_EQ(s->_状态.图鉴._图鉴已见, 集合自(浅));
+  EXPECT_GT(s->_状态.图鉴._图鉴已见.size(), 矿石表::_浅层矿种(1, s->_状态.楼层.楼层表).size());
 }
 
 TEST_F(存档测试, KeysThisBuildCannotReadYetAreCarriedThrough) {
@@ -396,11 +399,13 @@ TEST_F(存档测试, KeysThisBuildCannotReadYetAreCarriedThrough) {
 TEST_F(存档测试, ResetDeletesTheFileAndNothingBringsItBack) {
   游戏主界面* s = 打开();
   ASSERT_TRUE(s);
-  s->_金币到账(5);
+  s->金币->_金币到账(5);
+  帧();
   ASSERT_TRUE(写完后存在(路径()));
   s->_重置存档();
   EXPECT_FALSE(写完后存在(路径()));
-  s->_金币到账(5);
+  s->金币->_金币到账(5);
+  帧();
   s->_存档();
   EXPECT_FALSE(写完后存在(路径())) << "no save after a reset";
 }

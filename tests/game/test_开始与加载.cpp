@@ -236,7 +236,7 @@ TEST_F(开始测试, StartLeadsThroughTheLoadingScreenToTheMainScreen) {
   EXPECT_EQ(几个<开始界面>(), 0);
   EXPECT_EQ(几个<游戏主界面>(), 1);
   秒(1);
-  EXPECT_EQ(主->_石头数, 3) << "the main screen's start-up ran";
+  EXPECT_EQ(主->_状态.矿场._石头数, 3) << "the main screen's start-up ran";
   EXPECT_EQ(石头们(主).size(), 3u);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 
 #include "游戏代码/数值.h"
@@ -16,9 +18,43 @@ using namespace 数值;
 int64_t 基础硬度(std::string_view 名) { return 矿石表::_找矿种(名)->硬度; }
 int64_t 基础金币(std::string_view 名) { return 矿石表::_找矿种(名)->金币; }
 
+// The table's conditions, flat; the state they stand for is built from them.
+struct 条件 {
+  int 矿石等级 = 1;
+  int 转生次数 = 0;
+  int 连击 = 0;
+  std::set<std::string, std::less<>> 科技{};
+  std::map<std::string, int, std::less<>> 天赋{};
+  std::map<std::string, double, std::less<>> 特殊加成{};
+  int 敲击加成 = 0;
+  int 金币加成 = 0;
+  int 石头加成 = 0;
+  double 区域宽 = 640;
+  double 区域高 = 815;
+  int 石头数量 = 3;
+  double 连击窗口 = 1.2;
+  operator 游戏状态() const {
+    游戏状态 s;
+    s.矿石._矿石等级 = 矿石等级;
+    s.转生._转生次数 = 转生次数;
+    s.连击._连击 = 连击;
+    s.连击.连击窗口 = 连击窗口;
+    s.科技.已有 = 科技;
+    s.科技.天赋 = 天赋;
+    s.宝藏.特殊加成 = 特殊加成;
+    s.楼层.敲击加成 = 敲击加成;
+    s.楼层.金币加成 = 金币加成;
+    s.楼层.石头加成 = 石头加成;
+    s.矿场.区域宽 = 区域宽;
+    s.矿场.区域高 = 区域高;
+    s.矿场.石头数量 = 石头数量;
+    return s;
+  }
+};
+
 struct 例 {
   std::string 名;
-  游戏状态 状态;
+  条件 状态;
   std::function<double(const 游戏状态&)> 查询;
   double 期望;
 };
@@ -141,7 +177,8 @@ TEST(数值, 公式表) {
 }
 
 TEST(数值, 查询缺省为中性) {
-  const 游戏状态 状态{.科技 = {"pick"}, .天赋 = {{"tempo", 3}}, .特殊加成 = {{"金币", 0.25}}};
+  const 游戏状态 状态 =
+      条件{.科技 = {"pick"}, .天赋 = {{"tempo", 3}}, .特殊加成 = {{"金币", 0.25}}};
   EXPECT_TRUE(_科(状态, "pick"));
   EXPECT_FALSE(_科(状态, "gem"));
   EXPECT_EQ(_天赋等级(状态, "tempo"), 3);
@@ -149,8 +186,8 @@ TEST(数值, 查询缺省为中性) {
   EXPECT_DOUBLE_EQ(_特殊加成(状态, "金币"), 0.25);
   EXPECT_DOUBLE_EQ(_特殊加成(状态, "敲击"), 0.0);
   EXPECT_EQ(_金币科技加成(状态), 0);
-  EXPECT_EQ(_金币科技加成({.科技 = {"coin"}}), 1);
-  EXPECT_DOUBLE_EQ(_拾金加成({.天赋 = {{"greed", 10}}}), 0.8 * 1.1);
+  EXPECT_EQ(_金币科技加成(条件{.科技 = {"coin"}}), 1);
+  EXPECT_DOUBLE_EQ(_拾金加成(条件{.天赋 = {{"greed", 10}}}), 0.8 * 1.1);
 }
 
 }  // namespace

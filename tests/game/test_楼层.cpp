@@ -157,17 +157,17 @@ class 楼层测试 : public 主界面测试 {
     游戏主界面* s = 打开(std::move(进场前));
     if (!s) return nullptr;
     秒(1.0);
-    s->toggle_menu();
+    s->抽屉->toggle_menu();
     秒(2.0);
     return s;
   }
-  static eng::Control* 卡(游戏主界面* s) { return s->_卡("下一层"); }
+  static eng::Control* 卡(游戏主界面* s) { return s->卡片->_卡("下一层"); }
   static std::string 状态字(游戏主界面* s) { return 卡(s)->get<eng::Label>("等级")->text(); }
   static eng::Label* 价字(游戏主界面* s) { return 卡(s)->get<eng::Label>("所需金币/名字"); }
   // Coins are set after start-up, which loads them.
   static void 给钱(游戏主界面* s, int64_t 数) {
-    s->_金币 = 数;
-    s->_刷新矿石卡();
+    s->_状态.金币._金币 = 数;
+    s->卡片->_刷新矿石卡();
   }
   static bool 有字(游戏主界面* s, const std::string& 文字) {
     for (eng::Node* c : s->_特效层->children())
@@ -176,7 +176,7 @@ class 楼层测试 : public 主界面测试 {
   }
   static int 场上石头节点(游戏主界面* s) {
     int n = 0;
-    for (eng::Node* c : s->_矿场->children()) n += dynamic_cast<石头*>(c) != nullptr;
+    for (eng::Node* c : s->矿场->部件.矿场->children()) n += dynamic_cast<石头*>(c) != nullptr;
     return n;
   }
 };
@@ -185,15 +185,15 @@ class 楼层测试 : public 主界面测试 {
 TEST_F(楼层测试, ANewScreenHasTheFirstLifeFloorsAndSellsFloorTwo) {
   游戏主界面* s = 打开抽屉();
   ASSERT_TRUE(s);
-  ASSERT_EQ(s->楼层表.size(), 100u);
-  EXPECT_EQ(s->楼层表[65].权重->back().first, "金矿") << "金矿 debuts on floor 66";
-  EXPECT_EQ(s->_层数文字->text(), "第1层");
+  ASSERT_EQ(s->_状态.楼层.楼层表.size(), 100u);
+  EXPECT_EQ(s->_状态.楼层.楼层表[65].权重->back().first, "金矿") << "金矿 debuts on floor 66";
+  EXPECT_EQ(s->楼层->部件.层数文字->text(), "第1层");
   EXPECT_EQ(状态字(s), "1/100");
   EXPECT_TRUE(价字(s)->parent()->visible());
   EXPECT_EQ(价字(s)->text(), "17");
   EXPECT_EQ(价字(s)->modulate(), (Color{2.0f, 0.9f, 0.85f, 1}));
-  s->_状态.科技.insert("deep");
-  EXPECT_EQ(s->_下一层花费(), 12) << "floor of 17 × 0.75";
+  s->_状态.科技.已有.insert("deep");
+  EXPECT_EQ(s->楼层->_下一层花费(), 12) << "floor of 17 × 0.75";
 }
 
 TEST_F(楼层测试, ShortOfCoinsOnlyHints) {
@@ -203,8 +203,8 @@ TEST_F(楼层测试, ShortOfCoinsOnlyHints) {
   auto 石们 = 石头们(s);
   点(s->_卡片中心(卡(s)));
   帧();
-  EXPECT_EQ(s->_层数, 1);
-  EXPECT_EQ(s->_金币, 5);
+  EXPECT_EQ(s->_状态.楼层._层数, 1);
+  EXPECT_EQ(s->_状态.金币._金币, 5);
   EXPECT_TRUE(有字(s, "还差 12 金币"));
   EXPECT_EQ(石头们(s), 石们) << "the field is left alone";
 }
@@ -213,54 +213,54 @@ TEST_F(楼层测试, BuyingAFloorClearsAndRefillsTheField) {
   游戏主界面* s = 打开抽屉();
   ASSERT_TRUE(s);
   给钱(s, 20);
-  s->_连击 = 7;
+  s->_状态.连击._连击 = 7;
   auto 旧石 = 石头们(s);
   ASSERT_FALSE(旧石.empty());
   点(s->_卡片中心(卡(s)));
-  EXPECT_EQ(s->_层数, 2);
-  EXPECT_EQ(s->_金币, 3);
-  EXPECT_EQ(s->_金币数值->text(), "3");
-  EXPECT_EQ(s->_层数文字->text(), "第2层");
+  EXPECT_EQ(s->_状态.楼层._层数, 2);
+  EXPECT_EQ(s->_状态.金币._金币, 3);
+  EXPECT_EQ(s->金币->部件.金币数值->text(), "3");
+  EXPECT_EQ(s->楼层->部件.层数文字->text(), "第2层");
   EXPECT_EQ(状态字(s), "2/100");
   EXPECT_EQ(价字(s)->text(), "20");
-  EXPECT_EQ(s->_连击, 0);
+  EXPECT_EQ(s->_状态.连击._连击, 0);
   EXPECT_TRUE(有字(s, "第 2 层 · 地上矿区"));
   // The new rocks are all new; the old ones fade without breaking.
   auto 新石 = 石头们(s);
-  EXPECT_EQ(s->_石头数, 数值::_当前石头数量(s->_状态));
-  EXPECT_EQ(static_cast<int>(新石.size()), s->_石头数);
+  EXPECT_EQ(s->_状态.矿场._石头数, 数值::_当前石头数量(s->_状态));
+  EXPECT_EQ(static_cast<int>(新石.size()), s->_状态.矿场._石头数);
   for (石头* 石 : 新石) EXPECT_EQ(std::count(旧石.begin(), 旧石.end(), 石), 0);
   EXPECT_FALSE(旧石[0]->已碎());
   EXPECT_EQ(旧石[0]->mouse_filter(), eng::MouseFilter::ignore);
   // The tint starts in the dark of the shaft.
   EXPECT_LT(s->_背景->modulate().r, 0.2f);
   秒(1.5);
-  EXPECT_EQ(场上石头节点(s), s->_石头数) << "the cleared rocks are gone";
-  EXPECT_EQ(s->_金币, 3) << "cleared rocks pay nothing";
-  颜色近(s->_背景->modulate(), s->楼层表[1].深度色, "depth tint of floor 2");
+  EXPECT_EQ(场上石头节点(s), s->_状态.矿场._石头数) << "the cleared rocks are gone";
+  EXPECT_EQ(s->_状态.金币._金币, 3) << "cleared rocks pay nothing";
+  颜色近(s->_背景->modulate(), s->_状态.楼层.楼层表[1].深度色, "depth tint of floor 2");
 }
 
 TEST_F(楼层测试, NoBreakCarriesTheCombo) {
   游戏主界面* s = 打开();
   ASSERT_TRUE(s);
-  s->_状态.科技.insert("no_break");
-  auto* 计时 = s->get<eng::Timer>("连击计时");
+  s->_状态.科技.已有.insert("no_break");
+  auto* 计时 = s->get<eng::Timer>("连击系统/连击计时");
   ASSERT_TRUE(计时);
-  s->_连击 = 7;
+  s->_状态.连击._连击 = 7;
   计时->start(1.0);
-  s->_层数 = 5;
-  s->_进入新层();
-  EXPECT_EQ(s->_连击, 7);
+  s->_状态.楼层._层数 = 5;
+  s->楼层->_进入新层();
+  EXPECT_EQ(s->_状态.连击._连击, 7);
   EXPECT_TRUE(计时->is_stopped());
 }
 
 TEST_F(楼层测试, TheFloorsBonusesReachTheStats) {
-  游戏主界面* s = 打开([](游戏主界面* m) { m->_层数 = 100; });
+  游戏主界面* s = 打开([](游戏主界面* m) { m->_状态.楼层._层数 = 100; });
   ASSERT_TRUE(s);
-  EXPECT_EQ(s->_状态.敲击加成, 6);
-  EXPECT_EQ(s->_状态.金币加成, 40);
-  EXPECT_EQ(s->_状态.石头加成, 6);
-  EXPECT_EQ(s->_层数文字->text(), "第100层");
+  EXPECT_EQ(s->_状态.楼层.敲击加成, 6);
+  EXPECT_EQ(s->_状态.楼层.金币加成, 40);
+  EXPECT_EQ(s->_状态.楼层.石头加成, 6);
+  EXPECT_EQ(s->楼层->部件.层数文字->text(), "第100层");
   for (石头* 石 : 石头们(s)) {
     const 矿石表::矿种* 种 = 矿石表::_找矿种(石->矿种名);
     ASSERT_TRUE(种);
@@ -272,9 +272,9 @@ TEST_F(楼层测试, RollsFollowTheFloor) {
   游戏主界面* s = 打开();
   ASSERT_TRUE(s);
   auto 掷 = [&](int 层) {
-    s->_层数 = 层;
+    s->_状态.楼层._层数 = 层;
     std::map<std::string, int> 次;
-    for (int i = 0; i < 4000; ++i) ++次[std::string(s->_随机矿种().名字)];
+    for (int i = 0; i < 4000; ++i) ++次[std::string(s->矿场->_随机矿种().名字)];
     return 次;
   };
   // Floor 1: its own five kinds and the odd meteor, no residue.
@@ -296,54 +296,52 @@ TEST_F(楼层测试, RollsFollowTheFloor) {
 }
 
 TEST_F(楼层测试, FloorOneHundredCompletesTheCard) {
-  游戏主界面* s = 打开抽屉([](游戏主界面* m) { m->_层数 = 99; });
+  游戏主界面* s = 打开抽屉([](游戏主界面* m) { m->_状态.楼层._层数 = 99; });
   ASSERT_TRUE(s);
   给钱(s, 100000);
   eng::Control* k = 卡(s);
   EXPECT_EQ(状态字(s), "99/100");
-  EXPECT_EQ(价字(s)->text(), 数字格式::短(s->楼层表[99].花费));
+  EXPECT_EQ(价字(s)->text(), 数字格式::短(s->_状态.楼层.楼层表[99].花费));
   点(s->_卡片中心(k));
-  EXPECT_EQ(s->_层数, 100);
-  EXPECT_EQ(s->_金币, 100000 - 38000);
+  EXPECT_EQ(s->_状态.楼层._层数, 100);
+  EXPECT_EQ(s->_状态.金币._金币, 100000 - 38000);
   EXPECT_EQ(状态字(s), "100/100");
   EXPECT_FALSE(价字(s)->parent()->visible());
-  EXPECT_EQ(s->_等钱的卡.get(), k);
+  EXPECT_EQ(s->卡片->_等钱的卡.get(), k);
   EXPECT_EQ(k->parent()->name(), "排列") << "waits in place for its coins";
   秒(1.2);
   EXPECT_EQ(k->parent(), s->_特效层) << "flies once the coins are in";
   秒(3.0);
   EXPECT_FALSE(k->visible());
-  EXPECT_EQ(s->_飞走过.count(k), 1u);
-  s->_刷新矿石卡();
+  EXPECT_EQ(s->卡片->_飞走过.count(k), 1u);
+  s->卡片->_刷新矿石卡();
   EXPECT_FALSE(k->visible()) << "never comes back";
   // Nothing deeper to buy.
-  s->_尝试下一层();
-  EXPECT_EQ(s->_层数, 100);
-  EXPECT_EQ(s->_金币, 100000 - 38000);
+  s->楼层->_尝试下一层();
+  EXPECT_EQ(s->_状态.楼层._层数, 100);
+  EXPECT_EQ(s->_状态.金币._金币, 100000 - 38000);
   EXPECT_TRUE(有字(s, "已经挖到最深处了"));
 }
 
 TEST_F(楼层测试, LoadedOnTheLastFloorShowsNoCard) {
-  游戏主界面* s = 打开([](游戏主界面* m) { m->_层数 = 100; });
+  游戏主界面* s = 打开([](游戏主界面* m) { m->_状态.楼层._层数 = 100; });
   ASSERT_TRUE(s);
   EXPECT_FALSE(卡(s)->visible());
-  EXPECT_TRUE(s->_在飞.empty());
+  EXPECT_TRUE(s->卡片->_在飞.empty());
 }
 
 TEST_F(楼层测试, TheCardBouncesWhenItBecomesAffordable) {
-  游戏主界面* s = 打开抽屉();
+  // Affordable on the very first refresh (at start-up): no bounce.
+  游戏主界面* s = 打开抽屉([](游戏主界面* m) { m->_状态.金币._金币 = 100; });
   ASSERT_TRUE(s);
-  // Affordable on the very first refresh: no bounce.
-  s->_下一层刷过 = false;
-  给钱(s, 100);
   帧();
   EXPECT_EQ(卡(s)->scale(), (Vec2{1, 1}));
-  s->_金币 = 0;
-  s->_刷新矿石卡();
+  s->_状态.金币._金币 = 0;
+  s->卡片->_刷新矿石卡();
   帧();
   EXPECT_EQ(卡(s)->scale(), (Vec2{1, 1})) << "turning unaffordable does not bounce";
-  s->_金币 = 17;
-  s->_刷新矿石卡();
+  s->_状态.金币._金币 = 17;
+  s->卡片->_刷新矿石卡();
   帧(2);
   EXPECT_GT(卡(s)->scale().x, 1.01f);
   EXPECT_EQ(价字(s)->modulate(), (Color{1, 1, 1, 1}));
@@ -355,13 +353,13 @@ TEST_F(楼层测试, TheBackgroundFollowsRebirthAndMutation) {
   auto* 背景 = dynamic_cast<eng::TextureRect*>(s->_背景);
   auto* 盖 = s->get<eng::Control>("洞口遮蔽");
   ASSERT_TRUE(背景 && 盖 && 背景->texture());
-  s->_换背景();
+  s->楼层->_换背景();
   EXPECT_NE(背景->texture()->path().find("地上矿区.jpg"), std::string::npos);
-  s->_转生次数 = 1;
-  s->楼层表 = s->_生成楼层();
-  s->_换背景();
+  s->_状态.转生._转生次数 = 1;
+  s->_状态.楼层.楼层表 = s->楼层->_生成楼层();
+  s->楼层->_换背景();
   EXPECT_NE(背景->texture()->path().find("科技矿区.png"), std::string::npos);
   EXPECT_TRUE(盖->visible()) << "the cave mouth stays until a mutation";
   EXPECT_EQ(背景->z_index(), -3000);
-  EXPECT_EQ(矿石表::_矿种登场层("金矿", s->楼层表), 60);
+  EXPECT_EQ(矿石表::_矿种登场层("金矿", s->_状态.楼层.楼层表), 60);
 }

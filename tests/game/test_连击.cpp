@@ -26,7 +26,7 @@ class 连击测试 : public 主界面测试 {
   }
   // A rock at a field position, centred at that position + (75, 75).
   石头* 放(游戏主界面* s, Vec2 左上, int64_t 血 = 1000) {
-    石头* 石 = s->_生成一颗石头();
+    石头* 石 = s->矿场->_生成一颗石头();
     EXPECT_TRUE(石);
     if (!石) return nullptr;
     帧();  // entered: the rise and the HP bar are set up
@@ -56,21 +56,21 @@ TEST_F(连击测试, PlayerTapsWithinTheWindowBuildTheCombo) {
     SetUp();
     游戏主界面* s = 开();
     ASSERT_TRUE(s);
-    if (e.宽窗) s->_状态.科技.insert("wide_window");
+    if (e.宽窗) s->_状态.科技.已有.insert("wide_window");
     石头* 石 = 石头们(s).front();
     敲(石);
-    EXPECT_EQ(s->_连击, 1);
+    EXPECT_EQ(s->_状态.连击._连击, 1);
     EXPECT_TRUE(特效字(s, "连击字").empty()) << "a combo of 1 shows nothing";
     秒(e.间隔);
     敲(石);
-    EXPECT_EQ(s->_连击, e.连击);
+    EXPECT_EQ(s->_状态.连击._连击, e.连击);
     auto 字 = 特效字(s, "连击字");
     ASSERT_EQ(字.size(), e.连击 == 2 ? 1u : 0u);
     if (!字.empty()) {
       EXPECT_EQ(字[0]->text(), "连击 ×2");
     }
     秒(2.5);
-    EXPECT_EQ(s->_连击, 0) << "the combo ends after the window";
+    EXPECT_EQ(s->_状态.连击._连击, 0) << "the combo ends after the window";
     EXPECT_TRUE(特效字(s, "连击字").empty()) << "the text goes away";
   }
 }
@@ -80,18 +80,18 @@ TEST_F(连击测试, NonPlayerStrikesNeitherCountNorKeepTheComboAlive) {
   ASSERT_TRUE(s);
   auto rs = 石头们(s);
   敲(rs[0]);
-  ASSERT_EQ(s->_连击, 1);
+  ASSERT_EQ(s->_状态.连击._连击, 1);
   秒(0.7);
   // Assistants, bombs, aliens, slimes, lightning, blasts: all non-player.
   for (石头* r : rs) r->敲一下(5, true);
-  s->_炸一圈(场心(rs[1]), 400, 5);
-  s->_状态.科技.insert("auto");
-  s->_刷新自动挖矿();
-  EXPECT_EQ(s->_连击, 1);
+  s->连击->_炸一圈(场心(rs[1]), 400, 5);
+  s->_状态.科技.已有.insert("auto");
+  s->矿场->_刷新自动挖矿();
+  EXPECT_EQ(s->_状态.连击._连击, 1);
   秒(0.6);  // 1.3 s after the only tap
-  EXPECT_EQ(s->_连击, 0) << "non-player strikes do not restart the window";
+  EXPECT_EQ(s->_状态.连击._连击, 0) << "non-player strikes do not restart the window";
   秒(8.5);  // two auto-mining ticks
-  EXPECT_EQ(s->_连击, 0);
+  EXPECT_EQ(s->_状态.连击._连击, 0);
   EXPECT_TRUE(特效字(s, "连击字").empty());
 }
 
@@ -107,7 +107,7 @@ TEST_F(连击测试, ComboTextGrowsToTwentyAndIsTintedByGrade) {
   for (例 e : {例{2, 30, 奶}, 例{3, 32, 奶}, 例{4, 34, 黄}, 例{6, 38, 黄}, 例{7, 40, 橙},
                例{11, 48, 橙}, 例{12, 50, 红}, 例{20, 66, 红}, 例{35, 66, 红}}) {
     SCOPED_TRACE(e.连击);
-    s->_显示连击({360, 600}, e.连击);
+    s->连击->_显示连击({360, 600}, e.连击);
     eng::Label* 字 = 特效字(s, "连击字").back();
     EXPECT_EQ(字->text(), "连击 ×" + std::to_string(e.连击));
     EXPECT_EQ(字->text_style().size, e.字号);
@@ -115,7 +115,7 @@ TEST_F(连击测试, ComboTextGrowsToTwentyAndIsTintedByGrade) {
     EXPECT_EQ(字->text_style().outline, 6);
   }
   // At a screen corner the text still starts fully on screen.
-  s->_显示连击({0, 0}, 5);
+  s->连击->_显示连击({0, 0}, 5);
   eng::Label* 角 = 特效字(s, "连击字").back();
   EXPECT_EQ(角->position() + s->_特效层->global_position(), (Vec2{12, 12}));
   秒(0.9);
@@ -128,18 +128,18 @@ TEST_F(连击测试, EveryTenthComboStrikeRefreshesRocksOnlyWithComboPower) {
     SetUp();
     游戏主界面* s = 开();
     ASSERT_TRUE(s);
-    s->_状态.科技.insert("double");  // base power 10, so +5 % shows after rounding
-    if (有科技) s->_状态.科技.insert("combo_power");
+    s->_状态.科技.已有.insert("double");  // base power 10, so +5 % shows after rounding
+    if (有科技) s->_状态.科技.已有.insert("combo_power");
     auto rs = 石头们(s);
     for (石头* r : rs) r->设置镐力(1, 0);
     Vec2 p = rs[0]->敲击点();
-    for (int i = 0; i < 9; ++i) s->_on_石头被敲击(p, false);
+    for (int i = 0; i < 9; ++i) s->连击->_on_石头被敲击(p, false);
     for (石头* r : rs) EXPECT_EQ(r->镐力, 1);
-    s->_on_石头被敲击(p, false);  // 10th: 10 × 1.05 = 10.5 → 11
+    s->连击->_on_石头被敲击(p, false);  // 10th: 10 × 1.05 = 10.5 → 11
     for (石头* r : rs) EXPECT_EQ(r->镐力, 有科技 ? 11 : 1);
     // The combo ends; rocks keep what they were given until the next refresh.
     秒(1.5);
-    ASSERT_EQ(s->_连击, 0);
+    ASSERT_EQ(s->_状态.连击._连击, 0);
     for (石头* r : rs) EXPECT_EQ(r->镐力, 有科技 ? 11 : 1);
   }
 }
@@ -150,13 +150,13 @@ TEST_F(连击测试, HeavyTapsShakeOnlyTheBackgroundAndComeToRest) {
   ASSERT_TRUE(s->_背景);
   Vec2 原位 = s->_背景->position();
   auto rs = 石头们(s);
-  Vec2 场位 = s->_矿场->position();
+  Vec2 场位 = s->矿场->部件.矿场->position();
   敲(rs[0]);  // hardness 20: no shake
-  EXPECT_FALSE(s->_震动中);
+  EXPECT_FALSE(s->连击->震动中());
   rs[0]->硬度 = 30;
   敲(rs[0]);
-  EXPECT_TRUE(s->_震动中);
-  s->_震一下(50);  // ignored while one runs
+  EXPECT_TRUE(s->连击->震动中());
+  s->连击->_震一下(50);  // ignored while one runs
   for (int i = 0; i < 6; ++i) {
     帧();
     Vec2 d = s->_背景->position() - 原位;
@@ -164,9 +164,9 @@ TEST_F(连击测试, HeavyTapsShakeOnlyTheBackgroundAndComeToRest) {
     EXPECT_LE(std::abs(d.y), 3.001f);
   }
   秒(0.2);
-  EXPECT_FALSE(s->_震动中);
+  EXPECT_FALSE(s->连击->震动中());
   EXPECT_EQ(s->_背景->position(), 原位);
-  EXPECT_EQ(s->_矿场->position(), 场位) << "only the background moves";
+  EXPECT_EQ(s->矿场->部件.矿场->position(), 场位) << "only the background moves";
 }
 
 TEST_F(连击测试, CriticalTapFlashesWithTheSettingAndPaysACoinWithBoomCoin) {
@@ -178,16 +178,16 @@ TEST_F(连击测试, CriticalTapFlashesWithTheSettingAndPaysACoinWithBoomCoin) {
     SetUp();
     游戏主界面* s = 开();
     ASSERT_TRUE(s);
-    s->_闪电闪光 = e.闪光;
-    if (e.金币科技) s->_状态.科技.insert("boom_coin");
+    s->_状态.连击._闪电闪光 = e.闪光;
+    if (e.金币科技) s->_状态.科技.已有.insert("boom_coin");
     石头* 石 = 石头们(s).front();
     石->设置镐力(5, 1.0, 2);
     敲(石);
     EXPECT_EQ(石->剩余硬度, 1000 - 10) << "the tap was critical";
     bool 有闪 = s->_特效层->find_child("白闪") != nullptr;
     EXPECT_EQ(有闪, e.闪光);
-    EXPECT_EQ(s->_金币, e.金币科技 ? 1 : 0) << "the coin is there at once";
-    EXPECT_EQ(s->_金币数值->text(), e.金币科技 ? "1" : "0");
+    EXPECT_EQ(s->_状态.金币._金币, e.金币科技 ? 1 : 0) << "the coin is there at once";
+    EXPECT_EQ(s->金币->部件.金币数值->text(), e.金币科技 ? "1" : "0");
     EXPECT_EQ(s->_世界金币层->child_count(), 0u) << "no coin flies";
     秒(0.3);
     EXPECT_EQ(s->_特效层->find_child("白闪"), nullptr);
@@ -201,7 +201,7 @@ TEST_F(连击测试, CritSplashStrikesNeighboursAndTheStruckRockBreaksOnce) {
     SetUp();
     游戏主界面* s = 开();
     ASSERT_TRUE(s);
-    s->_状态.科技.insert("crit_splash");
+    s->_状态.科技.已有.insert("crit_splash");
     auto rs = 石头们(s);
     ASSERT_GE(rs.size(), 3u);
     石头 *甲 = rs[0], *乙 = rs[1], *丙 = rs[2];
@@ -213,18 +213,18 @@ TEST_F(连击测试, CritSplashStrikesNeighboursAndTheStruckRockBreaksOnce) {
     甲->设置镐力(5, 1.0, 2);  // every tap a critical 10
     int 碎 = 0;
     甲->被打碎.connect([&](Vec2, int64_t) { ++碎; });
-    int 数 = s->_石头数;
+    int 数 = s->_状态.矿场._石头数;
     敲(甲);
     EXPECT_EQ(碎, 1);
     EXPECT_TRUE(甲->已碎());
-    EXPECT_EQ(s->_石头数, 数 - 1);
-    EXPECT_EQ(s->_累计碎矿, 1);
-    EXPECT_EQ(s->_连击, 1) << "the splash does not count for the combo";
+    EXPECT_EQ(s->_状态.矿场._石头数, 数 - 1);
+    EXPECT_EQ(s->_状态.矿场._累计碎矿, 1);
+    EXPECT_EQ(s->_状态.连击._连击, 1) << "the splash does not count for the combo";
     EXPECT_EQ(乙->剩余硬度, 1000 - 5);
     EXPECT_EQ(丙->剩余硬度, 1000);
     EXPECT_EQ(s->_世界金币层->child_count(), 3u);
     秒(2.5);
-    EXPECT_EQ(s->_金币, 3) << "paid exactly once";
+    EXPECT_EQ(s->_状态.金币._金币, 3) << "paid exactly once";
   }
 }
 
@@ -239,14 +239,14 @@ TEST_F(连击测试, BlastHitsLiveRocksWithinItsRadius) {
   for (size_t i = 0; i < 5; ++i) rs[i]->set_position(心 + Vec2{0, 距[i]} - Vec2{75, 75});
   auto* 声 = s->get<eng::AudioPlayer>("升级音效");
   ASSERT_TRUE(声);
-  EXPECT_EQ(s->_炸一圈({3000, 3000}, 150, 10), 0);
+  EXPECT_EQ(s->连击->_炸一圈({3000, 3000}, 150, 10), 0);
   EXPECT_FALSE(声->is_playing()) << "a blast that hits nothing is silent";
-  EXPECT_EQ(s->_炸一圈(心, 150, 10), 3);
+  EXPECT_EQ(s->连击->_炸一圈(心, 150, 10), 3);
   EXPECT_TRUE(声->is_playing());
   EXPECT_EQ(rs[2]->剩余硬度, 990);
   EXPECT_EQ(rs[3]->剩余硬度, 1000);
-  EXPECT_EQ(s->_炸一圈(心, 500, 10), 5);
-  EXPECT_EQ(s->_连击, 0);
+  EXPECT_EQ(s->连击->_炸一圈(心, 500, 10), 5);
+  EXPECT_EQ(s->_状态.连击._连击, 0);
 }
 
 TEST_F(连击测试, ALavaRockBurstingMidBlastBreaksEveryRockOnce) {
@@ -261,7 +261,7 @@ TEST_F(连击测试, ALavaRockBurstingMidBlastBreaksEveryRockOnce) {
   rs[0]->特殊效果 = "爆裂";
   const Vec2 位[] = {{100, 60}, {300, 60}, {150, 110}, {250, 110}};
   for (size_t i = 1; i < 5; ++i) rs[i]->set_position(位[i - 1]);
-  s->按脚底重排();
+  s->矿场->按脚底重排();
   ASSERT_EQ(石头们(s).front(), rs[0]);
   int64_t 总 = 0;
   int 碎 = 0;
@@ -271,23 +271,23 @@ TEST_F(连击测试, ALavaRockBurstingMidBlastBreaksEveryRockOnce) {
     总 += rs[i]->金币产出;
     rs[i]->被打碎.connect([&](Vec2, int64_t) { ++碎; });
   }
-  int 数 = s->_石头数;
-  EXPECT_EQ(s->_炸一圈(场心(rs[0]) + Vec2{0, 60}, 400, 10), 1)
+  int 数 = s->_状态.矿场._石头数;
+  EXPECT_EQ(s->连击->_炸一圈(场心(rs[0]) + Vec2{0, 60}, 400, 10), 1)
       << "rocks broken by the inner blast are not struck again";
   EXPECT_EQ(碎, 5);
-  EXPECT_EQ(s->_石头数, 数 - 5);
-  EXPECT_EQ(s->_累计碎矿, 5);
+  EXPECT_EQ(s->_状态.矿场._石头数, 数 - 5);
+  EXPECT_EQ(s->_状态.矿场._累计碎矿, 5);
   秒(2.5);
-  EXPECT_EQ(s->_金币, 总);
+  EXPECT_EQ(s->_状态.金币._金币, 总);
 }
 
 TEST_F(连击测试, MilestonesAreCelebratedOnceEachOnePerCheck) {
   游戏主界面* s = 开();
   ASSERT_TRUE(s);
-  s->_矿石等级 = 20;
-  s->_转生次数 = 76;  // power 5 × (1 + 0.25 × 76) = exactly 100
+  s->_状态.矿石._矿石等级 = 20;
+  s->_状态.转生._转生次数 = 76;  // power 5 × (1 + 0.25 × 76) = exactly 100
   for (const char* 标题 : {"矿石 Lv.10", "矿石 Lv.20", "镐力 50", "镐力 100"}) {
-    s->_查里程碑();
+    s->连击->_查里程碑();
     auto 字 = 特效字(s, "庆祝字");
     ASSERT_EQ(字.size(), 1u) << 标题;
     EXPECT_EQ(字[0]->text(), 标题);
@@ -297,12 +297,12 @@ TEST_F(连击测试, MilestonesAreCelebratedOnceEachOnePerCheck) {
     EXPECT_TRUE(特效字(s, "庆祝字").empty());
     EXPECT_EQ(s->_特效层->find_child("庆祝环"), nullptr);
   }
-  s->_查里程碑();
+  s->连击->_查里程碑();
   EXPECT_TRUE(特效字(s, "庆祝字").empty()) << "nothing left to celebrate";
   // A rebirth forgets the ore-level ones only.
-  s->_庆祝过.erase("矿石 Lv.10");
-  s->_矿石等级 = 30;
-  s->_查里程碑();
+  s->_状态.连击._庆祝过.erase("矿石 Lv.10");
+  s->_状态.矿石._矿石等级 = 30;
+  s->连击->_查里程碑();
   ASSERT_EQ(特效字(s, "庆祝字").size(), 1u);
   EXPECT_EQ(特效字(s, "庆祝字")[0]->text(), "矿石 Lv.10");
 }
@@ -310,12 +310,12 @@ TEST_F(连击测试, MilestonesAreCelebratedOnceEachOnePerCheck) {
 TEST_F(连击测试, TheTenthComboStrikeChecksMilestonesWithComboPower) {
   游戏主界面* s = 开();
   ASSERT_TRUE(s);
-  s->_状态.科技.insert("combo_power");
-  s->_矿石等级 = 10;
+  s->_状态.科技.已有.insert("combo_power");
+  s->_状态.矿石._矿石等级 = 10;
   Vec2 p{360, 600};
-  for (int i = 0; i < 9; ++i) s->_on_石头被敲击(p, false);
+  for (int i = 0; i < 9; ++i) s->连击->_on_石头被敲击(p, false);
   EXPECT_TRUE(特效字(s, "庆祝字").empty());
-  s->_on_石头被敲击(p, false);
+  s->连击->_on_石头被敲击(p, false);
   ASSERT_EQ(特效字(s, "庆祝字").size(), 1u);
   EXPECT_EQ(特效字(s, "庆祝字")[0]->text(), "矿石 Lv.10");
 }
@@ -327,19 +327,19 @@ TEST_F(连击测试, TheMeteorsReplacementStandsWhereItBroke) {
   陨->set_position({123, 234});
   陨->特殊效果 = "变身";
   Vec2 心 = 场心(陨);
-  int 数 = s->_石头数;
+  int 数 = s->_状态.矿场._石头数;
   陨->敲一下(5000, true);
-  EXPECT_EQ(s->_石头数, 数 - 1);
+  EXPECT_EQ(s->_状态.矿场._石头数, 数 - 1);
   秒(0.2);
-  EXPECT_EQ(s->_石头数, 数 - 1);
+  EXPECT_EQ(s->_状态.矿场._石头数, 数 - 1);
   秒(0.1);  // 0.3 s after the break
-  EXPECT_EQ(s->_石头数, 数);
-  EXPECT_EQ(s->_待变身位置, (Vec2{-1, -1}));
+  EXPECT_EQ(s->_状态.矿场._石头数, 数);
+  EXPECT_EQ(s->矿场->_待变身位置, (Vec2{-1, -1}));
   int 在 = 0;
   for (石头* r : 石头们(s)) 在 += 场心(r).distance_to(心) < 0.01f;
   EXPECT_EQ(在, 1) << "one new rock centred where the meteor stood";
   秒(6);
-  EXPECT_EQ(s->_石头数, 数) << "the regular refill finds the field full";
+  EXPECT_EQ(s->_状态.矿场._石头数, 数) << "the regular refill finds the field full";
 }
 
 TEST_F(连击测试, AMeteorPositionWaitsWhenTheFieldIsAlreadyFull) {
@@ -349,17 +349,17 @@ TEST_F(连击测试, AMeteorPositionWaitsWhenTheFieldIsAlreadyFull) {
   陨->set_position({40, 60});
   陨->特殊效果 = "变身";
   Vec2 心 = 场心(陨);
-  int 数 = s->_石头数;
+  int 数 = s->_状态.矿场._石头数;
   陨->敲一下(5000, true);
-  s->_刷新石头();  // something else refilled first
-  ASSERT_EQ(s->_石头数, 数);
+  s->矿场->_刷新石头();  // something else refilled first
+  ASSERT_EQ(s->_状态.矿场._石头数, 数);
   秒(0.3);
-  EXPECT_EQ(s->_石头数, 数);
-  EXPECT_LT(s->_待变身位置.distance_to(心), 0.01f);
-  石头* 下一块 = s->_生成一颗石头();
+  EXPECT_EQ(s->_状态.矿场._石头数, 数);
+  EXPECT_LT(s->矿场->_待变身位置.distance_to(心), 0.01f);
+  石头* 下一块 = s->矿场->_生成一颗石头();
   ASSERT_TRUE(下一块);
   EXPECT_LT(场心(下一块).distance_to(心), 0.01f);
-  EXPECT_EQ(s->_待变身位置, (Vec2{-1, -1}));
+  EXPECT_EQ(s->矿场->_待变身位置, (Vec2{-1, -1}));
 }
 
 TEST_F(连击测试, SpringKnocksNearbyRocksAsideAndBack) {
@@ -374,12 +374,12 @@ TEST_F(连击测试, SpringKnocksNearbyRocksAsideAndBack) {
     SetUp();
     游戏主界面* s = 开();
     ASSERT_TRUE(s);
-    if (e.加强) s->_状态.科技.insert("spring_up");
+    if (e.加强) s->_状态.科技.已有.insert("spring_up");
     石头* 石 = 石头们(s).front();
     Vec2 心{100, 100};
     Vec2 家 = 心 + Vec2{e.距离, 0} - Vec2{75, 75};
     石->set_position(家);
-    s->_放特殊矿效果("弹簧", s->_矿场->to_global(心));
+    s->连击->_放特殊矿效果("弹簧", s->矿场->部件.矿场->to_global(心));
     秒(0.13);
     float 出 = 石->position().x - 家.x;
     if (e.动) {
@@ -387,7 +387,7 @@ TEST_F(连击测试, SpringKnocksNearbyRocksAsideAndBack) {
       EXPECT_LE(出, 96.1f);
       EXPECT_NEAR(石->position().y, 家.y, 0.01);
       // Knocked again mid-flight, it still goes home.
-      s->_弹开附近的矿(心, 1000);
+      s->连击->_弹开附近的矿(心, 1000);
       秒(0.05);
       EXPECT_GT(石->position().x, 家.x);
     } else {
@@ -412,12 +412,12 @@ TEST_F(连击测试, BurstingOresFireTheirEffects) {
   EXPECT_EQ(邻->剩余硬度, 990);
   EXPECT_EQ(远->剩余硬度, 1000);
   // With blast_up the radius is 225.
-  s->_状态.科技.insert("blast_up");
+  s->_状态.科技.已有.insert("blast_up");
   邻->特殊效果 = "爆裂";
   邻->敲一下(5000, true);
   EXPECT_EQ(远->剩余硬度, 1000) << "broken rocks and rocks farther than 225 are spared";
   远->set_position({240, 300});
-  s->_放特殊矿效果("爆裂", s->_矿场->to_global({315, 175}));
+  s->连击->_放特殊矿效果("爆裂", s->矿场->部件.矿场->to_global({315, 175}));
   EXPECT_EQ(远->剩余硬度, 1000 - 10) << "200 away";
 }
 
@@ -433,14 +433,14 @@ TEST_F(连击测试, GasExcitesOnlyAssistantsWithinItsRadius) {
     SetUp();
     游戏主界面* s = 开();
     ASSERT_TRUE(s);
-    if (e.浓) s->_状态.科技.insert("gas");
+    if (e.浓) s->_状态.科技.已有.insert("gas");
     auto 助 = std::make_unique<eng::Control>();
     助->set_size({60, 40});
     助->set_position(Vec2{50 + e.距离, 50} - Vec2{30, 20});
     助->add_to_group("助手");
-    eng::Control* 助p = s->_矿场->add(std::move(助));
-    s->_矿场->add(std::make_unique<eng::Control>());  // not an assistant
-    auto 兴奋 = s->_放迷幻气({50, 50});
+    eng::Control* 助p = s->矿场->部件.矿场->add(std::move(助));
+    s->矿场->部件.矿场->add(std::make_unique<eng::Control>());  // not an assistant
+    auto 兴奋 = s->连击->_放迷幻气({50, 50});
     ASSERT_EQ(兴奋.size(), e.中 ? 1u : 0u);
     if (e.中) {
       EXPECT_EQ(兴奋[0], 助p);

@@ -17,6 +17,15 @@
 #include "engine/ui/ui.h"
 #include "游戏代码/存档.h"
 #include "游戏代码/游戏.h"
+#include "engine/core/timer.h"
+#include "游戏代码/子系统/抽屉系统.h"
+#include "游戏代码/子系统/卡片系统.h"
+#include "游戏代码/子系统/图鉴系统.h"
+#include "游戏代码/子系统/楼层系统.h"
+#include "游戏代码/子系统/矿场系统.h"
+#include "游戏代码/子系统/矿石系统.h"
+#include "游戏代码/子系统/连击系统.h"
+#include "游戏代码/子系统/金币系统.h"
 #include "游戏代码/游戏主界面.h"
 #include "游戏代码/石头.h"
 
@@ -74,7 +83,7 @@ class 主界面测试 : public ::testing::Test {
     tree->push_touch(eng::InputType::touch_release, p);
     帧();
   }
-  static std::vector<石头*> 石头们(游戏主界面* s) { return s->_活石头(); }
+  static std::vector<石头*> 石头们(游戏主界面* s) { return s->矿场->_活石头(); }
 
   std::unique_ptr<eng::SceneTree> tree;
   std::filesystem::path 数据目录;

@@ -1,15 +1,18 @@
-// Strikes on the field: the combo and its text, screen shake, critical hits,
-// milestones, and the special effects of the ore kinds that burst.
+#include "游戏代码/子系统/连击系统.h"
+
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "engine/core/random.h"
 #include "engine/core/tree.h"
+#include "engine/services/json.h"
+#include "engine/ui/basic.h"
+#include "engine/ui/label.h"
+#include "游戏代码/子系统/矿场系统.h"
+#include "游戏代码/子系统/金币系统.h"
 #include "游戏代码/数值.h"
 #include "游戏代码/游戏主界面.h"
 #include "游戏代码/石头.h"
-#include "游戏代码/金币算术.h"
 
 using eng::Color;
 using eng::Ease;
@@ -31,38 +34,69 @@ Vec2 场上中心(const eng::Control* c) { return c->position() + c->size() * 0.
 bool 还能敲(const 石头* 石) { return 石 && !石->已碎() && 石->is_in_group("石头"); }
 }  // namespace
 
-Vec2 游戏主界面::_到场上(Vec2 屏幕位置) const {
-  return _矿场 ? _矿场->to_local(屏幕位置) : 屏幕位置;
+连击系统::连击系统(游戏主界面& 主屏) : 子系统(主屏) {
+  set_name("连击系统");
+  主界面事件& 事 = 屏.事件;
+  事.石头被敲击.connect(this, &连击系统::_on_石头被敲击);
+  事.重击.connect(this, [this](Vec2) { _震一下(); });
+  事.暴击.connect(this, &连击系统::_on_暴击);
+  事.石头碎了.connect(this, [this](const 碎石& 碎) {
+    if (!碎.特殊效果.empty()) _放特殊矿效果(碎.特殊效果, 碎.中心);
+  });
+  事.数值变了.connect(this, [this] { _查里程碑(); });
+  事.楼层变了.connect(this, [this](int) {
+    if (!数值::_科(状态(), "no_break")) 状态().连击._连击 = 0;
+    if (_连击计时) _连击计时->stop();
+  });
+}
+
+void 连击系统::读档(const eng::Json* o) {
+  if (o) 状态().连击._闪电闪光 = eng::json::to_bool(eng::json::find(*o, "闪电闪光"), false);
+}
+
+void 连击系统::写档(eng::Json& o) const { o["闪电闪光"] = 状态().连击._闪电闪光; }
+
+void 连击系统::启动() {
+  auto 计时 = std::make_unique<eng::Timer>();
+  计时->set_name("连击计时");
+  计时->set_one_shot(true);
+  计时->set_wait_time(数值::_连击窗口(状态()));
+  计时->timeout.connect(this, &连击系统::_on_连击超时);
+  _连击计时 = add(std::move(计时));
 }
 
 // ---------------------------------------------------------------- combo
 
-void 游戏主界面::_on_石头被敲击(Vec2 点, bool 非玩家) {
+void 连击系统::_on_石头被敲击(Vec2 点, bool 非玩家) {
   if (非玩家) return;
-  ++_连击;
-  if (_连击计时) _连击计时->start(std::max(数值::_连击窗口(_状态), 0.05));
-  if (数值::_科(_状态, "combo_power") && _连击 % 10 == 0) {
-    int64_t 力 = 数值::_当前镐力(_状态);
-    for (石头* 石 : _活石头()) 石->设置镐力(力, 数值::_暴击率(_状态), 数值::_暴击倍(_状态));
-    if (力 >= 100) _报成就("铁臂");
+  int& 连击 = 状态().连击._连击;
+  ++连击;
+  if (_连击计时) _连击计时->start(std::max(数值::_连击窗口(状态()), 0.05));
+  if (数值::_科(状态(), "combo_power") && 连击 % 10 == 0) {
+    const 游戏状态& s = 状态();
+    int64_t 力 = 数值::_当前镐力(s);
+    if (屏.矿场)
+      for (石头* 石 : 屏.矿场->_活石头()) 石->设置镐力(力, 数值::_暴击率(s), 数值::_暴击倍(s));
+    if (力 >= 100) 屏._报成就("铁臂");
     _查里程碑();
   }
-  if (_连击 >= 50) _报成就("连击50");
-  if (_连击 >= 300) _报成就("连击300");
-  if (_连击 >= 2) _显示连击(点, _连击);
+  if (连击 >= 50) 屏._报成就("连击50");
+  if (连击 >= 300) 屏._报成就("连击300");
+  if (连击 >= 2) _显示连击(点, 连击);
 }
 
-void 游戏主界面::_on_连击超时() { _连击 = 0; }
+void 连击系统::_on_连击超时() { 状态().连击._连击 = 0; }
 
-Color 游戏主界面::_连击颜色(int 连击) {
+Color 连击系统::_连击颜色(int 连击) {
   if (连击 >= 12) return {1.0f, 0.34f, 0.26f, 1};
   if (连击 >= 7) return {1.0f, 0.6f, 0.22f, 1};
   if (连击 >= 4) return {1.0f, 0.85f, 0.35f, 1};
   return {1.0f, 0.98f, 0.9f, 1};
 }
 
-void 游戏主界面::_显示连击(Vec2 点, int 连击) {
-  if (!_特效层) return;
+void 连击系统::_显示连击(Vec2 点, int 连击) {
+  eng::Node* 层 = 屏._特效层;
+  if (!层) return;
   auto l = std::make_unique<eng::Label>("连击 ×" + std::to_string(连击));
   l->set_name("连击字");
   l->set_font_size(26 + 2 * std::min(连击, 20));
@@ -72,11 +106,11 @@ void 游戏主界面::_显示连击(Vec2 点, int 连击) {
   Vec2 大小 = l->natural_size();
   l->set_size(大小);
   l->set_pivot(大小 * 0.5f);
-  l->set_position(_夹在屏内(点 - Vec2{0, 18}, 大小));
+  l->set_position(屏._夹在屏内(点 - Vec2{0, 18}, 大小));
   l->set_scale({0.3f, 0.3f});
   l->set_rotation(static_cast<float>(eng::deg_to_rad(eng::rng().real(-8, 8))));
-  _特效层->move_to_front();
-  eng::Label* p = _特效层->add(std::move(l));
+  层->move_to_front();
+  eng::Label* p = 层->add(std::move(l));
   auto t = p->create_tween();
   t->set_parallel(true);
   t->tween_property(p, Prop::scale, Vec2{1, 1}, 0.3).set_trans(Trans::back).set_ease(Ease::out);
@@ -93,30 +127,32 @@ void 游戏主界面::_显示连击(Vec2 点, int 连击) {
 
 // ---------------------------------------------------------------- shake, flash
 
-void 游戏主界面::_震一下(double 力度) {
-  if (_震动中 || !_背景) return;
+void 连击系统::_震一下(double 力度) {
+  eng::Control* 背景 = 屏._背景;
+  if (_震动中 || !背景) return;
   _震动中 = true;
-  Vec2 原位 = _背景->position();
+  Vec2 原位 = 背景->position();
   auto& r = eng::rng();
-  // Bound to the screen, not the background: if the background goes, the
+  // Bound to this subsystem, not the background: if the background goes, the
   // tween still ends and the shake is over.
   auto t = create_tween();
   for (int i = 0; i < 3; ++i) {
     Vec2 偏{static_cast<float>(r.real(-力度, 力度)), static_cast<float>(r.real(-力度, 力度))};
-    t->tween_property(_背景, Prop::position, 原位 + 偏, 0.028);
+    t->tween_property(背景, Prop::position, 原位 + 偏, 0.028);
   }
-  t->tween_property(_背景, Prop::position, 原位, 0.05);
+  t->tween_property(背景, Prop::position, 原位, 0.05);
   t->tween_callback([this] { _震动中 = false; });
 }
 
-void 游戏主界面::_白闪() {
-  if (!_特效层) return;
+void 连击系统::_白闪() {
+  eng::Node* 层 = 屏._特效层;
+  if (!层) return;
   auto 幕 = std::make_unique<eng::ColorRect>(kQI白闪);
   幕->set_name("白闪");
   幕->set_mouse_filter(eng::MouseFilter::ignore);
-  幕->set_rect({Vec2{} - _特效层->global_position(), _屏幕大小()});
-  _特效层->move_to_front();
-  eng::ColorRect* p = _特效层->add(std::move(幕));
+  幕->set_rect({Vec2{} - 层->global_position(), 屏._屏幕大小()});
+  层->move_to_front();
+  eng::ColorRect* p = 层->add(std::move(幕));
   auto t = p->create_tween();
   t->tween_property(p, Prop::modulate_a, 0.0, 0.22);
   t->tween_callback([w = p->weak()] {
@@ -124,42 +160,41 @@ void 游戏主界面::_白闪() {
   });
 }
 
-void 游戏主界面::_on_暴击(Vec2 点) {
-  if (_闪电闪光) _白闪();
-  if (数值::_科(_状态, "boom_coin")) {
-    _金币 = 金币算术::相加(_金币, 1);
-    _写金币();
-  }
-  if (数值::_科(_状态, "crit_splash")) _炸一圈(_到场上(点), 120, 5);
+void 连击系统::_on_暴击(Vec2 点) {
+  if (状态().连击._闪电闪光) _白闪();
+  if (数值::_科(状态(), "boom_coin") && 屏.金币) 屏.金币->_加金币(1);
+  if (数值::_科(状态(), "crit_splash") && 屏.矿场) _炸一圈(屏.矿场->_到场上(点), 120, 5);
 }
 
 // ---------------------------------------------------------------- milestones
 
-void 游戏主界面::_查里程碑() {
+void 连击系统::_查里程碑() {
+  auto& 过 = 状态().连击._庆祝过;
   for (int L : {10, 20, 30}) {
     std::string 标题 = "矿石 Lv." + std::to_string(L);
-    if (_矿石等级 >= L && !_庆祝过.contains(标题)) {
-      _庆祝过.insert(标题);
+    if (状态().矿石._矿石等级 >= L && !过.contains(标题)) {
+      过.insert(标题);
       _庆祝(标题);
       return;
     }
   }
-  int64_t P = 数值::_当前镐力(_状态);
+  int64_t P = 数值::_当前镐力(状态());
   for (int T : {50, 100, 200}) {
     std::string 标题 = "镐力 " + std::to_string(T);
-    if (P >= T && !_庆祝过.contains(标题)) {
-      _庆祝过.insert(标题);
+    if (P >= T && !过.contains(标题)) {
+      过.insert(标题);
       _庆祝(标题);
       return;
     }
   }
 }
 
-void 游戏主界面::_庆祝(const std::string& 标题) {
-  if (!_特效层) return;
-  Vec2 屏 = _屏幕大小();
-  Vec2 层 = _特效层->global_position();
-  _特效层->move_to_front();
+void 连击系统::_庆祝(const std::string& 标题) {
+  eng::Node* 特效 = 屏._特效层;
+  if (!特效) return;
+  Vec2 屏幕 = 屏._屏幕大小();
+  Vec2 层 = 特效->global_position();
+  特效->move_to_front();
 
   eng::StyleBox 环样;
   环样.set_border(8);
@@ -168,9 +203,9 @@ void 游戏主界面::_庆祝(const std::string& 标题) {
   auto 环 = std::make_unique<eng::Panel>(环样);
   环->set_name("庆祝环");
   环->set_mouse_filter(eng::MouseFilter::ignore);
-  环->set_rect({屏 * 0.5f - Vec2{60, 60} - 层, {120, 120}});
+  环->set_rect({屏幕 * 0.5f - Vec2{60, 60} - 层, {120, 120}});
   环->set_pivot({60, 60});
-  eng::Panel* 环p = _特效层->add(std::move(环));
+  eng::Panel* 环p = 特效->add(std::move(环));
   auto t1 = 环p->create_tween();
   t1->set_parallel(true);
   t1->tween_property(环p, Prop::scale, Vec2{9, 9}, 0.6).set_trans(Trans::cubic).set_ease(Ease::out);
@@ -187,9 +222,9 @@ void 游戏主界面::_庆祝(const std::string& 标题) {
   字->set_h_align(eng::HAlign::center);
   字->set_v_align(eng::VAlign::center);
   字->set_mouse_filter(eng::MouseFilter::ignore);
-  字->set_rect({Vec2{0, 屏.y * 0.34f} - 层, {屏.x, 90}});
+  字->set_rect({Vec2{0, 屏幕.y * 0.34f} - 层, {屏幕.x, 90}});
   字->set_modulate(字->modulate().with_alpha(0));
-  eng::Label* 字p = _特效层->add(std::move(字));
+  eng::Label* 字p = 特效->add(std::move(字));
   auto t2 = 字p->create_tween();
   t2->set_parallel(true);
   t2->tween_property(字p, Prop::modulate_a, 1.0, 0.18);
@@ -204,39 +239,42 @@ void 游戏主界面::_庆祝(const std::string& 标题) {
 
 // ---------------------------------------------------------------- special ores
 
-void 游戏主界面::_放特殊矿效果(const std::string& 效果, Vec2 点) {
-  Vec2 中心 = _到场上(点);
+void 连击系统::_放特殊矿效果(const std::string& 效果, Vec2 点) {
+  if (!屏.矿场) return;
+  Vec2 中心 = 屏.矿场->_到场上(点);
   if (效果 == "爆裂")
-    _炸一圈(中心, 数值::_科(_状态, "blast_up") ? 225 : 150, 10);
+    _炸一圈(中心, 数值::_科(状态(), "blast_up") ? 225 : 150, 10);
   else if (效果 == "迷幻")
     _放迷幻气(中心);
   else if (效果 == "弹簧")
-    _弹开附近的矿(中心, 数值::_科(_状态, "spring_up") ? 345 : 230);
+    _弹开附近的矿(中心, 数值::_科(状态(), "spring_up") ? 345 : 230);
   else if (效果 == "变身")
     _陨石变身(中心);
 }
 
-int 游戏主界面::_炸一圈(Vec2 中心, double 半径, int64_t 伤害) {
+int 连击系统::_炸一圈(Vec2 中心, double 半径, int64_t 伤害) {
+  if (!屏.矿场) return 0;
   int 中 = 0;
   // A strike here may break a lava rock whose own blast breaks rocks further
   // down this list: each one is looked at again just before it is struck.
-  for (石头* 石 : _活石头()) {
+  for (石头* 石 : 屏.矿场->_活石头()) {
     if (!还能敲(石) || 场上中心(石).distance_to(中心) > 半径) continue;
     石->敲一下(伤害, true);
     ++中;
   }
-  if (中 >= 1) _播放升级音效();
-  if (中 >= 5) _报成就("连环爆");
+  if (中 >= 1) 屏._播放升级音效();
+  if (中 >= 5) 屏._报成就("连环爆");
   return 中;
 }
 
-std::vector<eng::Node*> 游戏主界面::_放迷幻气(Vec2 中心) {
+std::vector<eng::Node*> 连击系统::_放迷幻气(Vec2 中心) {
   std::vector<eng::Node*> 兴奋了;
-  if (!_矿场) return 兴奋了;
-  bool 浓 = 数值::_科(_状态, "gas");
+  eng::Control* 场 = 屏.矿场 ? 屏.矿场->部件.矿场 : nullptr;
+  if (!场) return 兴奋了;
+  bool 浓 = 数值::_科(状态(), "gas");
   double 半径 = 浓 ? 273 : 210;
-  double 秒 = 数值::_科(_状态, "gas_up") ? (浓 ? 5 : 3) : (浓 ? 3 : 1);
-  for (eng::Node* n : _矿场->children()) {
+  double 秒 = 数值::_科(状态(), "gas_up") ? (浓 ? 5 : 3) : (浓 ? 3 : 1);
+  for (eng::Node* n : 场->children()) {
     auto* c = dynamic_cast<eng::Control*>(n);
     if (!c || !c->is_in_group("助手") || 场上中心(c).distance_to(中心) > 半径) continue;
     _让助手兴奋(c, 秒);
@@ -245,10 +283,11 @@ std::vector<eng::Node*> 游戏主界面::_放迷幻气(Vec2 中心) {
   return 兴奋了;
 }
 
-void 游戏主界面::_弹开附近的矿(Vec2 中心, double 半径) {
+void 连击系统::_弹开附近的矿(Vec2 中心, double 半径) {
+  if (!屏.矿场) return;
   std::erase_if(_弹开原位, [](auto& kv) { return !kv.second.first; });
   auto& r = eng::rng();
-  for (石头* 石 : _活石头()) {
+  for (石头* 石 : 屏.矿场->_活石头()) {
     // A rock knocked again mid-flight goes home to where it stood first.
     auto 记 = _弹开原位.find(石);
     Vec2 原位 = 记 != _弹开原位.end() ? 记->second.second : 石->position();
@@ -258,7 +297,7 @@ void 游戏主界面::_弹开附近的矿(Vec2 中心, double 半径) {
     if (向.length() < 1) 向 = {static_cast<float>(r.real(-1, 1)), -1};
     向 = 向.normalized();
     _弹开原位[石] = {石->weak(), 原位};
-    auto t = _换动画(石);
+    auto t = 屏._换动画(石);
     t->tween_property(石, Prop::position, 原位 + 向 * static_cast<float>(r.real(56, 96)), 0.13)
         .set_trans(Trans::quad)
         .set_ease(Ease::out);
@@ -267,11 +306,12 @@ void 游戏主界面::_弹开附近的矿(Vec2 中心, double 半径) {
   }
 }
 
-void 游戏主界面::_陨石变身(Vec2 中心) {
+void 连击系统::_陨石变身(Vec2 中心) {
   eng::SceneTree* t = tree();
-  if (!t) return;
+  if (!t || !屏.矿场) return;
   t->after(this, 0.28, [this, 中心] {
-    _待变身位置 = 中心;
-    _刷新石头();
+    if (!屏.矿场) return;
+    屏.矿场->_待变身位置 = 中心;
+    屏.矿场->_刷新石头();
   });
 }

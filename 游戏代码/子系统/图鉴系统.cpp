@@ -1,6 +1,11 @@
-// Ore kinds on the main screen: discovery records, the new-ore popup and the
-// encyclopedia screen that lists them.
+#include "游戏代码/子系统/图鉴系统.h"
+
 #include "engine/core/tree.h"
+#include "engine/services/json.h"
+#include "engine/ui/basic.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "游戏代码/子系统/抽屉系统.h"
 #include "游戏代码/游戏主界面.h"
 
 using eng::Color;
@@ -9,35 +14,73 @@ using eng::Prop;
 using eng::Trans;
 using eng::Vec2;
 
-void 游戏主界面::_记入图鉴(const std::string& 名字) {
-  if (!_图鉴已见.insert(名字).second) return;
-  if (_图鉴界面 && _图鉴界面->开着()) _刷新图鉴();
-  _弹出新矿提示(名字);
+图鉴系统::图鉴系统(游戏主界面& 主屏) : 子系统(主屏) {
+  set_name("图鉴系统");
+  部件.界面 =
+      找<图鉴界面>("图鉴界面", "没找到「图鉴界面」，图鉴功能停用（检查场景里节点的名字和层级）");
+  屏.事件.石头碎了.connect(this, [this](const 碎石& 碎) {
+    if (!碎.矿种名.empty()) _记入图鉴(碎.矿种名);
+  });
 }
 
-void 游戏主界面::_刷新图鉴() {
-  if (!_图鉴界面) return;
+void 图鉴系统::读档(const eng::Json* o) {
+  if (!o) return;
+  // A new game has discovered nothing, so its first rock of each kind is
+  // greeted; an older save without the list starts from its floors' kinds.
+  auto& 见 = 状态().图鉴._图鉴已见;
+  见.clear();
+  if (const eng::Json* 列 = eng::json::find(*o, "已发现"); eng::json::is_array(列)) {
+    for (const eng::Json& e : *列)
+      if (e.is_string()) 见.insert(e.get<std::string>());
+  } else {
+    const auto& 楼 = 状态().楼层;
+    for (std::string& 名 : 矿石表::_浅层矿种(楼._层数, 楼.楼层表)) 见.insert(std::move(名));
+  }
+}
+
+void 图鉴系统::写档(eng::Json& o) const {
+  eng::Json 列 = eng::Json::array();
+  for (const std::string& 名 : 状态().图鉴._图鉴已见) 列.push_back(名);
+  o["已发现"] = std::move(列);
+}
+
+void 图鉴系统::启动() {
+  if (auto* 按钮 = 找<eng::Button>("游戏菜单/菜单背景/图鉴按钮"); 按钮 && 部件.界面)
+    按钮->pressed.connect(this, [this] { _打开图鉴(); });
+}
+
+void 图鉴系统::_记入图鉴(const std::string& 名字) {
+  if (!状态().图鉴._图鉴已见.insert(名字).second) return;
+  if (部件.界面 && 部件.界面->开着()) _刷新图鉴();
+  _弹出新矿提示(名字);
+  屏.事件.图鉴记下了.emit(名字);
+}
+
+void 图鉴系统::_刷新图鉴() {
+  if (!部件.界面) return;
   std::vector<矿石表::矿种> 矿石;
   for (const 矿石表::矿种& 种 : 矿石表::表)
     if (异化开放 || !是异化图鉴项(种.名字)) 矿石.push_back(种);
   // The treasure page lists the special and interactive treasures once their
   // tables are in the game; until then it stays empty.
   std::vector<图鉴宝藏> 宝藏;
-  _图鉴界面->刷新(std::move(矿石), 楼层表, _图鉴已见, std::move(宝藏));
+  部件.界面->刷新(std::move(矿石), 状态().楼层.楼层表, 状态().图鉴._图鉴已见, std::move(宝藏));
 }
 
-void 游戏主界面::_打开图鉴() {
-  if (!_图鉴界面) return;
-  if (_open) toggle_menu();
+void 图鉴系统::_打开图鉴() {
+  if (!部件.界面) return;
+  if (屏.抽屉) 屏.抽屉->收起();
   _刷新图鉴();
-  _图鉴界面->打开();
+  部件.界面->打开();
 }
 
-void 游戏主界面::_弹出新矿提示(const std::string& 名字) {
-  auto 文字 = 矿石表::新矿提示文字(名字, 楼层表);
+void 图鉴系统::_弹出新矿提示(const std::string& 名字) {
+  const auto& 表 = 状态().楼层.楼层表;
+  auto 文字 = 矿石表::新矿提示文字(名字, 表);
   const 矿石表::矿种* 种 = 矿石表::_找矿种(名字);
-  if (!文字 || !种 || !_特效层) return;
-  _播放升级音效();
+  eng::Node* 层 = 屏._特效层;
+  if (!文字 || !种 || !层) return;
+  屏._播放升级音效();
   constexpr Color 描边{0.1f, 0.06f, 0.02f, 0.9f};
   eng::StyleBox 样;
   样.fill = {0.22f, 0.13f, 0.07f, 0.96f};
@@ -77,13 +120,13 @@ void 游戏主界面::_弹出新矿提示(const std::string& 名字) {
   行(文字->名字, 42, 52, 34, {1.0f, 0.96f, 0.86f, 1}, 6);
   行(文字->详情, 98, 34, 16, {1.0f, 0.92f, 0.78f, 1}, 4);
 
-  Vec2 屏 = tree() ? tree()->screen_size() : size();
-  Vec2 左上 = Vec2{(屏.x - 大小.x) * 0.5f, 300} - _特效层->global_position();
+  Vec2 屏幕 = 屏._屏幕大小();
+  Vec2 左上 = Vec2{(屏幕.x - 大小.x) * 0.5f, 300} - 层->global_position();
   卡->set_position(左上);
   卡->set_scale({0.72f, 0.72f});
   卡->set_modulate({1, 1, 1, 0});
-  _特效层->move_to_front();
-  eng::Panel* p = _特效层->add(std::move(卡));
+  层->move_to_front();
+  eng::Panel* p = 层->add(std::move(卡));
 
   auto 进 = p->create_tween();
   进->set_parallel(true);

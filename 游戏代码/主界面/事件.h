@@ -1,0 +1,33 @@
+// What happens on the main screen, as typed events. Subsystems raise them and
+// hear them instead of calling each other; a new feature connects here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/core/signal.h"
+
+class 石头;
+
+// A rock that just broke, as the field reports it.
+struct 碎石 {
+  eng::Vec2 中心;  // screen point
+  int64_t 金币 = 0;
+  std::string 矿种名;
+  std::string 特殊效果;
+  石头* 石 = nullptr;  // valid during the event only
+};
+
+struct 主界面事件 {
+  eng::Signal<int64_t> 金币变了;  // the new balance
+  eng::Signal<const 碎石&> 石头碎了;
+  eng::Signal<eng::Vec2, bool> 石头被敲击;  // strike point, non-player
+  eng::Signal<eng::Vec2> 重击;
+  eng::Signal<eng::Vec2> 暴击;
+  eng::Signal<int> 楼层变了;  // entered this floor
+  eng::Signal<> 科技变了;     // techs, talents or special treasures
+  eng::Signal<> 数值变了;     // a stat the cards and the field read (the ore level …)
+  eng::Signal<const std::string&> 图鉴记下了;  // a kind seen for the first time
+  eng::Signal<bool> 抽屉开合;                  // open
+};

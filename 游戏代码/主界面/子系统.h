@@ -1,0 +1,44 @@
+// A subsystem of the main screen: its state lives in the screen's 游戏状态,
+// its timers and waits are its own children (they die with it), its layout
+// parts are looked up once in its constructor, and it reads and writes only
+// its own save keys.
+//
+// A subsystem may call the operations of those built before it (coins are
+// built first, so everything may spend); it reaches later ones only through
+// the screen's events.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "游戏代码/游戏状态.h"
+
+class 游戏主界面;
+
+class 子系统 : public eng::Node {
+ public:
+  explicit 子系统(游戏主界面& 屏) : 屏(屏) {}
+
+  // The save. 读档 gets null for a new game (nothing to read).
+  virtual void 读档(const eng::Json* 存档) {}
+  virtual void 写档(eng::Json& 存档) const {}
+  // Start-up: the first frame after the save is read, then the frame after,
+  // when the layout's sizes are final.
+  virtual void 启动() {}
+  virtual void 量好了() {}
+
+ protected:
+  游戏状态& 状态() const;
+  // A part of the screen's layout; null when missing, with the warning given.
+  template <class T>
+  T* 找(std::string_view 路径, const char* 缺失提示 = nullptr) const {
+    T* p = dynamic_cast<T*>(找节点(路径));
+    if (!p && 缺失提示) eng::log::warn(缺失提示);
+    return p;
+  }
+  eng::Node* 找节点(std::string_view 路径) const;
+
+  游戏主界面& 屏;
+};

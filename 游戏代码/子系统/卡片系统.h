@@ -1,0 +1,93 @@
+// The drawer's cards as data: a registry of what each card sells, one
+// price-card widget that writes them, the taps, the shortfall hint, and
+// completion with the fly-out show. Cards refresh themselves whenever coins,
+// stats or the floor change.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/weak.h"
+#include "游戏代码/主界面/子系统.h"
+#include "游戏代码/点按识别.h"
+
+namespace eng {
+class Control;
+class Label;
+}  // namespace eng
+
+// One card of the column.
+struct 卡片定义 {
+  std::string 名字;                // its node under the card column
+  const char* 缺失提示 = nullptr;  // the warning when the layout lacks it
+  int 刷新顺序 = 0;                // cards refresh in this order, lowest first
+  // A priced card: its status text and its price, none when nothing is left
+  // to sell; 买 runs after the price was taken and the coins left.
+  std::function<std::string()> 进度{};
+  std::function<std::optional<int64_t>()> 价格{};
+  std::function<void()> 买{};
+  std::function<void()> 卖完时点{};  // a tap on a complete card; none: it flies out
+  bool 够钱时弹 = false;  // bounces when it turns affordable (never on its first refresh)
+  // A card with no price: its whole action (none: it bounces).
+  std::function<void()> 点按{};
+};
+
+// The parts every priced card has: status, cost group and cost text.
+class 价格卡 {
+ public:
+  explicit 价格卡(eng::Control* 卡);
+  void 写进度(const std::string& 文字);
+  void 写价格(int64_t 价, bool 够);
+  void 藏价格();
+
+ private:
+  eng::Label* _等级 = nullptr;
+  eng::Control* _所需金币 = nullptr;
+  eng::Label* _价字 = nullptr;
+};
+
+class 卡片系统 : public 子系统 {
+ public:
+  explicit 卡片系统(游戏主界面& 屏);
+  static constexpr const char* 卡列路径 = "游戏菜单/菜单背景/滚动/边距/排列/";
+
+  // Returns the card's node, or null (with the definition's warning) when the
+  // layout lacks it.
+  eng::Control* 登记(卡片定义 定义);
+  eng::Control* _卡(std::string_view 名字) const;
+
+  void _刷新矿石卡();  // refreshes every card, in their order
+  // What a completed tap on the card does.
+  void 点卡(std::string_view 名字);
+  void _开启卡片点击(eng::Control* 卡, std::function<void()> 动作);
+  void _提示还差金币(eng::Control* 卡, int64_t 差额);
+  void _完成后收卡(eng::Control* 卡);
+  void _排进飞出(eng::Control* 卡);
+  void _钱到了(eng::Control* 卡);
+  void _满级飞出(eng::Control* 卡);
+
+  void 启动() override;
+
+  // Cards that flew out or were hidden as complete; in memory only.
+  std::set<const eng::Node*> _飞走过;
+  std::vector<eng::Weak<eng::Control>> _在飞;
+  eng::Weak<eng::Control> _等钱的卡;
+
+ private:
+  struct 登记项 {
+    卡片定义 定义;
+    eng::Control* 卡 = nullptr;
+    std::unique_ptr<价格卡> 价;
+    点按识别 点按;
+    bool 够钱 = false, 刷过 = false;
+  };
+  void _登记待建的卡();
+  void _点了(登记项& 项);
+  void _刷新(登记项& 项);
+
+  std::vector<std::unique_ptr<登记项>> _卡们;
+};

@@ -1,0 +1,262 @@
+#include "游戏代码/子系统/金币系统.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/random.h"
+#include "engine/core/text.h"
+#include "engine/core/tree.h"
+#include "engine/services/json.h"
+#include "游戏代码/存档.h"
+#include "游戏代码/数值.h"
+#include "游戏代码/数字格式.h"
+#include "游戏代码/游戏主界面.h"
+#include "游戏代码/金币算术.h"
+
+using eng::Color;
+using eng::Ease;
+using eng::Prop;
+using eng::Trans;
+using eng::Vec2;
+
+namespace {
+constexpr double 撒币缩放 = 0.5;
+constexpr double 撒币收缩 = 0.75;
+constexpr double 撒币弧高 = -78;
+constexpr double 撒币时长 = 0.45;
+constexpr double 撒币撒出串时长 = 0.12;
+constexpr double 撒币起飞串时长 = 0.36;
+constexpr Color kWE描边{0.1f, 0.06f, 0.02f, 0.9f};
+}  // namespace
+
+金币系统::金币系统(游戏主界面& 主屏) : 子系统(主屏) {
+  set_name("金币系统");
+  部件.金币图标 = 找<eng::TextureRect>(
+      "金币图标", "没找到「金币图标」，金币不会飞（检查场景里节点的名字和层级）");
+  部件.金币数值 =
+      找<eng::Label>("金币数值", "没找到「金币数值」，金币数不显示（检查场景里节点的名字和层级）");
+  部件.金币增量 = 找<eng::Label>("金币增量");
+  部件.层数牌 = 找<eng::Control>("层数");
+  屏.事件.石头碎了.connect(this, [this](const 碎石& 碎) {
+    _撒零钱(碎.中心, 金币算术::取最近(static_cast<double>(碎.金币) * _金币翻倍倍()));
+  });
+  屏.事件.金币变了.connect(this, [this](int64_t) { _金币变了(); });
+  屏.事件.数值变了.connect(this, [this] { _刷镐力字(); });
+  屏.事件.楼层变了.connect(this, [this](int) { _刷镐力字(); });
+}
+
+void 金币系统::读档(const eng::Json* o) {
+  if (!o) return;
+  auto& 币 = 状态().金币;
+  币._金币 =
+      std::clamp<int64_t>(存档::_整数(eng::json::find(*o, "金币"), 0), 0, 金币算术::金币上限);
+  币._每秒收入 = std::max(eng::json::to_real(eng::json::find(*o, "收入"), 0), 0.0);
+}
+
+void 金币系统::写档(eng::Json& o) const {
+  const auto& 币 = 状态().金币;
+  o["金币"] = 币._金币;
+  o["收入"] = 币._收入窗口.empty() ? 币._每秒收入 : _每秒收益();
+}
+
+void 金币系统::启动() { _写金币(); }
+
+void 金币系统::量好了() {
+  _建层数下的字();
+  // The first sample starts from the coins held now, so a loaded balance does
+  // not count as income.
+  状态().金币._上次金币 = 状态().金币._金币;
+  auto 收入 = std::make_unique<eng::Timer>();
+  收入->set_name("收入计时");
+  收入->set_wait_time(0.5);
+  收入->timeout.connect(this, [this] { _采样收入(); });
+  _收入计时 = add(std::move(收入));
+  _收入计时->start();
+}
+
+void 金币系统::_金币变了() {
+  _写金币();
+  _刷镐力字();
+}
+
+void 金币系统::_写金币() {
+  if (部件.金币数值) 部件.金币数值->set_text(数字格式::短(状态().金币._金币));
+}
+
+Vec2 金币系统::_金币图标中心() const {
+  if (!部件.金币图标) return {0, 0};
+  return 部件.金币图标->to_global(部件.金币图标->size() * 0.5f);
+}
+
+void 金币系统::_撒零钱(Vec2 位置, int64_t 数额, int 显示枚数) {
+  int64_t 想显示 = 显示枚数 > 0 ? 显示枚数 : 数额;
+  int n = static_cast<int>(std::clamp<int64_t>(想显示, 1, std::max(屏.调校().撒币上限, 1)));
+  double 撒步 = 撒币撒出串时长 / n, 飞步 = 撒币起飞串时长 / n;
+  auto& r = eng::rng();
+  auto 我 = weak<金币系统>();
+  for (int i = 0; i < n; ++i) {
+    Vec2 起 = 位置 + Vec2{static_cast<float>(r.real(-30, 30)), static_cast<float>(r.real(-18, 14))};
+    Vec2 落 = 位置 + Vec2{static_cast<float>(r.real(-46, 46)), static_cast<float>(r.real(10, 28))};
+    bool 最后 = i == n - 1;
+    double 起飞延迟 = 0.08 + i * 飞步;
+    _飞一枚金币(
+        起, 落,
+        [我, 落, 最后, 数额, 起飞延迟] {
+          if (!我) return;
+          std::function<void()> 到账;
+          if (最后)
+            到账 = [我, 数额] {
+              if (我) 我->_金币到账(数额);
+            };
+          我->_飞一枚金币(落, 我->_金币图标中心(), 到账, 起飞延迟, -170, 我->屏._世界金币层);
+        },
+        i * 撒步, 撒币弧高 - r.real(6, 20), 屏._世界金币层, 撒币时长, 撒币缩放, 撒币收缩);
+  }
+}
+
+void 金币系统::_金币到账(int64_t 数额) {
+  int 瘴气 = 数值::_天赋等级(状态(), "miasma");
+  if (瘴气 > 0) 数额 = 金币算术::取最近(static_cast<double>(数额) * (1 + 0.012 * 瘴气));
+  auto& 币 = 状态().金币._金币;
+  币 = 金币算术::相加(币, 数额);
+  _飘金币增量(数额);
+  屏._弹一下(部件.金币图标);
+  屏.事件.金币变了.emit(币);
+}
+
+void 金币系统::_加金币(int64_t 数额) {
+  auto& 币 = 状态().金币._金币;
+  币 = 金币算术::相加(币, 数额);
+  屏.事件.金币变了.emit(币);
+}
+
+bool 金币系统::_扣金币(int64_t 价) {
+  auto& 币 = 状态().金币._金币;
+  if (价 < 0 || 币 < 价) return false;
+  币 -= 价;
+  屏.事件.金币变了.emit(币);
+  return true;
+}
+
+void 金币系统::_花金币(Vec2 目标, std::function<void()> 落定) {
+  int n = std::max(1, 屏.调校().花钱金币枚数);
+  for (int i = 0; i < n; ++i)
+    _飞一枚金币(_金币图标中心(), 目标, i == n - 1 ? 落定 : nullptr, i * 0.09, -170 - 22.0 * i,
+                屏._特效层);
+}
+
+void 金币系统::_飞一枚金币(Vec2 起点, Vec2 终点, std::function<void()> 到达, double 延迟,
+                           double 弧高, eng::Node* 层, double 时长, double 缩放, double 收缩) {
+  if (!层) 层 = 屏._特效层;
+  if (!层 || !部件.金币图标) {
+    if (到达) 到达();
+    return;
+  }
+  if (时长 < 0) 时长 = 屏.调校().金币飞行时长;
+  double 圈数 = 屏.调校().金币旋转圈数;
+  auto 币 = std::make_unique<eng::TextureRect>();
+  币->set_texture(部件.金币图标->texture());
+  币->set_stretch_mode(eng::StretchMode::keep_aspect_centered);
+  Vec2 大小{54, 54};
+  币->set_size(大小);
+  币->set_pivot(大小 * 0.5f);
+  币->set_mouse_filter(eng::MouseFilter::ignore);
+  Vec2 半 = 大小 * 0.5f;
+  Vec2 a = 层->to_local(起点) - 半, b = 层->to_local(终点) - 半;
+  Vec2 控制 = (a + b) * 0.5f + Vec2{0, static_cast<float>(弧高)};
+  币->set_position(a);
+  币->set_scale({static_cast<float>(缩放), static_cast<float>(缩放)});
+  eng::TextureRect* p = 层->add(std::move(币));
+  auto t = p->create_tween();
+  auto& step = t->tween_method(
+      [p, a, b, 控制, 圈数, 缩放, 收缩](double u) {
+        float q = static_cast<float>(u), iq = 1 - q;
+        p->set_position(a * (iq * iq) + 控制 * (2 * iq * q) + b * (q * q));
+        double 角 = u * 2 * eng::kPi * 圈数;
+        float k = static_cast<float>((1 + (收缩 - 1) * u) * 缩放);
+        p->set_scale({static_cast<float>(std::cos(角)) * k, k});
+        p->set_rotation(static_cast<float>(0.16 * std::sin(角)));
+      },
+      0.0, 1.0, 时长);
+  step.set_trans(Trans::sine).set_ease(Ease::in_out);
+  if (延迟 > 0) step.set_delay(延迟);
+  t->tween_callback([w = p->weak(), 到达] {
+    if (到达) 到达();
+    if (w) w->queue_free();
+  });
+}
+
+void 金币系统::_飘金币增量(int64_t 数额) {
+  eng::Label* 增量 = 部件.金币增量;
+  if (!增量 || 数额 <= 0) return;
+  增量->set_text("+" + 数字格式::短(数额));
+  float x = 0, y = 0;
+  if (部件.金币数值) {
+    // Beside the counter as it will read once this amount is on it.
+    std::string 新 = 数字格式::短(状态().金币._金币);
+    float 宽 = eng::measure_text(新, 部件.金币数值->text_style()).x;
+    Vec2 左上 = 部件.金币数值->global_position();
+    Vec2 局部 = 增量->parent()->to_local({左上.x + 宽 + 10, 左上.y + 5});
+    x = 局部.x;
+    y = 局部.y;
+  }
+  增量->set_position({x, y});
+  增量->set_modulate(增量->modulate().with_alpha(1));
+  增量->show();
+  auto t = 屏._换动画(增量);
+  t->set_parallel(true);
+  t->tween_property(增量, Prop::position_y, y - 26.0, 0.7)
+      .set_trans(Trans::quad)
+      .set_ease(Ease::out);
+  t->tween_property(增量, Prop::modulate_a, 0.0, 0.7);
+}
+
+void 金币系统::_采样收入() {
+  auto& 币 = 状态().金币;
+  int64_t 增 = 币._金币 - 币._上次金币;
+  币._上次金币 = 币._金币;
+  币._收入窗口.push_back(static_cast<double>(std::max<int64_t>(增, 0)));
+  while (币._收入窗口.size() > 20) 币._收入窗口.erase(币._收入窗口.begin());
+  _刷收入字();
+}
+
+double 金币系统::_每秒收益() const {
+  const auto& 窗 = 状态().金币._收入窗口;
+  if (窗.empty()) return 0;
+  double 和 = 0;
+  for (double v : 窗) 和 += v;
+  return 和 / static_cast<double>(窗.size()) / 0.5;
+}
+
+void 金币系统::_刷收入字() {
+  if (!部件.收入字) return;
+  int64_t r = 金币算术::取最近(_每秒收益());
+  部件.收入字->set_text(r >= 1 ? "+" + 数字格式::短(r) + "/秒" : "+0/秒");
+}
+
+void 金币系统::_刷镐力字() {
+  if (部件.镐力字) 部件.镐力字->set_text("镐力 " + std::to_string(数值::_当前镐力(状态())));
+}
+
+void 金币系统::_建层数下的字() {
+  eng::Control* 牌 = 部件.层数牌;
+  if (!牌 || 部件.镐力字) return;  // built once, also across rebirths
+  float w = 牌->size().x;
+  auto 字 = [&](const char* 名, float y, float h, int 字号, Color 色) {
+    auto l = std::make_unique<eng::Label>();
+    l->set_name(名);
+    l->set_font_size(字号);
+    l->set_font_color(色);
+    l->set_outline(5, kWE描边);
+    l->set_h_align(eng::HAlign::center);
+    l->set_v_align(eng::VAlign::center);
+    l->set_mouse_filter(eng::MouseFilter::ignore);
+    l->set_rect({0, y, w, h});
+    return 牌->add(std::move(l));
+  };
+  float 底 = 牌->size().y;
+  部件.镐力字 = 字("镐力字", 底 + 4, 26, 20, {1, 0.93f, 0.78f, 1});
+  部件.收入字 = 字("收入字", 底 + 30, 24, 18, {0.78f, 1, 0.6f, 1});
+  _刷镐力字();
+  _刷收入字();
+}
