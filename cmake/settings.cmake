@@ -1,5 +1,7 @@
 # Build settings: ids, addresses, switches and passphrases reach the code
-# through a generated header, never through committed source.
+# through generated headers, never through committed source: the engine's
+# generic ones through kd_settings.h, the game's switches and its ad and store
+# ids through kd_game_settings.h.
 #
 # Secrets (the save passphrase, the ad media key, the developer passphrase)
 # can be given with -D, from a private -C cache file, or through environment
@@ -242,7 +244,7 @@ if(KD_SHIPPING)
   endif()
 endif()
 
-# --- the header --------------------------------------------------------------------
+# --- the headers -------------------------------------------------------------------
 
 kd_hex_to_c("${KD_SAVE_PASSPHRASE_MASKED}" KD_SAVE_PASSPHRASE_MASKED_C)
 kd_hex_to_c("${KD_SAVE_PASSPHRASE_PAD}" KD_SAVE_PASSPHRASE_PAD_C)
@@ -268,3 +270,5 @@ endforeach()
 
 set(KD_SETTINGS_HEADER ${CMAKE_BINARY_DIR}/generated/kd_settings.h)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/kd_settings.h.in ${KD_SETTINGS_HEADER} @ONLY)
+set(KD_GAME_SETTINGS_HEADER ${CMAKE_BINARY_DIR}/generated/kd_game_settings.h)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/kd_game_settings.h.in ${KD_GAME_SETTINGS_HEADER} @ONLY)

@@ -14,6 +14,7 @@
 #include "engine/core/control.h"
 #include "engine/core/texture.h"
 #include "engine/core/tween.h"
+#include "游戏代码/构建设置.h"
 #include "游戏代码/楼层行.h"
 #include "游戏代码/点按识别.h"
 #include "游戏代码/矿石表.h"
@@ -25,9 +26,7 @@ class Label;
 class ScrollContainer;
 }  // namespace eng
 
-// The mutated land's content is in the build.
-inline constexpr bool 异化开放 = true;
-// What belongs to the mutated land: left out of the pages while it is closed.
+// What belongs to the mutated land: left out of the pages while 异化开放 is off.
 inline constexpr std::array<std::string_view, 6> 异化图鉴项{"青石",     "青苔石",   "虫石",
                                                             "史莱姆液", "魔能香蕉", "星能苹果"};
 bool 是异化图鉴项(std::string_view 名字);

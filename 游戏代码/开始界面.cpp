@@ -21,6 +21,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "游戏代码/存档.h"
+#include "游戏代码/构建设置.h"
 #include "游戏代码/数字格式.h"
 
 using eng::Color;

@@ -23,8 +23,6 @@ class 开始界面 : public eng::Control {
  public:
   const char* type_name() const override { return "开始界面"; }
 
-  // Build switch, as for the save.
-  static constexpr bool 异化开放 = true;
   static constexpr const char* 账号文件名 = "ozvik账号.json";
   static constexpr double 急雨时长 = 2.5;
   static constexpr double 转场推进缩放 = 1.09;

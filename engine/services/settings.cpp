@@ -31,23 +31,7 @@ bool verify_developer_passphrase(std::string_view candidate) {
 
 bool developer_passphrase_is_placeholder() { return kd_build::developer_passphrase_is_placeholder; }
 
-int64_t ad_media_id() { return kd_build::ad_media_id; }
-std::string ad_media_name() { return kd_build::ad_media_name; }
-std::string ad_media_key() {
-  return unmask(kd_build::ad_media_key_masked, kd_build::ad_media_key_pad,
-                kd_build::ad_media_key_len);
-}
-int64_t ad_reward_slot() { return kd_build::ad_reward_slot; }
-
-std::string store_game_id() { return kd_build::store_game_id; }
-std::string store_forum_id() { return kd_build::store_forum_id; }
-std::string store_forum_page() { return kd_build::store_forum_page; }
-std::string store_game_page() { return kd_build::store_game_page; }
 std::string calibration_url() { return kd_build::calibration_url; }
-
-bool offline_earnings_enabled() { return kd_build::offline_earnings; }
-bool rating_prompt_enabled() { return kd_build::rating_prompt; }
-bool mutation_enabled() { return kd_build::mutation; }
 bool shipping_build() { return kd_build::shipping; }
 
 }  // namespace eng::settings

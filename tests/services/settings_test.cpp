@@ -22,15 +22,11 @@ TEST(Settings, DeveloperPassphraseIsCheckedAgainstItsHash) {
     EXPECT_FALSE(settings::verify_developer_passphrase(wrong)) << wrong;
 }
 
-TEST(Settings, AddressesAndIdsAreWellFormed) {
+TEST(Settings, AddressIsHttpsAndAShippingBuildHasRealPassphrases) {
   EXPECT_EQ(settings::calibration_url().rfind("https://", 0), 0u);
-  EXPECT_GE(settings::ad_media_id(), 0);
-  EXPECT_GE(settings::ad_reward_slot(), 0);
-  for (char c : settings::store_forum_id()) EXPECT_TRUE(c >= '0' && c <= '9');
   if (settings::shipping_build()) {
     EXPECT_FALSE(settings::save_passphrase_is_placeholder());
     EXPECT_FALSE(settings::developer_passphrase_is_placeholder());
-    EXPECT_FALSE(settings::ad_media_key().empty());
   }
 }
 
