@@ -9,6 +9,7 @@
 #include "engine/core/loader.h"
 #include "engine/core/log.h"
 #include "engine/core/tree.h"
+#include "engine/core/tunables.h"
 #include "engine/core/tween.h"
 #include "engine/ui/basic.h"
 #include "engine/ui/label.h"
@@ -26,7 +27,10 @@ const char* const 加载界面::提示们[6] = {
     "仓库里堆着的东西，一键就能卖掉", "解不开的交互宝藏，看广告也能直接过"};
 
 void 加载界面::on_ready() {
-  _主场景路径 = tunable_text("主场景", 主场景);
+  {
+    eng::TunableReader 调(tunables(), "加载界面");
+    调.read("主场景", _主场景路径);
+  }
   _条 = get<eng::Control>("条");
   _填充 = get<eng::Control>("条/填充");
   _恐龙 = get<eng::Sprite>("条/恐龙");

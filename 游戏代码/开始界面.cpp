@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/tree.h"
+#include "engine/core/tunables.h"
 #include "engine/core/tween.h"
 #include "engine/services/files.h"
 #include "engine/services/json.h"
@@ -55,12 +56,14 @@ Vec2 开始界面::_屏幕大小() const {
   return size();
 }
 
-eng::Json 开始界面::_商店配置() const {
-  const eng::Json* c = eng::json::find(tunables(), "商店配置");
-  return eng::json::is_object(c) ? *c : eng::Json::object();
-}
+eng::Json 开始界面::_商店配置() const { return _调校商店配置; }
 
 void 开始界面::on_ready() {
+  {
+    eng::TunableReader 调(tunables(), "开始界面");
+    调.read("游戏场景", _游戏场景);
+    if (const eng::Json* c = 调.raw("商店配置"); eng::json::is_object(c)) _调校商店配置 = *c;
+  }
   _背景 = get<eng::TextureRect>("背景框/背景");
   _装饰层 = get<eng::Control>("装饰层");
   _标题 = get<eng::Control>("标题区/标题");
@@ -373,7 +376,7 @@ void 开始界面::_出发() {
 }
 
 void 开始界面::_切到加载界面() {
-  std::string 下一屏 = tunable_text("游戏场景", "游戏布局/加载界面");
+  const std::string& 下一屏 = _游戏场景;
   auto n = eng::instance_layout(下一屏);
   eng::SceneTree* t = tree();
   if (!n || !t) {

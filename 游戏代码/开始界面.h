@@ -94,4 +94,7 @@ class 开始界面 : public eng::Control {
   void _on_登录取消();
   eng::Vec2 _屏幕大小() const;
   eng::Json _商店配置() const;
+  // Tunables, read once.
+  std::string _游戏场景 = "游戏布局/加载界面";
+  eng::Json _调校商店配置 = eng::Json::object();
 };

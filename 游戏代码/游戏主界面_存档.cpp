@@ -118,6 +118,14 @@ constexpr const char* 键序[] = {
 constexpr const char* 设置键序[] = {"音乐",       "音效", "恐龙名字", "血条",
                                     "自动喂樱桃", "碎矿", "成就",     "成就版本"};
 
+// Idempotent: run on the object as loaded, and again on a new game's.
+void 迁移旧键(Json& o) {
+  if (!json::is_object(json::find(o, "设置"))) o["设置"] = 空对象();
+  迁移道具(o);
+  迁移宝箱(o);
+  迁移成就(o);
+}
+
 template <size_t N>
 Json 按序(Json 原, const char* const (&序)[N]) {
   Json 出 = 空对象();
@@ -136,10 +144,7 @@ void 游戏主界面::_存档() {
   std::string 路径 = 存档::存档路径();
   if (路径.empty()) return;  // no data directory: already warned, play goes on
   Json o = _读到的存档.is_object() ? _读到的存档 : 空对象();
-  if (!json::is_object(json::find(o, "设置"))) o["设置"] = 空对象();
-  迁移道具(o);
-  迁移宝箱(o);
-  迁移成就(o);
+  迁移旧键(o);
   // The calibrated clock, with no calibration yet: the device's.
   o["最后时间"] = eng::clock::unix_whole_seconds();
   o["时钟偏移"] = 0;
@@ -158,6 +163,8 @@ void 游戏主界面::_读档() {
   // Its first save will replace it: keep the unreadable file beside.
   if (读.状态 == 存档::读到::读不出) 存档::留底(路径);
   const bool 有 = 读.状态 == 存档::读到::有;
+  // Older files' keys move to where this build keeps them, once.
+  if (有) 迁移旧键(读.对象);
   for (子系统* s : _子系统们) s->读档(有 ? &读.对象 : nullptr);
   if (有) _读到的存档 = std::move(读.对象);
 }

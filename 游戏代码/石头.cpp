@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/tree.h"
+#include "engine/core/tunables.h"
 
 using eng::Color;
 using eng::Ease;
@@ -22,6 +23,15 @@ constexpr Color kWE描边{0.1f, 0.06f, 0.02f, 0.9f};
 }  // namespace
 
 void 石头::on_ready() {
+  {
+    eng::TunableReader 调(tunables(), "石头");
+    调.read("硬度", _调校.硬度);
+    调.read("碎石数量", _调校.碎石数量);
+    调.read("碎石初速", _调校.碎石初速);
+    调.read("碎石重力", _调校.碎石重力);
+  }
+  // The layout's hardness stands until the field sets the kind.
+  基础硬度 = 硬度 = std::max(_调校.硬度, 1);
   _图 = get<eng::TextureRect>("石头");
   _影 = get<eng::TextureRect>("影子");
   _击中音效 = get<eng::AudioPlayer>("击中音效");
@@ -222,14 +232,8 @@ void 石头::_碎裂(int64_t 额外金币) {
 void 石头::_飞碎石() {
   if (!_图 || !_图->texture()) return;
   auto& r = eng::rng();
-  int n = static_cast<int>(tunable("碎石数量", 7));
-  double 初速x = 190, 初速y = 330, 重力 = tunable("碎石重力", 1200);
-  if (auto it = tunables().find("碎石初速"); it != tunables().end() && it->is_array() &&
-                                             it->size() == 2 && (*it)[0].is_number() &&
-                                             (*it)[1].is_number()) {
-    初速x = (*it)[0].get<double>();
-    初速y = (*it)[1].get<double>();
-  }
+  int n = _调校.碎石数量;
+  double 初速x = _调校.碎石初速.x, 初速y = _调校.碎石初速.y, 重力 = _调校.碎石重力;
   Vec2 图大小 = _图->size();
   Vec2 中心 = {size().x * 0.5f, 图大小.y * 0.5f};
   for (int i = 0; i < n; ++i) {

@@ -12,6 +12,14 @@
 #include "engine/ui/label.h"
 #include "游戏代码/点按识别.h"
 
+// The rock's tunables, read once when it is made.
+struct 石头调校 {
+  int 硬度 = 15;  // before the field sets the kind
+  int 碎石数量 = 7;
+  eng::Vec2 碎石初速{190, 330};
+  double 碎石重力 = 1200;
+};
+
 class 石头 : public eng::Control {
  public:
   const char* type_name() const override { return "石头"; }
@@ -77,6 +85,7 @@ class 石头 : public eng::Control {
   void _暴击飘字(int64_t 伤害);
   void _播放(eng::AudioPlayer* 声, double 音高);
 
+  石头调校 _调校;
   eng::TextureRect* _图 = nullptr;
   eng::TextureRect* _影 = nullptr;
   eng::AudioPlayer* _击中音效 = nullptr;

@@ -68,4 +68,13 @@ void TunableReader::read(std::string_view key, std::string& value) {
     wrong_type(key);
 }
 
+void TunableReader::read(std::string_view key, Vec2& value) {
+  const Json* v = find(key);
+  if (!v) return;
+  if (v->is_array() && v->size() == 2 && (*v)[0].is_number() && (*v)[1].is_number())
+    value = {(*v)[0].get<float>(), (*v)[1].get<float>()};
+  else
+    wrong_type(key);
+}
+
 }  // namespace eng

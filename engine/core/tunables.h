@@ -23,6 +23,7 @@ class TunableReader {
   void read(std::string_view key, int& value);
   void read(std::string_view key, bool& value);
   void read(std::string_view key, std::string& value);
+  void read(std::string_view key, Vec2& value);  // [x, y]
   // Marks a key as known when its value is read some other way.
   const Json* raw(std::string_view key);
 

@@ -116,7 +116,7 @@ TEST_F(卡片测试, AScrollStartingOnACardDoesNotBuy) {
   ASSERT_TRUE(s);
   tree->set_has_touchscreen(true);
   auto* 滚 = s->get<eng::ScrollContainer>("游戏菜单/菜单背景/滚动");
-  Vec2 p = s->_卡片中心(s->卡片->_卡("下一层"));
+  Vec2 p = s->_卡片中心(矿石卡(s));  // a tap here would buy an ore level
   tree->push_touch(eng::InputType::touch_press, p);
   帧();
   for (int i = 1; i <= 12; ++i) {

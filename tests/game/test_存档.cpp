@@ -421,3 +421,72 @@ TEST_F(存档测试, AResetThatCannotDeleteChangesNothing) {
   EXPECT_FALSE(s->_存档已停);
   EXPECT_TRUE(files::is_directory(路径()));
 }
+
+TEST_F(存档测试, AKeyNoCodeKnowsSurvivesTenSaves) {
+  写密文(R"({"金币":3,"来自未来":{"表":[1,{"深":null}]},"设置":{"新开关":true,"音乐":0.2}})");
+  for (int 次 = 0; 次 < 10; ++次) {
+    SCOPED_TRACE(次);
+    // A restart every other save: the key must survive loading, not only copying.
+    static 游戏主界面* s = nullptr;
+    if (次 % 2 == 0) s = 打开();
+    ASSERT_TRUE(s);
+    s->金币->_金币到账(1);
+    帧();
+  }
+  Json o = 读回();
+  EXPECT_EQ(o["金币"], 13);
+  EXPECT_EQ(o["来自未来"], Json::parse(R"({"表":[1,{"深":null}]})"));
+  EXPECT_EQ(o["设置"]["新开关"], true);
+  EXPECT_EQ(o["设置"]["音乐"], 0.2);
+}
+
+namespace {
+// Counts the files the writer opens: one per save handed to it.
+struct 数写入 : files::FileSystemOps {
+  int 次数 = 0;
+  FILE* open_for_write(const char* p) override {
+    ++次数;
+    return FileSystemOps::open_for_write(p);
+  }
+};
+}  // namespace
+
+TEST_F(存档测试, EveryChangeIsSavedOnceByTheEndOfItsFrame) {
+  struct 例 {
+    const char* 名;
+    std::function<void(游戏主界面*)> 改;
+    std::function<bool(const Json&)> 存上了;
+  } 例们[] = {
+      {"a crit's boom_coin coin",
+       [](游戏主界面* s) {
+         s->_状态.科技.已有.insert("boom_coin");
+         s->事件.暴击.emit({100, 500});
+       },
+       [](const Json& o) { return o["金币"] == 1; }},
+      {"a discovery", [](游戏主界面* s) { s->图鉴->_记入图鉴("金矿"); },
+       [](const Json& o) { return o["已发现"] == Json::parse(R"(["金矿"])"); }},
+      {"three credits in one frame",
+       [](游戏主界面* s) {
+         for (int i = 0; i < 3; ++i) s->金币->_金币到账(2);
+       },
+       [](const Json& o) { return o["金币"] == 6; }},
+  };
+  for (auto& c : 例们) {
+    SCOPED_TRACE(c.名);
+    存档::等写完();
+    files::remove_file(路径());
+    游戏主界面* s = 打开();
+    ASSERT_TRUE(s);
+    数写入 数;
+    存档::换文件操作(&数);
+    c.改(s);
+    EXPECT_FALSE(写完后存在(路径())) << "not before the frame ends";
+    帧();
+    ASSERT_TRUE(写完后存在(路径()));
+    EXPECT_TRUE(c.存上了(读回()));
+    帧(3);
+    存档::等写完();
+    EXPECT_EQ(数.次数, 1);
+    存档::换文件操作(nullptr);
+  }
+}

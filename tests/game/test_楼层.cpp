@@ -162,6 +162,12 @@ class 楼层测试 : public 主界面测试 {
     return s;
   }
   static eng::Control* 卡(游戏主界面* s) { return s->卡片->_卡("下一层"); }
+  // The column scrolls the card into view first, as a player would.
+  void 点卡(游戏主界面* s, eng::Control* k) {
+    s->抽屉->部件.滚动->set_scroll(static_cast<int>(k->position().y));
+    帧();
+    点(s->_卡片中心(k));
+  }
   static std::string 状态字(游戏主界面* s) { return 卡(s)->get<eng::Label>("等级")->text(); }
   static eng::Label* 价字(游戏主界面* s) { return 卡(s)->get<eng::Label>("所需金币/名字"); }
   // Coins are set after start-up, which loads them.
@@ -201,7 +207,7 @@ TEST_F(楼层测试, ShortOfCoinsOnlyHints) {
   ASSERT_TRUE(s);
   给钱(s, 5);
   auto 石们 = 石头们(s);
-  点(s->_卡片中心(卡(s)));
+  点卡(s, 卡(s));
   帧();
   EXPECT_EQ(s->_状态.楼层._层数, 1);
   EXPECT_EQ(s->_状态.金币._金币, 5);
@@ -216,7 +222,7 @@ TEST_F(楼层测试, BuyingAFloorClearsAndRefillsTheField) {
   s->_状态.连击._连击 = 7;
   auto 旧石 = 石头们(s);
   ASSERT_FALSE(旧石.empty());
-  点(s->_卡片中心(卡(s)));
+  点卡(s, 卡(s));
   EXPECT_EQ(s->_状态.楼层._层数, 2);
   EXPECT_EQ(s->_状态.金币._金币, 3);
   EXPECT_EQ(s->金币->部件.金币数值->text(), "3");
@@ -302,7 +308,7 @@ TEST_F(楼层测试, FloorOneHundredCompletesTheCard) {
   eng::Control* k = 卡(s);
   EXPECT_EQ(状态字(s), "99/100");
   EXPECT_EQ(价字(s)->text(), 数字格式::短(s->_状态.楼层.楼层表[99].花费));
-  点(s->_卡片中心(k));
+  点卡(s, k);
   EXPECT_EQ(s->_状态.楼层._层数, 100);
   EXPECT_EQ(s->_状态.金币._金币, 100000 - 38000);
   EXPECT_EQ(状态字(s), "100/100");
