@@ -38,6 +38,9 @@
 #include "engine/sdl/sdl_canvas.h"
 #include "engine/ui/ui.h"
 #include "游戏代码/游戏.h"
+#include "游戏代码/子系统/卡片系统.h"
+#include "游戏代码/子系统/矿场系统.h"
+#include "游戏代码/子系统/金币系统.h"
 #include "游戏代码/游戏主界面.h"
 #include "游戏代码/石头.h"
 
