@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/audio/audio_player.h"
 #include "engine/audio/audio_server.h"
@@ -101,12 +102,14 @@ int main(int argc, char** argv) {
 
   eng::PlatformConfig pc;
   pc.headless = opt.headless;
-  auto platform = eng::Platform::create(pc);
+  std::string platform_error;
+  auto platform = eng::Platform::create(pc, &platform_error);
   if (!platform && !opt.headless) {
-    eng::log::error("cannot open the game window");
+    eng::log::error(platform_error);
     return 1;
   }
-  if (!platform) eng::log::warn("no renderer: screenshots are off in this run");
+  if (!platform)
+    eng::log::warn("no renderer (" + platform_error + "): screenshots are off in this run");
   g_platform = platform.get();
   eng::set_text_input_hook([](bool on, eng::Rect2 caret) {
     if (g_platform) g_platform->set_text_input(on, caret);
@@ -166,6 +169,10 @@ int main(int argc, char** argv) {
     return scripted && script.exit_code() != 0 ? script.exit_code() : tree.exit_code();
   }
 
+  // Vsync paces frames where the driver has it. Where it does not (Xvfb,
+  // software GL) the loop would spin cores drawing frames no screen shows,
+  // so it waits out the rest of a refresh itself.
+  const double frame_period = 1.0 / platform->refresh_rate();
   double last = eng::clock::monotonic_seconds();
   while (!tree.quit_requested()) {
     if (!platform->pump_events(tree)) break;
@@ -177,6 +184,8 @@ int main(int argc, char** argv) {
     if (scripted && !script.step(tree)) break;
     tree.frame(dt);
     platform->render(tree);
+    double spare = now + frame_period - eng::clock::monotonic_seconds();
+    if (spare > 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(spare));
   }
   游戏::收尾();
   eng::AudioServer::instance().close_device();

@@ -1,6 +1,7 @@
 #include "engine/sdl/platform.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <cmath>
 
@@ -10,11 +11,60 @@
 
 #include <stb/stb_image_write.h>
 
+// Last: Xlib's macros (None, Bool, Status ...) must not reach the headers above.
+#include <SDL2/SDL_syswm.h>
+
 namespace eng {
 
 Platform::~Platform() = default;
 
 namespace {
+
+// The size the X server really gave the window, or false off X11. SDL takes
+// a size it asked for as granted: full screen with no window manager (or one
+// that refuses it) leaves SDL and its renderer believing in a window that is
+// not there, and drawing for it crops the view. XGetGeometry is looked up in
+// the libX11 that SDL already loaded, so nothing more is linked.
+bool x11_window_size(SDL_Window* window, int* w, int* h) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  using GetGeometry = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*,
+                                 unsigned*, unsigned*);
+  static auto get_geometry = reinterpret_cast<GetGeometry>(dlsym(RTLD_DEFAULT, "XGetGeometry"));
+  if (!get_geometry) return false;
+  Window root;
+  int x = 0, y = 0;
+  unsigned gw = 0, gh = 0, border = 0, depth = 0;
+  if (!get_geometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &gw, &gh, &border,
+                    &depth))
+    return false;
+  *w = static_cast<int>(gw);
+  *h = static_cast<int>(gh);
+  return true;
+#else
+  return false;
+#endif
+}
+
+// Why a non-headless run has nothing to show on, or empty if it has.
+std::string no_display_reason(const char* driver) {
+  std::string d = driver ? driver : "";
+  if (d != "offscreen" && d != "dummy") return {};
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) return "SDL_VIDEODRIVER=" + std::string(asked) + " draws to no screen";
+  auto set = [](const char* v) { return SDL_getenv(v) && *SDL_getenv(v); };
+  std::string why = set("DISPLAY") || set("WAYLAND_DISPLAY")
+                        ? "the X server or Wayland compositor did not answer"
+                        : "DISPLAY and WAYLAND_DISPLAY are unset and no DRM device could be used";
+  return why + " (SDL fell back to its " + d + " driver)";
+}
+
+// How long SDL and the X server may disagree on the window size before SDL
+// is corrected: a window manager may grant a size some frames after SDL
+// stopped waiting for it.
+constexpr Uint64 kGraceMs = 500;
 
 class SdlPlatform : public Platform {
  public:
@@ -25,7 +75,7 @@ class SdlPlatform : public Platform {
     if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  bool init(const PlatformConfig& cfg) {
+  bool init(const PlatformConfig& cfg, std::string& error) {
     headless_ = cfg.headless;
     if (cfg.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     // Our own mouse-to-touch copies replace SDL's (see input_translate.h);
@@ -36,16 +86,24 @@ class SdlPlatform : public Platform {
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      log::warn(std::string("platform: SDL video cannot start: ") + SDL_GetError());
+      error = cfg.headless ? std::string("SDL video cannot start: ") + SDL_GetError()
+                           : std::string("no display found: SDL video cannot start (") +
+                                 SDL_GetError() + "); use --headless for scripts";
       return false;
     }
     video_ = true;
+    // An invisible window would run the game for nobody, at full speed.
+    if (std::string why = no_display_reason(SDL_GetCurrentVideoDriver());
+        !cfg.headless && !why.empty()) {
+      error = "no display found: " + why + "; use --headless for scripts";
+      return false;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (cfg.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(cfg.window_w, 1), std::max(cfg.window_h, 1), flags);
     if (!window_) {
-      log::warn(std::string("platform: cannot open a window: ") + SDL_GetError());
+      error = std::string("cannot open a window: ") + SDL_GetError();
       return false;
     }
     Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
@@ -58,12 +116,12 @@ class SdlPlatform : public Platform {
           SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!renderer_) {
-      log::warn(std::string("platform: cannot create a renderer: ") + SDL_GetError());
+      error = std::string("cannot create a renderer: ") + SDL_GetError();
       return false;
     }
     auto fonts = FontSet::open(cfg.font_path, cfg.font_index);
     canvas_ = std::make_unique<SdlCanvas>(renderer_, fonts);
-    update_mapping();
+    sync_size();
     return true;
   }
 
@@ -76,13 +134,15 @@ class SdlPlatform : public Platform {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_RESIZED)
-          update_mapping();
+          sync_size();
       }
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
         toggle_fullscreen();
       for (const InputEvent& ev : input_.translate(e)) tree.push_input(ev);
       if (e.type == SDL_TEXTEDITING_EXT && e.editExt.text) SDL_free(e.editExt.text);
     }
+    // Each frame starts from the size the window has now, whatever was asked.
+    sync_size();
     sync_tree(tree);
     return open;
   }
@@ -90,12 +150,16 @@ class SdlPlatform : public Platform {
   Vec2 logical_size() const override { return input_.mapping().logical_size; }
 
   void render(SceneTree& tree) override {
+    if (disagree_since_ && corrections_ < 2) {
+      // A frame drawn for a size the window does not have shows cropped;
+      // the last good one stays up instead (unless correcting SDL fails).
+      SDL_Delay(10);
+      return;
+    }
+    update_mapping();
     sync_tree(tree);
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     const ViewMapping& m = input_.mapping();
-    // Window points to output pixels differ on high-DPI screens.
-    float dpi = m.window_size.x > 0 ? static_cast<float>(ow) / m.window_size.x : 1.0f;
+    float dpi = pixels_per_point_;
     float s = m.scale * dpi;
     Transform2D view{s, 0, 0, s, m.offset.x * dpi, m.offset.y * dpi};
     SDL_Rect screen{static_cast<int>(std::lround(m.offset.x * dpi)),
@@ -151,6 +215,13 @@ class SdlPlatform : public Platform {
     SDL_StartTextInput();
   }
 
+  double refresh_rate() const override {
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate >= 24)
+      return mode.refresh_rate;
+    return 60;
+  }
+
   void set_clear_color(Color c) override { clear_ = c; }
 
  private:
@@ -158,10 +229,40 @@ class SdlPlatform : public Platform {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
   }
 
+  // The letterbox comes from the pixels the renderer draws to; pointer
+  // events arrive in window points, which differ from pixels on high-DPI
+  // screens.
   void update_mapping() {
-    int w = 0, h = 0;
+    int pw = 0, ph = 0, w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
     SDL_GetWindowSize(window_, &w, &h);
-    input_.set_mapping(ViewMapping::for_window({static_cast<float>(w), static_cast<float>(h)}));
+    if (pw <= 0 || ph <= 0) return;  // minimised: keep the last mapping
+    pixels_per_point_ = w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
+    Vec2 points{static_cast<float>(pw) / pixels_per_point_,
+                static_cast<float>(ph) / pixels_per_point_};
+    if (input_.mapping().window_size != points) input_.set_mapping(ViewMapping::for_window(points));
+  }
+
+  // Makes SDL's idea of the window size the real one, then maps from it.
+  // Right after a size or full-screen request the two may disagree until
+  // the window manager acts; a disagreement that outlasts the grace is a
+  // refusal (or there is no window manager), and SDL is told the truth: it
+  // keeps its full-screen size while the flag is on, so full screen is left.
+  void sync_size() {
+    int rw = 0, rh = 0, w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (!x11_window_size(window_, &rw, &rh) || (rw == w && rh == h)) {
+      disagree_since_ = 0;
+      corrections_ = 0;
+    } else if (!disagree_since_) {
+      disagree_since_ = std::max<Uint64>(SDL_GetTicks64(), 1);
+    } else if (SDL_GetTicks64() - disagree_since_ >= kGraceMs) {
+      if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window_, 0);
+      SDL_SetWindowSize(window_, rw, rh);
+      disagree_since_ = 0;
+      ++corrections_;
+    }
+    update_mapping();
   }
 
   void sync_tree(SceneTree& tree) {
@@ -175,7 +276,7 @@ class SdlPlatform : public Platform {
     if (headless_) return;
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    update_mapping();
+    sync_size();
   }
 
   bool headless_ = false;
@@ -184,14 +285,24 @@ class SdlPlatform : public Platform {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlCanvas> canvas_;
   InputTranslator input_;
+  float pixels_per_point_ = 1;
+  Uint64 disagree_since_ = 0;  // SDL ticks; 0 = SDL agrees with the X server
+  int corrections_ = 0;        // in a row, without agreement between them
   Color clear_{0, 0, 0, 1};
 };
 
 }  // namespace
 
-std::unique_ptr<Platform> Platform::create(const PlatformConfig& config) {
+std::unique_ptr<Platform> Platform::create(const PlatformConfig& config, std::string* error) {
   auto p = std::make_unique<SdlPlatform>();
-  if (!p->init(config)) return nullptr;
+  std::string why;
+  if (!p->init(config, why)) {
+    if (error)
+      *error = why;
+    else
+      log::warn("platform: " + why);
+    return nullptr;
+  }
   return p;
 }
 

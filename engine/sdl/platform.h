@@ -21,12 +21,16 @@ struct PlatformConfig {
 
 class Platform {
  public:
-  // Null with a warning if SDL video cannot start.
-  static std::unique_ptr<Platform> create(const PlatformConfig& config);
+  // Null if SDL video cannot start, with the reason in `error` (one line).
+  // Outside headless runs a video driver that shows nothing (offscreen,
+  // dummy) counts as no display: the reason then says so.
+  static std::unique_ptr<Platform> create(const PlatformConfig& config,
+                                          std::string* error = nullptr);
   virtual ~Platform();
 
-  // OS events to InputEvents pushed into the tree; a resize updates the
-  // tree's screen size. False once the window was closed.
+  // OS events to InputEvents pushed into the tree; the drawable's real size
+  // (re-read every call) updates the tree's screen size. False once the
+  // window was closed.
   virtual bool pump_events(SceneTree& tree) = 0;
   // 720 x (720 * window_h / window_w); at least 9:16 tall (letterboxed).
   virtual Vec2 logical_size() const = 0;
@@ -40,6 +44,8 @@ class Platform {
   // Text entry: shows the on-screen keyboard / IME near `caret` (logical
   // pixels) while on.
   virtual void set_text_input(bool on, Rect2 caret = {}) {}
+  // Frames per second the window's display shows (60 when it does not say).
+  virtual double refresh_rate() const { return 60; }
   // Background behind the logical screen and in the letterbox bars.
   virtual void set_clear_color(Color c) {}
 };
