@@ -34,6 +34,7 @@ THUMB = (36, 64)
 env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
 env.pop("WAYLAND_DISPLAY", None)
 children = []
+windows = {}  # grab name -> window geometry in it, written to OUT/windows.json
 
 
 class Fail(Exception):
@@ -186,6 +187,7 @@ def view(game, name):
     geom = game.geometry()
     x, y, w, h = geom
     win = grab(name)[y:y + h, x:x + w]
+    windows[name] = geom
     s, ox, oy, lh = letterbox(w, h)
     rx, ry, rw, rh = round(ox), round(oy), round(720 * s), round(lh * s)
     content = win[ry:ry + rh, rx:rx + rw]
@@ -346,6 +348,8 @@ if __name__ == "__main__":
         print(f"FAILED: {e}")
         sys.exit(1)
     finally:
+        with open(os.path.join(OUT, "windows.json"), "w") as f:
+            json.dump(windows, f, indent=1)
         for p in reversed(children):
             if p.poll() is None:
                 p.terminate()
