@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "游戏代码/玩家天赋.h"
 #include "游戏代码/金币算术.h"
 
 namespace 数值 {
@@ -83,7 +84,7 @@ int64_t _暴击倍(const 游戏状态& 状态) {
 }
 
 double _暴击率(const 游戏状态& 状态) {
-  double 率 = 暴击基础 + (0.04 * _天赋等级(状态, "tempo")) * _天赋共鸣倍(状态);
+  double 率 = 暴击基础 + 玩家天赋::算双响(_天赋等级(状态, "tempo")) * _天赋共鸣倍(状态);
   if (_科(状态, "sharp")) 率 += 0.1;
   率 += _特殊加成(状态, "暴击");
   return std::clamp(率, 0.0, 1.0);
@@ -92,7 +93,7 @@ double _暴击率(const 游戏状态& 状态) {
 int _金币科技加成(const 游戏状态& 状态) { return _科(状态, "coin") ? 1 : 0; }
 
 double _拾金加成(const 游戏状态& 状态) {
-  return (0.08 * _天赋等级(状态, "greed")) * _天赋共鸣倍(状态);
+  return 玩家天赋::算拾金(_天赋等级(状态, "greed")) * _天赋共鸣倍(状态);
 }
 
 int64_t _当前金币产出(const 游戏状态& 状态, int64_t 基础金币) {
