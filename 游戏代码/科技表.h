@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,19 +21,20 @@
 namespace 科技表 {
 
 struct 节点 {
-  std::string_view id;
-  std::string_view name;
-  std::string_view desc;
-  int64_t cost = 0;       // plain techs only
-  std::string_view from;  // the prerequisite; empty for a root
-  eng::Vec2 pos;          // tree units; the root at (0, 0), one step 210
-  std::string_view icon;  // an icon key (图标路径)
+  std::string_view id{};
+  std::string_view name{};
+  std::string_view desc{};
+  int64_t cost = 0;         // plain techs only
+  std::string_view from{};  // the prerequisite; empty for a root
+  eng::Vec2 pos{};          // tree units; the root at (0, 0), one step 210
+  std::string_view icon{};  // an icon key (图标路径)
   bool talent = false;
-  std::string_view 分支;  // a named branch that can be collapsed; empty: none
-  bool 异化 = false;      // exists only once the mutation branch is open
-  std::string_view 互斥;  // the node that excludes this one
-  bool 不连线 = false;    // no connector from the prerequisite
-  bool done = true;       // false: shown as not implemented, never bought
+  std::string_view 分支{};  // a named branch that can be collapsed; empty: none
+  bool 异化 = false;        // exists only once the mutation branch is open
+  std::string_view 互斥{};  // the node that excludes this one
+  bool 不连线 = false;      // no connector from the prerequisite
+  bool done = true;         // false: shown as not implemented, never bought
+  bool 有位置 = true;       // false: placed by the free-spot search, pos unused
 };
 
 inline constexpr int 节点数 = 62;
@@ -86,6 +88,8 @@ std::string 自动选中(const 树况& 况, std::string_view 当前);
 // Tree-unit coordinates of every node, by id (pos where given, else the
 // free-spot search around the prerequisite).
 std::map<std::string, eng::Vec2, std::less<>> 布局();
+// The same for any rows (the search's steps: 210 across, 200 down).
+std::map<std::string, eng::Vec2, std::less<>> 布局(std::span<const 节点> 行);
 
 // The detail window's effect line of a talent at a level (values without
 // the talent resonance); empty for talents that have none.
