@@ -50,6 +50,44 @@ void BM_MixVoices(benchmark::State& state) {
 }
 BENCHMARK(BM_MixVoices)->Arg(1)->Arg(8)->Arg(32);
 
+// The same 32 voices on a bus at +12 dB, so the master limiter turns the mix down
+// on every frame (its slow path); against BM_MixVoices/32 it shows what the
+// limiter costs when it works.
+void BM_MixVoicesLimited(benchmark::State& state) {
+  eng::AudioServer server(kRate);
+  server.add_bus("音效")->set_volume_db(12);
+  std::vector<eng::SoundRef> sounds = {tone(440, 1.5, 44100, 1), tone(330, 1.5, 44100, 2)};
+  for (int i = 0; i < 32; ++i) {
+    float pitch = 0.45f + 1.3f * float(i) / 31.0f;
+    server.play(sounds[i % 2], {.bus = "音效", .pitch = pitch, .loop = true});
+  }
+  std::vector<float> out(kBlock * 2);
+  for (auto _ : state) {
+    server.mix(out.data(), kBlock);
+    benchmark::DoNotOptimize(out.data());
+  }
+  report(state);
+}
+BENCHMARK(BM_MixVoicesLimited);
+
+// The limiter alone on one callback's block, idle (under the ceiling) and
+// working (every frame over it).
+void BM_Limiter(benchmark::State& state) {
+  eng::PeakLimiter limiter(kRate);
+  const float level = state.range(0) ? 1.5f : 0.5f;
+  std::vector<float> block(kBlock * 2), out(kBlock * 2);
+  for (int i = 0; i < kBlock; ++i)
+    block[size_t(i) * 2] = block[size_t(i) * 2 + 1] =
+        level * float(std::sin(2 * M_PI * 440 * i / kRate));
+  for (auto _ : state) {
+    out = block;
+    limiter.process(out.data(), kBlock);
+    benchmark::DoNotOptimize(out.data());
+  }
+  report(state);
+}
+BENCHMARK(BM_Limiter)->Arg(0)->Arg(1);
+
 // Music decoded from Ogg while it plays, on top of 8 effects.
 void BM_MixStreamedOgg(benchmark::State& state) {
   auto music =

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/log.h"
 
@@ -18,6 +19,51 @@ VolumeLevel volume_curve(double v) {
 float db_to_gain(float db) {
   if (!(db > -144.0f)) return 0.0f;  // also NaN
   return std::pow(10.0f, std::min(db, 24.0f) / 20.0f);
+}
+
+void PeakLimiter::set_rate(int sample_rate) {
+  rate_ = sample_rate > 0 ? sample_rate : 48000;
+  hold_frames_ = static_cast<int>(kHoldSeconds * rate_);
+  release_ = static_cast<float>(std::exp(-1.0 / (kReleaseSeconds * rate_)));
+}
+
+void PeakLimiter::process(float* s, int frames) {
+  // Within this of the ceiling the mix counts as still loud and the hold is
+  // renewed: a steady loud chord keeps one gain instead of rippling with
+  // every cycle.
+  constexpr float kNear = kCeiling * 0.9f;
+  // The state is the distance below unity gain: released as a float gain,
+  // 1 - (1 - g) * r stalls about 1e-4 short of 1 once the step falls under
+  // half an ulp, and audio would never pass untouched again.
+  constexpr float kSnap = 1e-5f;
+  float cut = cut_;
+  int hold = hold_left_;
+  for (int i = 0; i < frames; ++i, s += 2) {
+    const float peak = std::max(std::abs(s[0]), std::abs(s[1]));
+    if (cut == 0.0f && peak <= kCeiling) continue;  // the common case; NaN goes on
+    if (!(peak <= std::numeric_limits<float>::max())) {
+      s[0] = s[1] = 0.0f;
+      continue;
+    }
+    if (cut > 0.0f) {
+      if (hold > 0) {
+        --hold;
+      } else {
+        cut *= release_;
+        if (cut < kSnap) cut = 0.0f;
+      }
+    }
+    float g = 1.0f - cut;
+    if (peak * g > kCeiling) {
+      g = kCeiling / peak;
+      cut = 1.0f - g;
+    }
+    if (peak * g > kNear) hold = hold_frames_;
+    s[0] *= g;
+    s[1] *= g;
+  }
+  cut_ = cut;
+  hold_left_ = hold;
 }
 
 // One playing sound. Frames come from the decoder into a small sliding
@@ -228,7 +274,8 @@ void AudioServer::mix(float* out, int frames) {
     float target = v->stopping ? 0.0f : v->volume_gain * bus_gain_[size_t(v->bus)];
     v->render(out, frames, target, v->pitch * v->source_rate / out_rate);
   }
-  for (size_t i = 0; i < size_t(frames) * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  if (limiter_.rate() != int(out_rate)) limiter_.set_rate(int(out_rate));
+  limiter_.process(out, frames);
   frames_mixed_ += frames;
 }
 
@@ -364,6 +411,7 @@ void AudioServer::reset() {
   graveyard.swap(voices_);
   voices_.reserve(kMaxVoices);
   for (auto& b : buses_) b->set_level({});
+  limiter_.reset();
   pump_debt_ = 0;
 }
 

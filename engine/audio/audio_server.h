@@ -48,6 +48,37 @@ class Bus {
   std::atomic<bool> muted_{false};
 };
 
+// The master bus's peak limiter. Sounds that start together (a strike and
+// the break it causes) can sum past full scale; instead of clamping each
+// sample, the whole mix is turned down from the first sample over the
+// ceiling, held while the mix stays near it, then eased back up. There is no
+// look-ahead, so audio under the ceiling comes out bit for bit and without
+// delay; the price is that the first loud sample is turned down at once
+// rather than faded into, which the onset of a loud hit masks.
+class PeakLimiter {
+ public:
+  static constexpr float kCeiling = 0.89125094f;  // -1 dBFS
+  static constexpr double kHoldSeconds = 0.012, kReleaseSeconds = 0.08;
+
+  explicit PeakLimiter(int sample_rate = 48000) { set_rate(sample_rate); }
+  void set_rate(int sample_rate);
+  int rate() const { return rate_; }
+  // In place, interleaved stereo. Non-finite frames come out silent.
+  void process(float* stereo, int frames);
+  float gain() const { return 1.0f - cut_; }
+  void reset() {
+    cut_ = 0;
+    hold_left_ = 0;
+  }
+
+ private:
+  int rate_ = 0;
+  int hold_frames_ = 0;
+  float release_ = 0;  // per frame, on cut_
+  float cut_ = 0;      // how far the gain is below unity
+  int hold_left_ = 0;
+};
+
 using VoiceId = uint64_t;  // 0 = none
 
 struct PlayParams {
@@ -83,8 +114,9 @@ class AudioServer {
   bool has_device() const { return device_ != 0; }
   int sample_rate() const { return rate_.load(); }
 
-  // Renders `frames` interleaved stereo frames (overwrites `out`). The device
-  // callback calls this; tests call it directly.
+  // Renders `frames` interleaved stereo frames (overwrites `out`), never
+  // beyond PeakLimiter::kCeiling. The device callback calls this; tests call
+  // it directly.
   void mix(float* out, int frames);
   // Headless runs: renders and discards `seconds` of audio so voices reach
   // their ends in step with the virtual clock. Does nothing with a device.
@@ -113,8 +145,8 @@ class AudioServer {
   void set_bus(VoiceId id, std::string_view bus);
   int active_voices();
 
-  // Tests: drops every voice at once and sets every bus back to 0 dB,
-  // unmuted (buses stay, so pointers to them stay valid).
+  // Tests: drops every voice at once, sets every bus back to 0 dB, unmuted
+  // (buses stay, so pointers to them stay valid), and releases the limiter.
   void reset();
 
  private:
@@ -129,6 +161,7 @@ class AudioServer {
   std::vector<std::unique_ptr<Bus>> buses_;
   std::vector<float> bus_gain_;  // scratch for mix(), sized with buses_
   std::vector<std::unique_ptr<Voice>> voices_;
+  PeakLimiter limiter_;
   VoiceId next_id_ = 1;
   std::atomic<int> rate_;
   std::atomic<int64_t> frames_mixed_{0};

@@ -129,13 +129,13 @@ TEST_F(Player, BusPitchAndVolumeApplyWhilePlaying) {
 
 TEST_F(Player, MissingBusWarnsOnceAndPlaysOnMaster) {
   WarningTrap trap;
-  player.set_sound(Sound::from_pcm(constant(0.5f, 4800), 1, kRate));
+  player.set_sound(Sound::from_pcm(constant(0.25f, 4800), 1, kRate));
   player.set_bus("不存在");
   player.play();
   player.play();
   EXPECT_EQ(trap.lines.size(), 1u);
   EXPECT_TRUE(trap.any_contains("不存在"));
-  EXPECT_NEAR(level_at(render(100), 50), 1.0f, 1e-6);
+  EXPECT_NEAR(level_at(render(100), 50), 0.5f, 1e-6);
 }
 
 TEST_F(Player, StreamResolvesUnderTheDataRootAndAMissingFileStaysSilent) {

@@ -2,7 +2,9 @@
 // by resampling, summing, stealing, stopping and sample-exact loops.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "audio_test_util.h"
 #include "engine/audio/audio_server.h"
@@ -40,7 +42,8 @@ TEST_F(Mixer, BusAndVoiceGainsMultiplyInDecibels) {
       {"bus -6.02 dB halves", -6.0206f, 0, 0, false, false, 0.25f},
       {"master -20 dB", 0, -20, 0, false, false, 0.05f},
       {"all three add up", -6, -6, -6, false, false, 0.5f * std::pow(10.0f, -18 / 20.0f)},
-      {"+6 dB boosts", 6, 0, 0, false, false, 0.5f * std::pow(10.0f, 6 / 20.0f)},
+      // stays under the master limiter's ceiling
+      {"+3 dB boosts", 3, 0, 0, false, false, 0.5f * std::pow(10.0f, 3 / 20.0f)},
       {"bus muted", 0, 0, 0, true, false, 0},
       {"master muted", 0, 0, 0, false, true, 0},
   };
@@ -233,4 +236,204 @@ TEST_F(Mixer, DummyDriverOpensNoDeviceAndMixingStillWorks) {
   EXPECT_TRUE(server.is_playing(id));
   EXPECT_NEAR(render(10)[0], 0.5f, 1e-6);
   server.close_device();
+}
+
+// --- the master limiter ---
+
+namespace {
+
+struct ToneVoice {
+  double hz;
+  float amp;
+  float db;
+  int channels;
+};
+
+// Mixes the voices (48 kHz sources at pitch 1, so each output frame is a
+// source frame) and also sums them by hand the way the mixer does, frame for
+// frame, without the limiter.
+struct LimiterRun {
+  std::vector<float> out, plain;
+};
+
+LimiterRun run_voices(const std::vector<ToneVoice>& voices, int frames) {
+  AudioServer server(48000);
+  LimiterRun r{std::vector<float>(size_t(frames) * 2), std::vector<float>(size_t(frames) * 2)};
+  for (auto& v : voices) {
+    auto s = sine(v.hz, frames, 48000, v.amp, v.channels);
+    server.play(Sound::from_pcm(s, v.channels, 48000), {.volume_db = v.db});
+    const float g = eng::db_to_gain(v.db);
+    for (int i = 0; i < frames; ++i)
+      for (int c = 0; c < 2; ++c)
+        r.plain[size_t(i) * 2 + c] += s[size_t(i) * v.channels + (v.channels == 2 ? c : 0)] * g;
+  }
+  for (int at = 0; at < frames; at += 512)
+    server.mix(r.out.data() + size_t(at) * 2, std::min(512, frames - at));
+  return r;
+}
+
+}  // namespace
+
+TEST(MasterLimiter, NoSumOfVoicesPassesTheCeilingAndQuietOnesPassUntouched) {
+  constexpr float kCeiling = eng::PeakLimiter::kCeiling;
+  std::vector<ToneVoice> loud32;
+  for (int i = 0; i < AudioServer::kMaxVoices; ++i)
+    loud32.push_back({110.0 * (1 + i % 7) + 3 * i, 1.0f, 24, 1 + i % 2});
+  struct Case {
+    const char* what;
+    std::vector<ToneVoice> voices;
+    bool untouched;  // bit for bit the plain sum
+    bool steady;     // a sustained loud sum: turned down by one gain, shape kept
+  } cases[] = {
+      {"one effect at -6 dBFS", {{440, 0.5f, 0, 1}}, true, false},
+      {"one voice just under the ceiling", {{440, 0.89f, 0, 2}}, true, false},
+      {"two quiet voices", {{440, 0.3f, 0, 1}, {660, 0.3f, 0, 2}}, true, false},
+      {"two -6 dBFS effects in phase sum to 0 dBFS",
+       {{440, 0.5f, 0, 1}, {440, 0.5f, 0, 1}},
+       false,
+       true},
+      {"one voice boosted +12 dB", {{300, 0.5f, 12, 2}}, false, true},
+      {"32 full-scale voices at +24 dB", loud32, false, false},
+  };
+  const int frames = 24000;
+  for (auto& c : cases) {
+    auto r = run_voices(c.voices, frames);
+    float loudest = 0;
+    for (float s : r.out) {
+      ASSERT_TRUE(std::isfinite(s)) << c.what;
+      loudest = std::max(loudest, std::abs(s));
+    }
+    EXPECT_LE(loudest, kCeiling * (1 + 1e-6f)) << c.what;
+    if (c.untouched) {
+      EXPECT_TRUE(r.out == r.plain) << c.what;
+      continue;
+    }
+    EXPECT_GT(loudest, kCeiling * 0.98f) << c.what << ": turned down too far";
+    // A limiter turns the mix down, a clipper flattens its tops: the output
+    // is the plain sum times one gain for both channels, never above 1.
+    for (int i = 0; i < frames; ++i) {
+      const float l = r.plain[size_t(i) * 2], rr = r.plain[size_t(i) * 2 + 1];
+      const float p = std::abs(l) > std::abs(rr) ? l : rr;
+      if (std::abs(p) < 0.05f) continue;
+      const float g = r.out[size_t(i) * 2 + (p == l ? 0 : 1)] / p;
+      ASSERT_TRUE(g > 0 && g <= 1.0f) << c.what << " frame " << i;
+      ASSERT_NEAR(r.out[size_t(i) * 2], l * g, 1e-5f) << c.what << " frame " << i;
+      ASSERT_NEAR(r.out[size_t(i) * 2 + 1], rr * g, 1e-5f) << c.what << " frame " << i;
+    }
+    if (c.steady) {
+      // After the first cycle the gain holds still (no ripple at the tone's
+      // frequency) and sits where the sum's peak meets the ceiling.
+      float plain_peak = 0;
+      for (float s : r.plain) plain_peak = std::max(plain_peak, std::abs(s));
+      for (int i = 2000; i < frames; ++i) {
+        const float p = r.plain[size_t(i) * 2];
+        if (std::abs(p) < 0.05f) continue;
+        ASSERT_NEAR(r.out[size_t(i) * 2] / p, kCeiling / plain_peak, 2e-4f) << c.what << " " << i;
+      }
+    }
+  }
+}
+
+TEST_F(Mixer, LimiterHoldsThenEasesBackToUnity) {
+  // A quiet tone throughout; a loud one on top for the first 0.1 s.
+  const int n = kRate * 2, loud_n = kRate / 10;
+  auto quiet = sine(500, n, kRate, 0.2f), loud = sine(500, loud_n, kRate, 1.0f);
+  server.play(Sound::from_pcm(quiet, 1, kRate));
+  server.play(Sound::from_pcm(loud, 1, kRate));
+  auto out = render_blocks(n, 480);
+  auto plain = quiet;
+  for (int i = 0; i < loud_n; ++i) plain[i] += loud[i];
+  auto gain_at = [&](int from) {  // over one cycle's largest sample
+    int best = from;
+    for (int i = from; i < from + 96; ++i)
+      if (std::abs(plain[i]) > std::abs(plain[best])) best = i;
+    return out[size_t(best) * 2] / plain[best];
+  };
+  const float limited = gain_at(loud_n / 2);
+  EXPECT_NEAR(limited, eng::PeakLimiter::kCeiling / 1.2f, 1e-3f);
+  // held for a moment after the loud tone ends, not let go at once
+  EXPECT_NEAR(gain_at(loud_n + 48), limited, 1e-4f);
+  // then released smoothly: rising, no step larger than a little
+  float last = limited;
+  for (int at = loud_n + kRate / 50; at < kRate; at += 96) {
+    const float g = gain_at(at);
+    EXPECT_GE(g, last - 1e-5f) << at;
+    EXPECT_LT(g - last, 0.05f) << at;
+    last = g;
+  }
+  // and within a second back to passing audio through bit for bit
+  for (int i = loud_n + kRate; i < n; ++i) ASSERT_EQ(out[size_t(i) * 2], quiet[i]) << i;
+}
+
+TEST(MasterLimiter, NonFiniteFramesComeOutSilentAndLeaveTheGainAlone) {
+  eng::PeakLimiter lim(48000);
+  const float inf = std::numeric_limits<float>::infinity();
+  float s[] = {0.25f, -0.25f, std::nanf(""), 0.1f, inf, -0.5f, 0.3f, 0.3f};
+  lim.process(s, 4);
+  EXPECT_EQ(std::vector<float>(s, s + 8),
+            (std::vector<float>{0.25f, -0.25f, 0, 0, 0, 0, 0.3f, 0.3f}));
+  EXPECT_EQ(lim.gain(), 1.0f);
+}
+
+// --- the game's own sounds through the mixer ---
+
+namespace {
+
+eng::SoundRef game_sound(const char* name) {
+  return Sound::load(std::string(KD_SOURCE_DIR) + "/游戏音效/" + name, eng::Storage::decoded);
+}
+
+float peak_of(const eng::SoundRef& s) {
+  float p = 0;
+  for (float x : s->samples()) p = std::max(p, std::abs(x));
+  return p;
+}
+
+}  // namespace
+
+TEST(GameSounds, EffectsLeaveHeadroomAndABreakNeverReachesFullScale) {
+  // Effects start together (a strike and the break it causes), so each one
+  // peaks well under full scale.
+  for (const char* name :
+       {"击中.ogg", "碎裂.ogg", "升级.ogg", "卖出.ogg", "奖励.ogg", "挨打.ogg", "点击.ogg"}) {
+    auto s = game_sound(name);
+    ASSERT_TRUE(s) << name;
+    EXPECT_LT(peak_of(s), eng::db_to_gain(-5)) << name;
+  }
+  // The breaking tap: the strike at the ore's pitch and the break in the
+  // same frame, over the music at full volume.
+  auto hit = game_sound("击中.ogg"), brk = game_sound("碎裂.ogg");
+  auto music = Sound::load(std::string(KD_SOURCE_DIR) + "/游戏音效/bgm_casual_sunny.ogg");
+  ASSERT_TRUE(hit && brk && music);
+  for (float pitch : {0.45f, 1.0f, 1.7f}) {
+    AudioServer server(48000);
+    server.play(music, {.loop = true});
+    server.play(hit, {.pitch = pitch});
+    server.play(brk);
+    std::vector<float> out(48000 * 2);
+    for (int at = 0; at < 48000; at += 1024)
+      server.mix(out.data() + size_t(at) * 2, std::min(1024, 48000 - at));
+    float loudest = 0;
+    for (float x : out) loudest = std::max(loudest, std::abs(x));
+    EXPECT_LE(loudest, eng::PeakLimiter::kCeiling * (1 + 1e-6f)) << "pitch " << pitch;
+    EXPECT_GT(loudest, 0.3f) << "pitch " << pitch;
+  }
+}
+
+TEST(GameSounds, MusicEndJoinsItsStartWithoutAJump) {
+  auto music = game_sound("bgm_casual_sunny.ogg");
+  ASSERT_TRUE(music);
+  EXPECT_LT(peak_of(music), eng::PeakLimiter::kCeiling);  // alone at full volume: untouched
+  const auto& s = music->samples();
+  const size_t n = size_t(music->frames());
+  ASSERT_EQ(music->channels(), 2);
+  // The step across the seam is no larger than the steps the music itself
+  // takes just before and after it.
+  float near = 0;
+  for (size_t i = 1; i < 256; ++i)
+    for (int c = 0; c < 2; ++c) {
+      near = std::max(near, std::abs(s[i * 2 + c] - s[(i - 1) * 2 + c]));
+      near = std::max(near, std::abs(s[(n - i) * 2 + c] - s[(n - i - 1) * 2 + c]));
+    }
+  for (int c = 0; c < 2; ++c) EXPECT_LE(std::abs(s[c] - s[(n - 1) * 2 + c]), near) << "ch " << c;
 }

@@ -6,6 +6,7 @@ scenes is centred near (122, 128): the hidden dinosaur hides at (111, 131)
 and peeks out at (146, 144) in picture pixels. 洞口遮蔽.png is the cave's
 front lip alone, to lay over the dinosaur."""
 import math
+import os
 
 import numpy as np
 
@@ -347,15 +348,41 @@ def 洞口遮蔽(cv, rng):
     cave_lip(cv.ctx, LIP)
 
 
+# The start screen darkens the top and bottom of the scene so the title and
+# the buttons stand out. Rows are all the same across, so the picture is a few
+# pixels wide and the layout stretches it; each row of the screen's 1280 gets
+# its own alpha, with no steps to see.
+VIGNETTE = "游戏图片/场景背景图/开始暗角.png"
+VIGNETTE_W = 4
+VIGNETTE_INK = (0.06, 0.03, 0.01)
+
+
+def vignette():
+    y = np.arange(BH) + 0.5
+    top = 0.5 * np.clip(1 - y / 400, 0, 1) ** 1.6
+    bottom = 0.7 * np.clip((y - 720) / 560, 0, 1) ** 1.42
+    a = np.maximum(top, bottom)
+    px = np.zeros((BH, VIGNETTE_W, 4), np.uint8)
+    px[:, :, :3] = np.round(np.array(VIGNETTE_INK) * 255).astype(np.uint8)
+    px[:, :, 3] = np.round(a * 255).astype(np.uint8)[:, None]
+    return px
+
+
 JOBS = [("游戏图片/场景背景图/地上矿区.jpg", "地上矿区", False), ("游戏图片/场景背景图/科技矿区.png", "科技矿区", False),
         ("游戏图片/场景背景图/异化之地.png", "异化之地", False), ("游戏图片/场景背景图/洞口遮蔽.png", "洞口遮蔽", True)]
 
 
 def jobs():
-    return [(p, BW, BH, alpha, ("backgrounds", n)) for p, n, alpha in JOBS]
+    return [(p, BW, BH, alpha, ("backgrounds", n)) for p, n, alpha in JOBS] + \
+        [(VIGNETTE, VIGNETTE_W, BH, True, ("backgrounds", "开始暗角"))]
 
 
 def make(name):
+    if name == "开始暗角":
+        from PIL import Image
+        from lib import ROOT
+        Image.fromarray(vignette(), "RGBA").save(os.path.join(ROOT, VIGNETTE), "PNG", optimize=True)
+        return
     cv = Canvas(BW, BH)
     rng = rng_for("bg" + name)
     globals()[name](cv, rng)

@@ -123,6 +123,9 @@ def contact_sheet(jobs):
             p, w, h = data
             x, yy, pw, ph = pos
             im = Image.open(os.path.join(ROOT, p)).convert("RGBA")
+            if im.width * 20 < im.height:
+                # a gradient strip the layout stretches across: show it stretched
+                im = im.resize((pw, ph), Image.BILINEAR)
             im.thumbnail((pw, ph), Image.LANCZOS)
             bg = checker(pw, ph)
             bg.alpha_composite(im, ((pw - im.width) // 2, (ph - im.height) // 2))

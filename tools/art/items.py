@@ -687,36 +687,79 @@ def 皮质皮带(c, rng):
 
 
 def 断裂弹簧(c, rng):
-    steel = hexc("b8c4d0")
-    c.save()
-    c.translate(S / 2, S / 2)
-    c.rotate(-0.5)
+    """A coil spring snapped in two: the lower half still stands, the upper
+    half has sprung off askew, both with a bright broken wire end."""
+    steel = hexc("b9c6d2")
+    dark = hexc("1f2830")
+    rust = hexc("b0602c")
 
-    def coil(x0, turns, pitch, R, tilt):
+    def helix(cx, cy, ang, turns, pitch, R, start=0.0):
+        """Points of a wire coiled round an axis at angle ang (0 = up)."""
+        pts = []
+        n = int(turns * 48)
+        ux, uy = math.sin(ang), -math.cos(ang)  # along the axis
+        vx, vy = math.cos(ang), math.sin(ang)   # across it
+        for i in range(n + 1):
+            t = start + 2 * math.pi * i / 48
+            along = pitch * (t - start) / (2 * math.pi)
+            across = R * math.sin(t)
+            depth = math.cos(t)  # > 0: the near side
+            # the coil seen a little from above: the near side dips
+            along -= depth * R * 0.36
+            pts.append((cx + ux * along + vx * across, cy + uy * along + vy * across, depth))
+        return pts
+
+    def wire(pts, front):
+        for w, col in ((17, dark), (11, shade(steel, 0.05) if front else shade(steel, -0.5)),
+                       (3.5, (1, 1, 1, 0.8 if front else 0.0))):
+            if w == 3.5 and not front:
+                continue
+            for (x0, y0, z0), (x1, y1, z1) in zip(pts, pts[1:]):
+                if ((z0 + z1) / 2 >= 0) != front:
+                    continue
+                c.move_to(x0, y0)
+                c.line_to(x1, y1)
+                stroke(c, col, w)
+
+    def snapped_end(x, y, ang):
+        # a short jagged stub of bare steel where the wire broke
         c.save()
-        c.translate(x0, 0)
-        c.rotate(tilt)
-        n = int(turns * 40)
-        segs = []
-        for i in range(n):
-            t0, t1 = i / 40 * 2 * math.pi, (i + 1) / 40 * 2 * math.pi
-            p0 = (pitch * t0 / (2 * math.pi) + 0.3 * R * math.cos(t0), R * math.sin(t0))
-            p1 = (pitch * t1 / (2 * math.pi) + 0.3 * R * math.cos(t1), R * math.sin(t1))
-            segs.append((math.cos((t0 + t1) / 2), p0, p1))
-        # far side of the wire first, so the near side crosses over it
-        for front in (False, True):
-            for w, col in ((16, hexc("26303a")), (10, shade(steel, 0.0 if front else -0.45)), (3, (1, 1, 1, 0.75 if front else 0.0))):
-                for z, p0, p1 in segs:
-                    if (z >= 0) != front:
-                        continue
-                    c.move_to(*p0)
-                    c.line_to(*p1)
-                    stroke(c, col, w)
+        c.translate(x, y)
+        c.rotate(ang)
+        poly(c, [(-6, -5), (6, -5), (9, 0), (4, 2), (7, 6), (-6, 5)])
+        fill(c, hexc("eef4f8"), preserve=True)
+        stroke(c, dark, 2.5)
         c.restore()
-    coil(-104, 3.5, 24, 42, 0.0)
-    coil(14, 3.2, 24, 42, 0.22)
-    c.restore()
-    sparkle(c, 132, 96, 11)
+
+    lower = helix(94, 212, 0.1, 2.75, 27, 46)
+    upper = helix(152, 112, 0.75, 2.0, 27, 40, start=0.6)
+    for coil in (lower, upper):
+        wire(coil, False)
+    for coil in (lower, upper):
+        wire(coil, True)
+    # rust freckles on the near wire
+    for coil in (lower, upper):
+        for k in range(0, len(coil), 11):
+            x, y, z = coil[k]
+            if z > 0.3 and rng.random() < 0.6:
+                c.arc(x + rng.uniform(-3, 3), y + rng.uniform(-2, 2), rng.uniform(2, 3.5), 0, 2 * math.pi)
+                fill(c, rgba(rust, 0.8))
+    x, y, _ = lower[-1]
+    x2, y2, _ = lower[-2]
+    snapped_end(x, y, math.atan2(y - y2, x - x2))
+    x, y, _ = upper[0]
+    x2, y2, _ = upper[1]
+    snapped_end(x, y, math.atan2(y - y2, x - x2))
+    # the snap: a few short strokes between the broken ends
+    ax, ay, _ = lower[-1]
+    bx, by, _ = upper[0]
+    mx, my = (ax + bx) / 2, (ay + by) / 2
+    for k in range(5):
+        a = -1.9 + k * 0.45
+        c.move_to(mx + math.cos(a) * 12, my + math.sin(a) * 12)
+        c.line_to(mx + math.cos(a) * 24, my + math.sin(a) * 24)
+    stroke(c, hexc("ffe27a"), 4)
+    sparkle(c, 206, 66, 12)
 
 
 def gear(c, cx, cy, r, teeth, base, dark, hole=0.32, rust=None, rng=None):

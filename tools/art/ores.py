@@ -38,6 +38,27 @@ def boulder(rng, w=0.84, h=0.66, n=9, jitter=0.12, flat=0.9):
     return out
 
 
+def inset(pts, d):
+    """The outline pulled in by about d px toward its centre."""
+    cx = sum(p[0] for p in pts) / len(pts)
+    cy = sum(p[1] for p in pts) / len(pts)
+    out = []
+    for x, y in pts:
+        r = math.hypot(x - cx, y - cy)
+        k = max(0.0, (r - d) / r) if r > 0 else 0.0
+        out.append((cx + (x - cx) * k, cy + (y - cy) * k))
+    return out
+
+
+def span_at(pts, y):
+    """Leftmost and rightmost x where the closed polygon crosses height y."""
+    xs = []
+    for (xa, ya), (xb, yb) in zip(pts, pts[1:] + pts[:1]):
+        if (ya - y) * (yb - y) <= 0 and ya != yb:
+            xs.append(xa + (xb - xa) * (y - ya) / (yb - ya))
+    return (min(xs), max(xs)) if xs else (S / 2, S / 2)
+
+
 def bbox(pts):
     xs = [p[0] for p in pts]
     ys = [p[1] for p in pts]
@@ -156,6 +177,42 @@ def gem_round(ctx, cx, cy, r, col):
     gloss(ctx, cx - r * 0.25, cy - r * 0.3, r * 0.35, r * 0.18, 0.8)
 
 
+def gem_side(ctx, cx, cy, w, h, col, ang=0):
+    """Brilliant-cut gem from the side: a flat table, crown facets down to
+    the girdle, and the pavilion narrowing to a point."""
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.rotate(ang)
+    tw, gy, ty = w * 0.56, -h * 0.12, -h * 0.44
+    outline = [(-tw / 2, ty), (tw / 2, ty), (w / 2, gy), (0, h * 0.56), (-w / 2, gy)]
+    poly(ctx, outline)
+    fill(ctx, shade(col, -0.2), preserve=True)
+    stroke(ctx, shade(col, -0.75), 4)
+    # crown: the table and the facets between it and the girdle
+    crown = [((-tw / 2, ty), (-w / 2, gy), (-w * 0.22, gy), 0.35), ((-tw / 2, ty), (-w * 0.22, gy), (0, ty), 0.5),
+             ((0, ty), (-w * 0.22, gy), (w * 0.22, gy), 0.25), ((0, ty), (w * 0.22, gy), (tw / 2, ty), 0.05),
+             ((tw / 2, ty), (w * 0.22, gy), (w / 2, gy), -0.25)]
+    for a, b, c, k in crown:
+        poly(ctx, [a, b, c])
+        fill(ctx, shade(col, k), preserve=True)
+        stroke(ctx, rgba(shade(col, -0.6), 0.6), 1.8)
+    # pavilion: long kite facets down to the point
+    tip = (0, h * 0.56)
+    for (xa, xb, k) in ((-w / 2, -w * 0.22, 0.1), (-w * 0.22, 0, -0.05), (0, w * 0.22, -0.25), (w * 0.22, w / 2, -0.45)):
+        poly(ctx, [(xa, gy), (xb, gy), tip])
+        fill(ctx, shade(col, k), preserve=True)
+        stroke(ctx, rgba(shade(col, -0.6), 0.6), 1.8)
+    ctx.move_to(-w / 2, gy)
+    ctx.line_to(w / 2, gy)
+    stroke(ctx, rgba(shade(col, 0.6), 0.8), 3)
+    poly(ctx, outline)
+    stroke(ctx, shade(col, -0.75), 4)
+    ctx.move_to(-tw * 0.3, ty + h * 0.06)
+    ctx.line_to(tw * 0.05, ty + h * 0.06)
+    stroke(ctx, (1, 1, 1, 0.85), 4)
+    ctx.restore()
+
+
 def gem_drop(ctx, cx, cy, w, h, col, ang=0):
     """Pear-cut gem."""
     ctx.save()
@@ -180,12 +237,19 @@ def gem_drop(ctx, cx, cy, w, h, col, ang=0):
 # --- the kinds --------------------------------------------------------------
 
 def 石头(cv, rng):
+    """The plain rock: a squat, blocky boulder with a smaller stone leaning at
+    its foot, so even its silhouette is two chunks rather than one blob."""
     c = cv.ctx
-    pts = boulder(rng, 0.86, 0.62, 10, 0.1)
     base = hexc("9a958e")
+    small = [(204, FLOOR), (206, FLOOR - 52), (236, FLOOR - 86), (276, FLOOR - 80), (300, FLOOR - 40), (298, FLOOR)]
+    rock(c, small, shade(base, -0.08), rng, facets=2, smooth=True)
+    with clipped(c, small):
+        speckle(c, rng, bbox(small), 20, 1.5, 3.5, [rgba(shade(base, -0.4), 0.5), rgba(shade(base, 0.4), 0.6)])
+    pts = [(26, FLOOR), (18, FLOOR - 78), (46, FLOOR - 160), (108, FLOOR - 200), (176, FLOOR - 196),
+           (222, FLOOR - 152), (236, FLOOR - 84), (224, FLOOR)]
     rock(c, pts, base, rng, facets=6)
     with clipped(c, pts):
-        speckle(c, rng, bbox(pts), 90, 1.5, 4, [rgba(shade(base, -0.4), 0.5), rgba(shade(base, 0.4), 0.6)])
+        speckle(c, rng, bbox(pts), 80, 1.5, 4, [rgba(shade(base, -0.4), 0.5), rgba(shade(base, 0.4), 0.6)])
         x0, y0, x1, y1 = bbox(pts)
         crack(c, rng, x0 + (x1 - x0) * 0.62, y0 + 20, 1.9, 90, rgba(shade(base, -0.6), 0.8), 4)
         crack(c, rng, x0 + (x1 - x0) * 0.25, y1 - 30, -0.7, 60, rgba(shade(base, -0.6), 0.6), 3)
@@ -215,23 +279,36 @@ def 粘土矿(cv, rng):
 
 
 def 沙砾石(cv, rng):
+    """Conglomerate: a low heap whose pebbles stick out of its outline, so it
+    reads as lumpy even as a silhouette."""
     c = cv.ctx
-    pts = boulder(rng, 0.86, 0.6, 11, 0.14)
+    pts = boulder(rng, 0.84, 0.5, 11, 0.08)
     base = hexc("c9b48f")
+    cols = [hexc("8c8b88"), hexc("b06a45"), hexc("6f6a63"), hexc("d8cdb8"), hexc("9c7d5b"), hexc("5d6b74")]
+
+    def pebble(px, py, r):
+        col = rng.choice(cols)
+        ppts = blob_points(px, py, r, r * rng.uniform(0.65, 0.9), 7, 0.15, rng)
+        smooth_poly(c, ppts)
+        fill(c, rad(px - r * 0.3, py - r * 0.4, r * 1.3, [(0, shade(col, 0.35)), (1, shade(col, -0.35))]), preserve=True)
+        stroke(c, rgba(shade(col, -0.65), 0.9), 2.2)
+
     rock(c, pts, base, rng, facets=2)
     with clipped(c, pts):
         x0, y0, x1, y1 = bbox(pts)
-        cols = [hexc("8c8b88"), hexc("b06a45"), hexc("6f6a63"), hexc("d8cdb8"), hexc("9c7d5b"), hexc("5d6b74")]
-        for _ in range(70):
-            px, py = rng.uniform(x0, x1), rng.uniform(y0, y1)
-            r = rng.uniform(7, 18)
-            col = rng.choice(cols)
-            ppts = blob_points(px, py, r, r * rng.uniform(0.6, 0.9), 7, 0.15, rng)
-            smooth_poly(c, ppts)
-            fill(c, rad(px - r * 0.3, py - r * 0.4, r * 1.3, [(0, shade(col, 0.35)), (1, shade(col, -0.35))]), preserve=True)
-            stroke(c, rgba(shade(col, -0.65), 0.9), 2.2)
+        for _ in range(60):
+            pebble(rng.uniform(x0, x1), rng.uniform(y0, y1), rng.uniform(7, 16))
         smooth_poly(c, pts)
         stroke(c, rgba(shade(base, -0.5), 0.45), 18)
+    # the bigger pebbles along the top half of the outline, half out of it
+    n = len(pts)
+    for i in range(n):
+        (xa, ya), (xb, yb) = pts[i], pts[(i + 1) % n]
+        mx, my = (xa + xb) / 2, (ya + yb) / 2
+        if my < FLOOR - 30:
+            r = rng.uniform(17, 26)
+            # the sticker outline needs room inside the canvas
+            pebble(min(max(mx, r + OUT + 6), S - r - OUT - 6), my + 4, r)
 
 
 def 砂岩(cv, rng):
@@ -362,47 +439,64 @@ def 紫水晶(cv, rng):
 
 
 def 琥珀(cv, rng):
+    """A drop of resin, set on its round end with the tip curling up: no other
+    ore has a pointed top."""
     c = cv.ctx
-    cx, cy = S / 2, FLOOR - 122
-    pts = blob_points(cx, cy, 128, 118, 10, 0.08, rng, 0.3)
-    pts = [(x, min(y, FLOOR)) for x, y in pts]
-    smooth_poly(c, pts)
-    fill(c, rad(cx - 30, cy - 40, 170, [(0, hexc("ffd36b")), (0.45, hexc("f0a02c")), (0.85, hexc("b85e12")), (1, hexc("8a3e0a"))]))
-    with clipped(c, pts):
-        # a trapped little bug, faint through the resin
-        c.save()
-        c.translate(cx + 10, cy + 14)
-        c.rotate(0.5)
-        bug = (0.45, 0.2, 0.05, 0.6)
-        ellipse(c, 0, 0, 22, 14)
-        fill(c, bug)
-        ellipse(c, -24, 0, 10, 9)
-        fill(c, bug)
-        for sx in (-1, 1):
-            for k in (-10, 0, 10):
-                c.move_to(k, 0)
-                c.line_to(k + 8, sx * 26)
-            stroke(c, bug, 3)
-            c.move_to(-30, 0)
-            c.line_to(-44, sx * 12)
-            stroke(c, bug, 2.5)
-        ellipse(c, 4, -10, 20, 8, -0.3)
-        fill(c, (1, 0.9, 0.7, 0.35))
-        c.restore()
-        # inner flow lines and bubbles
-        for i in range(3):
-            c.move_to(cx - 110, cy - 40 + i * 40)
-            c.curve_to(cx - 40, cy - 70 + i * 40, cx + 40, cy - 10 + i * 40, cx + 120, cy - 50 + i * 40)
-            stroke(c, (1, 0.85, 0.45, 0.25), 6)
-        for _ in range(9):
-            bx, by, br = rng.uniform(cx - 90, cx + 90), rng.uniform(cy - 80, cy + 80), rng.uniform(3, 8)
-            c.arc(bx, by, br, 0, 2 * math.pi)
-            stroke(c, (1, 0.95, 0.75, 0.6), 1.8)
-        smooth_poly(c, pts)
-        stroke(c, (0.5, 0.22, 0.03, 0.55), 18)
-        gloss(c, cx - 50, cy - 62, 50, 24, 0.85)
-        gloss(c, cx + 70, cy + 60, 20, 10, 0.4)
-    sparkle(c, cx - 66, cy - 70, 14)
+    cx, cy = S / 2 - 6, FLOOR - 98
+
+    def drop():
+        c.move_to(214, 34)
+        c.curve_to(196, 80, 262, 120, 258, 180)
+        c.curve_to(254, 250, 206, FLOOR, cx, FLOOR)
+        c.curve_to(90, FLOOR, 46, 262, 44, 196)
+        c.curve_to(42, 128, 110, 98, 158, 84)
+        c.curve_to(192, 74, 206, 60, 214, 34)
+        c.close_path()
+
+    drop()
+    fill(c, rad(cx - 30, cy - 30, 170, [(0, hexc("ffd36b")), (0.45, hexc("f0a02c")), (0.85, hexc("b85e12")), (1, hexc("8a3e0a"))]))
+    c.save()
+    drop()
+    c.clip()
+    # a trapped little bug, faint through the resin
+    c.save()
+    c.translate(cx + 6, cy + 24)
+    c.rotate(0.5)
+    bug = (0.45, 0.2, 0.05, 0.6)
+    ellipse(c, 0, 0, 22, 14)
+    fill(c, bug)
+    ellipse(c, -24, 0, 10, 9)
+    fill(c, bug)
+    for sx in (-1, 1):
+        for k in (-10, 0, 10):
+            c.move_to(k, 0)
+            c.line_to(k + 8, sx * 26)
+        stroke(c, bug, 3)
+        c.move_to(-30, 0)
+        c.line_to(-44, sx * 12)
+        stroke(c, bug, 2.5)
+    ellipse(c, 4, -10, 20, 8, -0.3)
+    fill(c, (1, 0.9, 0.7, 0.35))
+    c.restore()
+    # flow lines following the drip, and bubbles
+    for i in range(3):
+        c.move_to(60, cy - 30 + i * 36)
+        c.curve_to(110, cy - 60 + i * 36, 170, cy - 10 + i * 30, 250, cy - 40 + i * 34)
+        stroke(c, (1, 0.85, 0.45, 0.25), 6)
+    c.move_to(206, 52)
+    c.curve_to(200, 90, 240, 120, 244, 170)
+    stroke(c, (1, 0.9, 0.55, 0.35), 7)
+    for _ in range(9):
+        bx, by, br = rng.uniform(cx - 80, cx + 90), rng.uniform(cy - 50, cy + 80), rng.uniform(3, 8)
+        c.arc(bx, by, br, 0, 2 * math.pi)
+        stroke(c, (1, 0.95, 0.75, 0.6), 1.8)
+    drop()
+    stroke(c, (0.5, 0.22, 0.03, 0.55), 18)
+    gloss(c, cx - 50, cy - 40, 50, 24, 0.85)
+    gloss(c, 200, 74, 12, 22, 0.6, 0.3)
+    gloss(c, cx + 70, cy + 70, 20, 10, 0.4)
+    c.restore()
+    sparkle(c, cx - 62, cy - 50, 14)
 
 
 def 熔岩石(cv, rng):
@@ -465,14 +559,19 @@ def 绿宝石(cv, rng):
 
 
 def 橙宝石(cv, rng):
+    """One big cut stone standing up out of a low slab, table up and point
+    down: the only ore with a faceted gem above its outline."""
+    c = cv.ctx
     col = hexc("ff9422")
-
-    def g(c, pts):
-        gem_round(c, 150, FLOOR - 118, 64, col)
-        gem_round(c, 236, FLOOR - 70, 36, col)
-        gem_round(c, 78, FLOOR - 56, 28, col)
-        sparkle(c, 112, FLOOR - 166, 15)
-    _gem_ore(cv, rng, hexc("b39b7b"), g)
+    stone = hexc("b39b7b")
+    pts = boulder(rng, 0.9, 0.36, 9, 0.1)
+    gem_side(c, 160, FLOOR - 150, 168, 170, col, -0.08)
+    rock(c, pts, stone, rng, facets=3)
+    with clipped(c, pts):
+        speckle(c, rng, bbox(pts), 40, 1.5, 3.5, [rgba(shade(stone, -0.4), 0.5), rgba(shade(stone, 0.35), 0.5)])
+    gem_round(c, 258, FLOOR - 46, 24, col)
+    gem_round(c, 62, FLOOR - 40, 20, col)
+    sparkle(c, 128, FLOOR - 196, 14)
 
 
 def 红宝石(cv, rng):
@@ -528,25 +627,26 @@ def 金矿(cv, rng):
     pts = boulder(rng, 0.86, 0.64, 10, 0.12)
     rock(c, pts, stone, rng, facets=5)
     gold = hexc("ffc928")
-    with clipped(c, pts):
+    # veins and nuggets stay inside a band short of the edge, and the rim is
+    # darkened again over their ends, so no vein runs into the outline
+    inner = inset(pts, 22)
+    with clipped(c, pts), clipped(c, inset(pts, 12)):
         x0, y0, x1, y1 = bbox(pts)
-        for i in range(4):
-            x = x0 + rng.uniform(0, 60)
-            y = y0 + (y1 - y0) * (0.15 + 0.25 * i)
-            c.move_to(x - 30, y)
-            for k in range(6):
-                x += rng.uniform(40, 60)
-                y += rng.uniform(-22, 22)
-                c.line_to(x, y)
-            c.set_source_rgba(*shade(gold, -0.55))
-            c.set_line_width(15)
-            c.stroke_preserve()
-            c.set_source_rgba(*gold)
-            c.set_line_width(9)
-            c.stroke_preserve()
-            c.set_source_rgba(1, 0.96, 0.7, 0.9)
-            c.set_line_width(3)
-            c.stroke()
+        for i in range(3):
+            # each vein starts and ends inside the rock and tapers to a point
+            y = y0 + (y1 - y0) * (0.3 + 0.22 * i)
+            left, right = span_at(inner, y)
+            xa, xb = left + rng.uniform(0, 20), right - rng.uniform(0, 20)
+            n = 5
+            spine = [(xa + (xb - xa) * k / n, y + (rng.uniform(-18, 18) if 0 < k < n else 0)) for k in range(n + 1)]
+            for width, col in ((22, shade(gold, -0.55)), (13, gold), (4, (1, 0.96, 0.7, 0.9))):
+                top, bot = [], []
+                for k, (x, yy) in enumerate(spine):
+                    half = width / 2 * (0.15 + 0.85 * math.sin(math.pi * k / n) ** 0.6)
+                    top.append((x, yy - half))
+                    bot.append((x, yy + half))
+                smooth_poly(c, top + bot[::-1], tension=0.3)
+                fill(c, col)
         for _ in range(6):
             nx, ny = rng.uniform(x0 + 40, x1 - 40), rng.uniform(y0 + 30, y1 - 30)
             r = rng.uniform(14, 24)
@@ -554,6 +654,9 @@ def 金矿(cv, rng):
             smooth_poly(c, npts)
             fill(c, rad(nx - r * 0.3, ny - r * 0.4, r * 1.3, [(0, hexc("fff3a8")), (0.5, gold), (1, hexc("b7780c"))]), preserve=True)
             stroke(c, hexc("6b4205"), 3)
+    with clipped(c, pts):
+        smooth_poly(c, pts)
+        stroke(c, rgba(shade(stone, -0.5), 0.55), 18)
     sparkle(c, 120, FLOOR - 160, 16)
     sparkle(c, 220, FLOOR - 110, 11)
 

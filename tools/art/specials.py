@@ -161,39 +161,88 @@ def 史莱姆(c, rng, H):
 
 
 def 潮汐贝壳(c, rng, H):
-    # a conch, spire to the upper left, opening to the lower right
-    shell = hexc("f6d2c0")
-    c.move_to(40, 60)
-    c.curve_to(80, 50, 200, 80, 226, 150)
-    c.curve_to(240, 200, 200, 232, 160, 222)
-    c.curve_to(120, 214, 60, 150, 40, 60)
-    c.close_path()
-    body(c, shell, 40, 50, 240, 232, 0.45, 0.45, hexc("6a3a2a"))
+    """A whelk held to the ear: a spire of knobbed whorls, a flared pink lip,
+    and the tide coming out of it in rings."""
+    ink = hexc("6a3a2a")
+    shell = hexc("f7dcc6")
+    band = hexc("c9825e")
+    # the shell leaves the right-hand side free for the tide coming out
     c.save()
+    c.translate(-18, 18)
+    c.scale(0.9, 0.9)
+    tip, base = (70, 20), (170, 226)
+    L = math.hypot(base[0] - tip[0], base[1] - tip[1])
+    dx, dy = (base[0] - tip[0]) / L, (base[1] - tip[1]) / L
+    nx, ny = dy, -dx
+
+    def at(t, s):  # t along the axis (0 tip, 1 base), s across it
+        return (tip[0] + dx * L * t + nx * s, tip[1] + dy * L * t + ny * s)
+
+    def whorl(t, r, h):
+        # a rounded band across the axis, its lower edge bulging toward the base
+        pts = []
+        for i in range(24):
+            a = 2 * math.pi * i / 24
+            s = math.cos(a) * r
+            u = math.sin(a) * h * (1.25 if math.sin(a) > 0 else 0.8)
+            pts.append(at(t + u / L, s))
+        return pts
+
+    # body whorl with the siphonal canal running down to the base
+    body_pts = [at(0.42, -58), at(0.56, -70), at(0.72, -56), at(0.86, -26), at(1.0, -6), at(1.0, 6),
+                at(0.86, 30), at(0.7, 64), at(0.52, 72), at(0.42, 58)]
+    smooth_poly(c, body_pts)
+    body(c, shell, 40, 60, 230, 230, 0.45, 0.45, ink)
+    c.save()
+    smooth_poly(c, body_pts)
     c.clip()
-    for i in range(6):
-        t = i / 6
-        x = 60 + t * 140
-        c.move_to(x, 40)
-        c.curve_to(x + 20, 100, x - 10, 160, x + 10, 240)
-        stroke(c, rgba(hexc("c07a60"), 0.7), 5)
+    for k in range(4):
+        t = 0.5 + k * 0.11
+        c.move_to(*at(t, -90))
+        c.curve_to(*at(t + 0.06, -30), *at(t + 0.06, 30), *at(t, 90))
+        stroke(c, rgba(band, 0.55), 7 - k)
     c.restore()
-    c.move_to(150, 150)
-    c.curve_to(190, 130, 228, 160, 214, 200)
-    c.curve_to(200, 226, 160, 220, 150, 200)
-    c.curve_to(170, 190, 176, 170, 150, 150)
-    c.close_path()
-    fill(c, rad(190, 180, 50, [(0, hexc("ffe8f0")), (0.6, hexc("f4a0b8")), (1, hexc("c06080"))]), preserve=True)
-    stroke(c, hexc("6a3a2a"), EDGE)
-    for k in range(3):
-        c.move_to(40 + k * 14, 60 + k * 8)
-        c.line_to(60 + k * 14, 86 + k * 10)
-        stroke(c, hexc("6a3a2a"), 3)
-    gloss(c, 110, 96, 40, 14, 0.6, 0.4)
-    for a in range(3):
-        c.move_to(40 - a * 6, 170 + a * 16)
-        c.curve_to(60 - a * 6, 160 + a * 16, 80 - a * 6, 180 + a * 16, 100 - a * 6, 170 + a * 16)
-        stroke(c, rgba(hexc("6ac8e8"), 0.9), 5)
+    # spire: whorls from the largest down to the tip, each over the one below
+    spire = [(0.4, 56, 20), (0.29, 42, 16), (0.2, 30, 12), (0.12, 20, 9), (0.06, 12, 6)]
+    for i, (t, r, h) in enumerate(spire):
+        pts = whorl(t, r, h)
+        smooth_poly(c, pts)
+        body(c, shell, *at(t, -r), *at(t + 0.1, r), 0.5, 0.4, ink)
+        # the suture band and knobs on the shoulder
+        c.move_to(*at(t + h * 0.2 / L, -r * 0.9))
+        c.curve_to(*at(t + h * 1.1 / L, -r * 0.3), *at(t + h * 1.1 / L, r * 0.3), *at(t + h * 0.2 / L, r * 0.9))
+        stroke(c, rgba(band, 0.7), 4 if i < 2 else 3)
+        if i < 3:
+            for s in (-0.55, 0.0, 0.55):
+                x, y = at(t - h * 0.55 / L, r * s)
+                c.arc(x, y, 5.5 - i, 0, 2 * math.pi)
+                fill(c, shade(shell, 0.35), preserve=True)
+                stroke(c, rgba(ink, 0.8), 2)
+    # the opening: flared outer lip and the glossy pink throat
+    lip = [at(0.44, 40), at(0.5, 96), at(0.68, 108), at(0.86, 74), at(0.96, 22), at(0.8, 10), at(0.58, 14)]
+    smooth_poly(c, lip)
+    body(c, hexc("fff1e6"), 120, 80, 250, 230, 0.3, 0.35, ink)
+    throat = [at(0.5, 30), at(0.56, 74), at(0.7, 86), at(0.84, 58), at(0.9, 24), at(0.7, 16)]
+    smooth_poly(c, throat)
+    fill(c, rad(*at(0.62, 36), 60, [(0, hexc("ffe3ec")), (0.55, hexc("f49ab4")), (1, hexc("b8506e"))]), preserve=True)
+    stroke(c, rgba(ink, 0.9), 2.5)
+    gloss(c, *at(0.62, 58), 18, 8, 0.75, 0.9)
+    gloss(c, 96, 92, 26, 10, 0.55, 1.0)
+    ox, oy = c.user_to_device(*at(0.7, 64))
+    c.restore()
+    ox, oy = c.device_to_user(ox, oy)
+    # the tide pushing out of it, ring after ring
+    out = math.atan2(ny, nx)
+    for i, r in enumerate((44, 61, 78)):
+        a = 0.95 - 0.22 * i
+        for w, col in ((9 - 1.5 * i, hexc("1e6a92")), (4.5 - i, hexc("8fdcf4"))):
+            c.arc(ox, oy, r, out - 0.75, out + 0.75)
+            stroke(c, rgba(col, a), w)
+    for u, v, r in ((90, -0.9, 4.5), (66, -1.05, 3)):
+        x, y = ox + math.cos(out + v) * u, oy + math.sin(out + v) * u
+        c.arc(x, y, r, 0, 2 * math.pi)
+        fill(c, hexc("9fe2f6"), preserve=True)
+        stroke(c, hexc("1e6a92"), 1.8)
 
 
 def 甜甜圈(c, rng, H):

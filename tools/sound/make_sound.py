@@ -13,6 +13,9 @@ import wave
 import numpy as np
 
 SR = 44100
+# Effects peak at -6 dBFS: the game often starts two at once (a strike and
+# the break), and the sum must stay clear of full scale.
+HEADROOM = 10 ** (-6 / 20)
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "游戏音效")
 
@@ -34,7 +37,7 @@ def fades(x, fin=0.002, fout=0.03):
     return x
 
 
-def norm(x, peak=0.89):
+def norm(x, peak=HEADROOM):
     return x * (peak / max(1e-9, np.max(np.abs(x))))
 
 
@@ -63,31 +66,49 @@ def bell(t, f, decay, partials=((1, 1.0), (2.0, 0.35), (3.01, 0.18), (4.2, 0.08)
 # --- effects ----------------------------------------------------------------
 
 def strike(rng):
-    # Pitched from x0.45 to x1.75 by the game: the body sits mid-range and
-    # the stony partials are inharmonic, so neither end turns to mud or hiss.
+    # Pitched from x0.45 to x1.7 by the game, so nothing here sits low enough
+    # to vanish on a phone speaker at the bottom of that range. What carries
+    # is the steel point meeting stone: a few milliseconds of bright grit and
+    # the pick head ringing at inharmonic partials, over a short mid knock.
     t = t_axis(0.24)
-    body = sweep(t, 640, 420, 0.02) * env(t, 0.001, 0.045)
-    stone = sum(a * np.sin(2 * np.pi * f * t) * env(t, 0.0005, d)
-                for f, a, d in ((1230, 0.5, 0.05), (1870, 0.35, 0.035), (2650, 0.25, 0.025), (3420, 0.12, 0.018)))
-    click = bandnoise(rng, len(t), 1500, 9000) * env(t, 0.0003, 0.006)
-    thump = np.sin(2 * np.pi * 150 * t) * env(t, 0.002, 0.03)
-    return fades(norm(body + 0.8 * stone + 0.7 * click + 0.4 * thump), 0.0008, 0.04)
+    n = len(t)
+    tick = bandnoise(rng, n, 2200, 7500) * env(t, 0.0002, 0.0035)
+    ring = sum(a * np.sin(2 * np.pi * f * t) * env(t, 0.0003, d)
+               for f, a, d in ((2380, 0.8, 0.034), (3170, 0.7, 0.026), (4310, 0.5, 0.018), (5560, 0.25, 0.012)))
+    knock = sweep(t, 980, 640, 0.012) * env(t, 0.0008, 0.03)
+    grit = bandnoise(rng, n, 700, 2600) * env(t, 0.0004, 0.014)
+    x = tick + 0.6 * ring + 0.65 * knock + 0.35 * grit
+    # rounding off the first peaks buys loudness under the -6 dB ceiling
+    return fades(norm(np.tanh(2.2 * norm(x, 1.0))), 0.0006, 0.04)
 
 
 def shatter(rng):
+    # Phones drop everything under ~250 Hz, so the break is a crunch in the
+    # mid range (the rock splitting in a burst of short cracks), a knock just
+    # above the speaker's floor, and bright debris settling.
     t = t_axis(0.75)
-    x = bandnoise(rng, len(t), 300, 8000) * env(t, 0.0005, 0.03)
-    x += 0.9 * sweep(t, 160, 70, 0.05) * env(t, 0.002, 0.12)
+    n = len(t)
+    x = 0.8 * bandnoise(rng, n, 450, 3800) * env(t, 0.0004, 0.02)
+    x += 0.55 * sweep(t, 480, 330, 0.03) * env(t, 0.0015, 0.04)
+    for _ in range(16):
+        st = rng.uniform(0.0, 0.11) ** 1.3 / 0.11 ** 0.3
+        centre = rng.uniform(600, 2600)
+        gt = t_axis(0.04)
+        grain = bandnoise(rng, len(gt), centre * 0.7, centre * 1.5) * env(gt, 0.0003, rng.uniform(0.004, 0.01))
+        s = int(st * SR)
+        x[s:s + len(gt)] += rng.uniform(0.35, 0.7) * grain[:n - s]
+    # saturating the cluster thickens it into one crunch instead of clicks
+    x = np.tanh(2.2 * x)
     # falling debris: little bright grains thinning out
-    for i in range(34):
-        st = 0.02 + (rng.random() ** 1.6) * 0.6
-        f = rng.uniform(1400, 5200)
+    for _ in range(30):
+        st = 0.05 + (rng.random() ** 1.6) * 0.58
+        f = rng.uniform(1300, 4800)
         gt = t_axis(0.05)
         grain = np.sin(2 * np.pi * f * gt) * env(gt, 0.0005, rng.uniform(0.006, 0.018))
-        grain += 0.5 * bandnoise(rng, len(gt), 2000, 9000) * env(gt, 0.0003, 0.004)
-        a = 0.55 * (1 - st / 0.7) * rng.uniform(0.4, 1)
+        grain += 0.6 * bandnoise(rng, len(gt), 1500, 7000) * env(gt, 0.0003, 0.004)
+        a = 0.4 * (1 - st / 0.7) * rng.uniform(0.4, 1)
         s = int(st * SR)
-        x[s:s + len(gt)] += a * grain[:len(x) - s]
+        x[s:s + len(gt)] += a * grain[:n - s]
     return fades(norm(x), 0.0008, 0.08)
 
 
@@ -102,7 +123,7 @@ def upgrade(rng):
     for i in range(6):
         s = int((0.25 + i * 0.06) * SR)
         nt = t[:len(t) - s]
-        x[s:] += 0.12 * np.sin(2 * np.pi * 2093 * (1 + 0.5 * (i % 3)) * nt) * env(nt, 0.002, 0.12)
+        x[s:] += 0.18 * np.sin(2 * np.pi * 2093 * (1 + 0.5 * (i % 3)) * nt) * env(nt, 0.002, 0.12)
     return fades(norm(x), 0.002, 0.12)
 
 
@@ -135,7 +156,8 @@ def reward(rng):
 
 def get_hit(rng):
     t = t_axis(0.36)
-    bonk = sweep(t, 900, 240, 0.05)
+    # the glide stops above 300 Hz: lower, a phone would swallow its tail
+    bonk = sweep(t, 900, 330, 0.05)
     bonk = (np.tanh(2.2 * bonk)) * env(t, 0.001, 0.09)
     squeak = np.zeros_like(t)
     s = int(0.07 * SR)
@@ -147,9 +169,9 @@ def get_hit(rng):
 
 def click(rng):
     t = t_axis(0.07)
-    x = sweep(t, 1500, 850, 0.008) * env(t, 0.0006, 0.014)
-    x += 0.25 * bandnoise(rng, len(t), 2000, 10000) * env(t, 0.0002, 0.002)
-    return fades(norm(x, 0.8), 0.0005, 0.02)
+    x = sweep(t, 1800, 950, 0.008) * env(t, 0.0006, 0.014)
+    x += 0.5 * bandnoise(rng, len(t), 2000, 8000) * env(t, 0.0002, 0.0025)
+    return fades(norm(x), 0.0005, 0.02)
 
 
 EFFECTS = {"击中": strike, "碎裂": shatter, "升级": upgrade, "卖出": sell, "奖励": reward, "挨打": get_hit, "点击": click}
@@ -206,95 +228,136 @@ def add(buf, start, sig):
 def marimba(f, dur):
     t = t_axis(dur + 0.5)
     x = np.sin(2 * np.pi * f * t) * env(t, 0.002, 0.32 + dur * 0.3)
-    x += 0.22 * np.sin(2 * np.pi * f * 4.0 * t) * env(t, 0.001, 0.05)
-    x += 0.08 * np.sin(2 * np.pi * f * 2.0 * t) * env(t, 0.002, 0.2)
+    # the bar's bright overtones: short, but they are what a phone plays
+    x += 0.55 * np.sin(2 * np.pi * f * 4.0 * t) * env(t, 0.001, 0.09)
+    x += 0.2 * np.sin(2 * np.pi * f * 9.9 * t) * env(t, 0.0005, 0.025)
+    x += 0.1 * np.sin(2 * np.pi * f * 2.0 * t) * env(t, 0.002, 0.2)
     return x
+
+
+def glock(f):
+    t = t_axis(0.6)
+    return bell(t, f, 0.25, ((1, 1.0), (2.76, 0.3), (5.4, 0.12))) * env(t, 0.0008, 0.35)
 
 
 def pluck(f, dur=0.6):
     t = t_axis(dur)
     x = np.zeros_like(t)
-    for n in range(1, 9):
+    for n in range(1, 13):
         x += (1 / n) * np.sin(2 * np.pi * f * n * t) * np.exp(-t * (3 + 2.2 * n))
     return x * np.clip(t / 0.002, 0, 1)
 
 
 def bass(f, dur):
+    # A plucked bass an octave above where a club would put it, rich in
+    # harmonics: a phone speaker drops the fundamental and the ear fills it
+    # in from the overtones.
     t = t_axis(dur + 0.15)
-    x = np.sin(2 * np.pi * f * t) + 0.3 * np.sin(2 * np.pi * 2 * f * t) + 0.1 * np.sin(2 * np.pi * 3 * f * t)
-    e = np.clip(t / 0.006, 0, 1) * np.exp(-t / 0.5)
+    x = sum((0.8 ** (n - 1)) * np.sin(2 * np.pi * n * f * t) * np.exp(-t * 2.5 * n) for n in range(1, 7))
+    e = np.clip(t / 0.004, 0, 1) * np.exp(-t / 0.45)
     e *= np.clip((dur + 0.15 - t) / 0.08, 0, 1)
     return x * e
 
 
-def kick():
-    t = t_axis(0.25)
-    return sweep(t, 150, 48, 0.03) * env(t, 0.001, 0.12)
+def kick(rng):
+    # short and tuned high, with a beater click: a sub kick is silence on a phone
+    t = t_axis(0.2)
+    body = np.tanh(2.5 * sweep(t, 260, 100, 0.016)) * env(t, 0.001, 0.055)
+    beater = bandnoise(rng, len(t), 1500, 6000) * env(t, 0.0003, 0.005)
+    return body + 0.9 * beater
 
 
 def snare(rng):
     t = t_axis(0.22)
-    return 0.6 * bandnoise(rng, len(t), 900, 9000) * env(t, 0.001, 0.06) + 0.4 * np.sin(2 * np.pi * 210 * t) * env(t, 0.001, 0.04)
+    return (0.75 * bandnoise(rng, len(t), 1200, 9000) * env(t, 0.001, 0.07)
+            + 0.35 * np.sin(2 * np.pi * 240 * t) * env(t, 0.001, 0.035))
 
 
 def hat(rng, open_=False):
-    t = t_axis(0.12 if open_ else 0.05)
-    return bandnoise(rng, len(t), 6000, 16000) * env(t, 0.0005, 0.04 if open_ else 0.012)
+    t = t_axis(0.14 if open_ else 0.05)
+    return bandnoise(rng, len(t), 5000, 14000) * env(t, 0.0005, 0.05 if open_ else 0.012)
 
 
-def music(rng):
+def shaker(rng):
+    t = t_axis(0.06)
+    return bandnoise(rng, len(t), 3500, 9000) * env(t, 0.006, 0.012)
+
+
+def soft_knee(x, knee):
+    """Unchanged up to knee, then bending smoothly towards 1."""
+    a = np.abs(x)
+    over = knee + (1 - knee) * np.tanh((a - knee) / (1 - knee))
+    return np.where(a > knee, np.sign(x) * over, x)
+
+
+def circular_highpass(x, fc):
+    """Rolls off below fc (4th order, zero phase) over the whole loop at once:
+    filtering in the frequency domain of a circular buffer keeps the seam."""
+    spectrum = np.fft.rfft(x, axis=0)
+    r = (np.fft.rfftfreq(len(x), 1 / SR) / fc) ** 4
+    spectrum *= (r / np.sqrt(1 + r ** 2))[:, None]
+    return np.fft.irfft(spectrum, len(x), axis=0)
+
+
+def music(rng, parts=None):
+    """The loop; `parts` keeps only the named parts (for balancing the mix)."""
     L = np.zeros(LOOP)
     R = np.zeros(LOOP)
 
-    def put(sig, start, gain, pan):
+    def put(part, sig, start, gain, pan):
+        if parts is not None and part not in parts:
+            return
         add(L, start, sig * gain * np.sqrt(1 - pan))
         add(R, start, sig * gain * np.sqrt(pan))
 
-    k, sn = kick(), snare(rng)
+    k, sn = kick(rng), snare(rng)
     hats = [hat(rng) for _ in range(4)]
+    shakes = [shaker(rng) for _ in range(4)]
     ohat = hat(rng, True)
     for bar in range(BARS):
         b0 = bar * 4 * BEAT
         root = CHORDS[PROGRESSION[bar]]
         base = 48  # C3
         section = bar // 8
-        # drums: sparse in the first bars of the loop so the restart breathes
         for beat in range(4):
             s = b0 + beat * BEAT
             if beat in (0, 2) or (section == 1 and beat == 3 and bar % 2):
-                put(k, s, 0.9, 0.5)
+                put("kick", k, s, 0.7, 0.5)
             if beat in (1, 3):
-                put(sn, s, 0.42, 0.55)
+                put("snare", sn, s, 2.0, 0.55)
             for e in range(2):
                 h = hats[(bar + beat + e) % 4]
-                put(ohat if (e == 1 and beat == 3 and bar % 4 == 3) else h, s + e * EIGHTH, 0.16 if e else 0.1, 0.65)
+                put("hats", ohat if (e == 1 and beat == 3 and bar % 4 == 3) else h, s + e * EIGHTH, 1.4 if e else 0.9, 0.65)
+            # sixteenth shaker from the second section on keeps the loop moving
+            if section >= 1:
+                for q in range(4):
+                    put("shaker", shakes[(beat + q) % 4], s + q * (BEAT // 4), 0.7 if q % 2 else 0.35, 0.3)
         # bass: root on 1 and 3, octave bounce on the "and" of 2 and 4
         for beat, octave, ln in ((0, 0, 1.2), (1.5, 12, 0.4), (2, 0, 1.2), (3.5, 12, 0.4)):
-            f = hz(base - 12 + root[0] + octave)
-            put(bass(f, ln * 60 / BPM), b0 + int(beat * BEAT), 0.55, 0.5)
+            f = hz(base + root[0] + octave)
+            put("bass", bass(f, ln * 60 / BPM), b0 + int(beat * BEAT), 0.4, 0.5)
         # off-beat ukulele-style strums
         for beat in range(4):
             s = b0 + beat * BEAT + EIGHTH
             for i, iv in enumerate(root):
                 f = hz(base + 12 + iv)
-                put(pluck(f), s + i * int(0.012 * SR), 0.16, 0.3)
+                put("strum", pluck(f), s + i * int(0.012 * SR), 0.2, 0.3)
         # soft pad under sections B and C for lift
         if section in (1, 3):
             t = t_axis(4 * 60 / BPM)
             pad = sum(np.sin(2 * np.pi * hz(base + 12 + iv) * (1 + d) * t) for iv in root for d in (-0.003, 0.003))
             pad *= np.clip(t / 0.4, 0, 1) * np.clip((t[-1] - t) / 0.4, 0, 1)
-            put(pad, b0, 0.035, 0.5)
-        # melody
+            put("pad", pad, b0, 0.035, 0.5)
+        # melody, with a glockenspiel an octave up from the second time round
         pos = 0
         for tok in MELODY[bar].split():
             name, ln = tok.split(":")
             ln = int(ln)
             if name != "r":
                 f = hz(midi(name))
-                put(marimba(f, ln * EIGHTH / SR), b0 + pos * EIGHTH, 0.34, 0.42)
-                if section == 2:
-                    # glockenspiel doubling the second time round
-                    put(marimba(f * 2, 0.05), b0 + pos * EIGHTH, 0.08, 0.6)
+                put("melody", marimba(f, ln * EIGHTH / SR), b0 + pos * EIGHTH, 0.42, 0.42)
+                if section >= 1:
+                    put("glock", glock(f * 2), b0 + pos * EIGHTH, 0.45 if section == 2 else 0.32, 0.6)
             pos += ln
         assert pos == 8, (bar, MELODY[bar])
 
@@ -310,8 +373,15 @@ def music(rng):
         irp[:n] = ir
         wet = np.fft.irfft(np.fft.rfft(ch) * np.fft.rfft(irp), LOOP)
         out.append(ch + 0.22 * wet)
-    st = np.stack(out, axis=1)
-    return st * (0.89 / np.max(np.abs(st)))
+    st = circular_highpass(np.stack(out, axis=1), 110)
+    if parts is not None:
+        return st
+    # the few drum hits that stick out get rounded off (sample by sample, so
+    # the seam stays whole), which lets the whole loop sit louder
+    st = soft_knee(1.6 * st / np.max(np.abs(st)), 0.4)
+    # the music peaks 3 dB down so that alone at full volume it passes the
+    # mixer's limiter untouched
+    return st * (10 ** (-3 / 20) / np.max(np.abs(st)))
 
 
 # --- output -----------------------------------------------------------------
