@@ -7,6 +7,7 @@
 #include "游戏代码/开始界面.h"
 #include "游戏代码/游戏主界面.h"
 #include "游戏代码/石头.h"
+#include "游戏代码/科技界面.h"
 
 namespace 游戏 {
 void 注册() {
@@ -16,6 +17,7 @@ void 注册() {
   r.register_class("开始界面", [] { return std::make_unique<开始界面>(); });
   r.register_class("加载界面", [] { return std::make_unique<加载界面>(); });
   r.register_class("图鉴界面", [] { return std::make_unique<图鉴界面>(); });
+  r.register_class("科技界面", [] { return std::make_unique<科技界面>(); });
 }
 void 收尾() { 存档::等写完(); }
 }  // namespace 游戏
