@@ -17,6 +17,7 @@
 #include "游戏代码/子系统/楼层系统.h"
 #include "游戏代码/子系统/矿场系统.h"
 #include "游戏代码/子系统/矿石系统.h"
+#include "游戏代码/子系统/科技系统.h"
 #include "游戏代码/子系统/连击系统.h"
 #include "游戏代码/子系统/金币系统.h"
 
@@ -41,10 +42,12 @@ void 游戏主界面::装全套(游戏主界面& 屏) {
   // Coins first: everything after may spend. Cards before what they sell;
   // floors before what reads the floor table as it loads.
   屏.金币 = 屏.装上(std::make_unique<金币系统>(屏));
+  屏.抽屉 = 屏.装上(std::make_unique<抽屉系统>(屏));
   屏.卡片 = 屏.装上(std::make_unique<卡片系统>(屏));
+  // Techs load before the floors: abyss_luck shapes the floor table.
+  屏.科技 = 屏.装上(std::make_unique<科技系统>(屏));
   屏.楼层 = 屏.装上(std::make_unique<楼层系统>(屏));
   屏.矿石 = 屏.装上(std::make_unique<矿石系统>(屏));
-  屏.抽屉 = 屏.装上(std::make_unique<抽屉系统>(屏));
   屏.矿场 = 屏.装上(std::make_unique<矿场系统>(屏));
   屏.图鉴 = 屏.装上(std::make_unique<图鉴系统>(屏));
   屏.连击 = 屏.装上(std::make_unique<连击系统>(屏));

@@ -24,6 +24,7 @@ class 连击系统;
 class 卡片系统;
 class 矿石系统;
 class 楼层系统;
+class 科技系统;
 
 class 游戏主界面 : public eng::Control {
  public:
@@ -47,10 +48,11 @@ class 游戏主界面 : public eng::Control {
 
   // The subsystems, in start-up order; null when not installed.
   金币系统* 金币 = nullptr;
+  抽屉系统* 抽屉 = nullptr;
   卡片系统* 卡片 = nullptr;
+  科技系统* 科技 = nullptr;
   楼层系统* 楼层 = nullptr;
   矿石系统* 矿石 = nullptr;
-  抽屉系统* 抽屉 = nullptr;
   矿场系统* 矿场 = nullptr;
   图鉴系统* 图鉴 = nullptr;
   连击系统* 连击 = nullptr;

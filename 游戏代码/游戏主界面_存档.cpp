@@ -25,10 +25,7 @@ Json 空对象() { return Json::object(); }
 void 补上待建的键(Json& o) {
   const std::pair<const char*, Json> 顶层[] = {
       {"评价", ""},
-      {"科技", Json::array()},
-      {"科技树", false},
       {"助手", 0},
-      {"助手天赋", 空对象()},
       {"助手名字", Json::array()},
       {"外星人", false},
       {"下次可买", 空对象()},

@@ -56,8 +56,9 @@ struct 图鉴状态 {
 };
 
 struct 科技状态 {
-  std::set<std::string, std::less<>> 已有{};       // owned tech ids
+  std::set<std::string, std::less<>> 已有{};       // owned plain techs (never a talent)
   std::map<std::string, int, std::less<>> 天赋{};  // talent id → level
+  bool _科技树已解锁 = false;                      // the tech-tree card bought this life
 };
 
 struct 转生状态 {

@@ -372,7 +372,7 @@ TEST_F(存档测试, KeysThisBuildCannotReadYetAreCarriedThrough) {
       {"chest records", R"({"宝箱":{"开过":{},"钥匙掉过":{"木头钥匙":true},"发过":{}}})", "宝箱",
        R"({"开过":{},"钥匙掉过":{"木头钥匙":true},"发过":{}})"},
       {"assistants", R"({"助手":2,"助手名字":["阿福"]})", "助手", "2"},
-      {"techs", R"({"科技":["auto"]})", "科技", R"(["auto"])"},
+      {"techs", R"({"科技":["auto"]})", "科技", R"(["auto","core"])"},
       {"rebirths", R"({"转生":2})", "转生", "2"},
       {"music volume", R"({"设置":{"音乐":0.3}})", "音乐", "0.3"},
       {"achievements with a version", R"({"设置":{"成就":["a"],"成就版本":1}})", "成就",

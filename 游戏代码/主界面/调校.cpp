@@ -15,6 +15,7 @@
   r.read("金币飞行时长", t.金币飞行时长);
   r.read("金币旋转圈数", t.金币旋转圈数);
   r.read("撒币上限", t.撒币上限);
+  r.read("科技树花费", t.科技树花费);
   r.read("显示刷新区域", t.显示刷新区域);
   r.read("stiffness", t.抽屉弹性);
   r.read("damping", t.抽屉阻尼);

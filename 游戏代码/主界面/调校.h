@@ -17,6 +17,7 @@ struct 主界面调校 {
   double 金币飞行时长 = 0.8;
   double 金币旋转圈数 = 2.5;
   int 撒币上限 = 30;
+  int 科技树花费 = 150;
   bool 显示刷新区域 = false;
   double 抽屉弹性 = 180;  // "stiffness"
   double 抽屉阻尼 = 17;   // "damping"

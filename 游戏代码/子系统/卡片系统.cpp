@@ -108,9 +108,6 @@ void 价格卡::藏价格() {
 void 卡片系统::_登记待建的卡() {
   // What these cards sell arrives with its subsystem, which registers the
   // card again in full; until then a tap only answers with a bounce.
-  登记({.名字 = "科技树",
-        .缺失提示 = "没找到「科技树」卡片，科技入口会一直是锁着的（检查场景里节点的名字和层级）",
-        .刷新顺序 = 10});
   // The core card may sit anywhere; the mutation and star-apple cards come with it.
   if (登记({.名字 = "科技核心",
             .缺失提示 = "没找到「科技核心」卡片，买核心的功能停用（检查场景里节点的名字和层级）",
@@ -215,7 +212,7 @@ void 卡片系统::_刷新(登记项& 项) {
   bool 够 = 状态().金币._金币 >= *价;
   项.价->写价格(*价, 够);
   if (d.够钱时弹) {
-    if (项.刷过 && 够 && !项.够钱) 屏._弹一下(卡);
+    if (项.刷过 && 够 && !项.够钱) 屏._弹一下(d.弹的 ? d.弹的 : 卡);
     项.够钱 = 够;
     项.刷过 = true;
   }
@@ -224,13 +221,8 @@ void 卡片系统::_刷新(登记项& 项) {
 void 卡片系统::_点了(登记项& 项) {
   const 卡片定义& d = 项.定义;
   eng::Control* 卡 = 项.卡;
-  if (!d.价格) {
-    if (d.点按)
-      d.点按();
-    else
-      屏._弹一下(卡);
-    return;
-  }
+  if (d.点按) return d.点按();
+  if (!d.价格) return 屏._弹一下(卡);
   std::optional<int64_t> 价 = d.价格();
   if (!价) {
     if (d.卖完时点)

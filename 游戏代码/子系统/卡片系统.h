@@ -31,8 +31,10 @@ struct 卡片定义 {
   std::function<std::optional<int64_t>()> 价格{};
   std::function<void()> 买{};
   std::function<void()> 卖完时点{};  // a tap on a complete card; none: it flies out
-  bool 够钱时弹 = false;  // bounces when it turns affordable (never on its first refresh)
-  // A card with no price: its whole action (none: it bounces).
+  bool 够钱时弹 = false;      // bounces when it turns affordable (never on its first refresh)
+  eng::Node* 弹的 = nullptr;  // what bounces then; none: the card
+  // The card's whole tap action, instead of the shared purchase (a card with
+  // no price and no action bounces).
   std::function<void()> 点按{};
 };
 

@@ -43,7 +43,11 @@ const 楼层行* 当前楼层(const 游戏状态& s) {
     _刷新石头();
   });
   屏.事件.数值变了.connect(this, [this] { _刷新石头(); });
-  屏.事件.科技变了.connect(this, [this] { _刷新自动挖矿(); });
+  屏.事件.科技变了.connect(this, [this] {
+    _应用科技到石头();
+    _刷新石头();  // so a bigger field takes effect at once
+    _刷新自动挖矿();
+  });
   屏.事件.抽屉开合.connect(this, [this](bool) { _布置矿场(); });
 }
 
@@ -320,6 +324,18 @@ void 矿场系统::_清空石头() {
   }
   _收走地上掉落();
   状态().矿场._石头数 = 0;
+}
+
+void 矿场系统::_应用科技到石头() {
+  const 游戏状态& s = 状态();
+  for (石头* 石 : _活石头()) {
+    // Hardness from the kind's own, keeping the damage already dealt.
+    if (const 矿石表::矿种* 种 = 矿石表::_找矿种(石->矿种名))
+      石->设置硬度(数值::_当前硬度(s, 种->硬度));
+    石->设置镐力(数值::_当前镐力(s), 数值::_暴击率(s), 数值::_暴击倍(s));
+    石->设置粘液科技(数值::_科(s, "slime_ward") ? 6 : 12, 数值::_科(s, "slime_bane"));
+    石->设科技(数值::_科(s, "rock_break"), 数值::_科(s, "weak_point"));
+  }
 }
 
 void 矿场系统::_刷新自动挖矿() {

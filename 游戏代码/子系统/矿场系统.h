@@ -35,6 +35,7 @@ class 矿场系统 : public 子系统 {
   void _清空石头();
   void _布置矿场();
   void _刷新自动挖矿();
+  void _应用科技到石头();  // every live rock takes the current tech values
   std::vector<石头*> _活石头() const;
   eng::Vec2 _到场上(eng::Vec2 屏幕位置) const;
   // The next rock made stands here (a meteor's transform), in field coordinates.

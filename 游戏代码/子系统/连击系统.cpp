@@ -44,6 +44,7 @@ bool 还能敲(const 石头* 石) { return 石 && !石->已碎() && 石->is_in_g
     if (!碎.特殊效果.empty()) _放特殊矿效果(碎.特殊效果, 碎.中心);
   });
   事.数值变了.connect(this, [this] { _查里程碑(); });
+  事.科技变了.connect(this, [this] { _查里程碑(); });
   事.楼层变了.connect(this, [this](int) {
     if (!数值::_科(状态(), "no_break")) 状态().连击._连击 = 0;
     if (_连击计时) _连击计时->stop();

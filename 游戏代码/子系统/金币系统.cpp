@@ -43,6 +43,7 @@ constexpr Color kWE描边{0.1f, 0.06f, 0.02f, 0.9f};
   屏.事件.金币变了.connect(this, [this](int64_t) { _金币变了(); });
   屏.事件.数值变了.connect(this, [this] { _刷镐力字(); });
   屏.事件.楼层变了.connect(this, [this](int) { _刷镐力字(); });
+  屏.事件.科技变了.connect(this, [this] { _刷镐力字(); });
 }
 
 void 金币系统::读档(const eng::Json* o) {
