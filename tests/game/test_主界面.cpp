@@ -71,13 +71,13 @@ TEST_F(主界面测试, ABrokenRockPaysWhenItsLastCoinLands) {
   石->敲一下(1000, true);
   帧();
   ASSERT_TRUE(s->_世界金币层);
-  EXPECT_EQ(s->_世界金币层->child_count(), 30u) << "at most 30 coins are shown";
+  EXPECT_EQ(s->金币->在飞的金币(), 30u) << "at most 30 coins are shown";
   EXPECT_EQ(s->_状态.金币._金币, 0) << "nothing is credited before the coins arrive";
   EXPECT_EQ(s->_状态.矿场._石头数, 2);
   秒(2.5);
   EXPECT_EQ(s->_状态.金币._金币, 100);
   EXPECT_EQ(s->金币->部件.金币数值->text(), "100");
-  EXPECT_EQ(s->_世界金币层->child_count(), 0u);
+  EXPECT_EQ(s->金币->在飞的金币(), 0u);
   EXPECT_EQ(s->_状态.图鉴._图鉴已见.count(种), 1u) << "the kind is recorded";
 }
 

@@ -21,11 +21,7 @@ class 卡片测试 : public 主界面测试 {
   static std::string 价(游戏主界面* s) {
     return 矿石卡(s)->get<eng::Label>("所需金币/名字")->text();
   }
-  int 飞的金币(游戏主界面* s) {
-    int n = 0;
-    for (eng::Node* c : s->_特效层->children()) n += dynamic_cast<eng::TextureRect*>(c) != nullptr;
-    return n;
-  }
+  static size_t 飞的金币(游戏主界面* s) { return s->金币->在飞的金币(); }
 };
 }  // namespace
 
@@ -72,9 +68,9 @@ TEST_F(卡片测试, BuyingTakesThePriceAtOnceAndCoinsFlyToTheCard) {
   EXPECT_EQ(s->_状态.矿石._矿石等级, 2);
   EXPECT_EQ(矿石卡(s)->get<eng::Label>("等级")->text(), "2/30");
   EXPECT_EQ(价(s), "40");
-  EXPECT_EQ(飞的金币(s), 4);
+  EXPECT_EQ(飞的金币(s), 4u);
   秒(1.5);
-  EXPECT_EQ(飞的金币(s), 0);
+  EXPECT_EQ(飞的金币(s), 0u);
   // With the drawer closed the larger field holds one more rock per level.
   s->抽屉->toggle_menu();
   s->矿场->_刷新石头();

@@ -188,7 +188,7 @@ TEST_F(连击测试, CriticalTapFlashesWithTheSettingAndPaysACoinWithBoomCoin) {
     EXPECT_EQ(有闪, e.闪光);
     EXPECT_EQ(s->_状态.金币._金币, e.金币科技 ? 1 : 0) << "the coin is there at once";
     EXPECT_EQ(s->金币->部件.金币数值->text(), e.金币科技 ? "1" : "0");
-    EXPECT_EQ(s->_世界金币层->child_count(), 0u) << "no coin flies";
+    EXPECT_EQ(s->金币->在飞的金币(), 0u) << "no coin flies";
     秒(0.3);
     EXPECT_EQ(s->_特效层->find_child("白闪"), nullptr);
   }
@@ -222,7 +222,7 @@ TEST_F(连击测试, CritSplashStrikesNeighboursAndTheStruckRockBreaksOnce) {
     EXPECT_EQ(s->_状态.连击._连击, 1) << "the splash does not count for the combo";
     EXPECT_EQ(乙->剩余硬度, 1000 - 5);
     EXPECT_EQ(丙->剩余硬度, 1000);
-    EXPECT_EQ(s->_世界金币层->child_count(), 3u);
+    EXPECT_EQ(s->金币->在飞的金币(), 3u);
     秒(2.5);
     EXPECT_EQ(s->_状态.金币._金币, 3) << "paid exactly once";
   }

@@ -153,38 +153,33 @@ void 金币系统::_飞一枚金币(Vec2 起点, Vec2 终点, std::function<void
     if (到达) 到达();
     return;
   }
-  if (时长 < 0) 时长 = 屏.调校().金币飞行时长;
-  double 圈数 = 屏.调校().金币旋转圈数;
-  auto 币 = std::make_unique<eng::TextureRect>();
-  币->set_texture(部件.金币图标->texture());
-  币->set_stretch_mode(eng::StretchMode::keep_aspect_centered);
-  Vec2 大小{54, 54};
-  币->set_size(大小);
-  币->set_pivot(大小 * 0.5f);
-  币->set_mouse_filter(eng::MouseFilter::ignore);
-  Vec2 半 = 大小 * 0.5f;
-  Vec2 a = 层->to_local(起点) - 半, b = 层->to_local(终点) - 半;
-  Vec2 控制 = (a + b) * 0.5f + Vec2{0, static_cast<float>(弧高)};
-  币->set_position(a);
-  币->set_scale({static_cast<float>(缩放), static_cast<float>(缩放)});
-  eng::TextureRect* p = 层->add(std::move(币));
-  auto t = p->create_tween();
-  auto& step = t->tween_method(
-      [p, a, b, 控制, 圈数, 缩放, 收缩](double u) {
-        float q = static_cast<float>(u), iq = 1 - q;
-        p->set_position(a * (iq * iq) + 控制 * (2 * iq * q) + b * (q * q));
-        double 角 = u * 2 * eng::kPi * 圈数;
-        float k = static_cast<float>((1 + (收缩 - 1) * u) * 缩放);
-        p->set_scale({static_cast<float>(std::cos(角)) * k, k});
-        p->set_rotation(static_cast<float>(0.16 * std::sin(角)));
-      },
-      0.0, 1.0, 时长);
-  step.set_trans(Trans::sine).set_ease(Ease::in_out);
-  if (延迟 > 0) step.set_delay(延迟);
-  t->tween_callback([w = p->weak(), 到达] {
-    if (到达) 到达();
-    if (w) w->queue_free();
-  });
+  金币粒子* 群 = _粒子(层);
+  群->放飞({.起点 = 层->to_local(起点),
+            .终点 = 层->to_local(终点),
+            .弧高 = 弧高,
+            .延迟 = 延迟,
+            .时长 = 时长 < 0 ? 屏.调校().金币飞行时长 : 时长,
+            .圈数 = 屏.调校().金币旋转圈数,
+            .缩放 = 缩放,
+            .收缩 = 收缩,
+            .到达 = std::move(到达)});
+}
+
+金币粒子* 金币系统::_粒子(eng::Node* 层) {
+  // One per layer, made on first use.
+  if (auto* 有 = dynamic_cast<金币粒子*>(层->find_child("金币粒子", false))) return 有;
+  auto 群 = std::make_unique<金币粒子>();
+  群->set_name("金币粒子");
+  群->设贴图(部件.金币图标->texture());
+  return 层->add(std::move(群));
+}
+
+size_t 金币系统::在飞的金币() const {
+  size_t n = 0;
+  for (eng::Node* 层 : {屏._特效层, 屏._世界金币层})
+    if (层)
+      if (auto* 群 = dynamic_cast<金币粒子*>(层->find_child("金币粒子", false))) n += 群->在飞();
+  return n;
 }
 
 void 金币系统::_飘金币增量(int64_t 数额) {

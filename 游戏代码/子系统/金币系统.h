@@ -8,6 +8,7 @@
 #include "engine/ui/basic.h"
 #include "engine/ui/label.h"
 #include "游戏代码/主界面/子系统.h"
+#include "游戏代码/金币粒子.h"
 
 class 金币系统 : public 子系统 {
  public:
@@ -26,6 +27,7 @@ class 金币系统 : public 子系统 {
                    double 弧高 = -170, eng::Node* 层 = nullptr, double 时长 = -1, double 缩放 = 1,
                    double 收缩 = 0.5);
   eng::Vec2 _金币图标中心() const;
+  size_t 在飞的金币() const;                  // on every layer
   double _金币翻倍倍() const { return 1.0; }  // the double-coin reward arrives later
 
   void _写金币();
@@ -53,6 +55,7 @@ class 金币系统 : public 子系统 {
   void _飘金币增量(int64_t 数额);
   void _建层数下的字();
   void _金币变了();
+  金币粒子* _粒子(eng::Node* 层);
 
   eng::Timer* _收入计时 = nullptr;
 };
