@@ -249,3 +249,70 @@ TEST_F(TreeTest, ZOrderAccumulatesAndClamps) {
   child->set_z_index(100000);
   EXPECT_EQ(child->z_index(), kZMax);
 }
+
+namespace {
+
+// A node whose hooks may run one piece of code; each runs once, off the node,
+// so the code may free the node itself.
+struct Hooked : Probe {
+  std::function<void()> at_enter, at_ready, at_exit;
+  using Probe::Probe;
+  void on_enter() override {
+    Probe::on_enter();
+    if (auto f = std::exchange(at_enter, nullptr)) f();
+  }
+  void on_ready() override {
+    Probe::on_ready();
+    if (auto f = std::exchange(at_ready, nullptr)) f();
+  }
+  void on_exit() override {
+    Probe::on_exit();
+    if (auto f = std::exchange(at_exit, nullptr)) f();
+  }
+};
+
+}  // namespace
+
+// The walks over children must not hold a pointer a hook has freed.
+TEST_F(TreeTest, HooksMayFreeSiblingsAndTheSubtreeBeingWalked) {
+  using Log = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    // Arms one hook of the family p/[a, b, c]; p goes in, then out again.
+    std::function<void(Node* root, Hooked* p, Hooked* a, Hooked* b, Hooked* c)> arm;
+    Log log;
+  };
+  auto drop = [](Node* parent, Node* n) { parent->remove_child(n).reset(); };
+  const Case cases[] = {
+      {"enter frees a later sibling",
+       [&](Node*, Hooked* p, Hooked* a, Hooked* b, Hooked*) { a->at_enter = [=] { drop(p, b); }; },
+       {"enter p", "enter a", "enter c", "ready a", "ready c", "ready p", "exit c", "exit a",
+        "exit p"}},
+      {"ready frees a later sibling",
+       [&](Node*, Hooked* p, Hooked* a, Hooked*, Hooked* c) { a->at_ready = [=] { drop(p, c); }; },
+       {"enter p", "enter a", "enter b", "enter c", "ready a", "exit c", "ready b", "ready p",
+        "exit b", "exit a", "exit p"}},
+      {"exit frees an earlier sibling",
+       [&](Node*, Hooked* p, Hooked* a, Hooked*, Hooked* c) { c->at_exit = [=] { drop(p, a); }; },
+       {"enter p", "enter a", "enter b", "enter c", "ready a", "ready b", "ready c", "ready p",
+        "exit c", "exit a", "exit b", "exit p"}},
+      {"enter frees the parent being added",
+       [&](Node* root, Hooked* p, Hooked* a, Hooked*, Hooked*) {
+         a->at_enter = [=] { drop(root, p); };
+       },
+       {"enter p", "enter a", "exit a", "exit p"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Log log;
+    auto p = std::make_unique<Hooked>("p", &log);
+    Hooked* kids[3];
+    for (int i = 0; i < 3; ++i)
+      kids[i] = p->add(std::make_unique<Hooked>(std::string(1, static_cast<char>('a' + i)), &log));
+    c.arm(tree.root(), p.get(), kids[0], kids[1], kids[2]);
+    Weak<Node> alive = p->weak();
+    tree.root()->add_child(std::move(p));
+    if (alive) tree.root()->remove_child(alive.get()).reset();
+    EXPECT_EQ(log, c.log);
+  }
+}
