@@ -316,3 +316,18 @@ TEST_F(TreeTest, HooksMayFreeSiblingsAndTheSubtreeBeingWalked) {
     EXPECT_EQ(log, c.log);
   }
 }
+
+TEST_F(TreeTest, ASlotMayFreeTheNodeOwningTheSignal) {
+  struct Owner : Node {
+    Signal<int> hit;
+  };
+  auto* o = tree.root()->add(std::make_unique<Owner>());
+  Weak<Node> w = o->weak();
+  std::vector<int> seen;
+  o->hit.connect([&](int v) { seen.push_back(v); });
+  o->hit.connect([&](int) { tree.root()->remove_child(o).reset(); }, true);
+  o->hit.connect([&](int v) { seen.push_back(-v); });
+  o->hit.emit(7);
+  EXPECT_FALSE(w);
+  EXPECT_EQ(seen, (std::vector<int>{7})) << "a dead signal's remaining slots do not run";
+}
