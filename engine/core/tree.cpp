@@ -397,21 +397,77 @@ void SceneTree::dispatch_input(const InputEvent& e) {
       return;
 }
 
-Control* SceneTree::pick(Node* n, Vec2 p, const Transform2D& parent_xf, bool) const {
-  if (!n->visible()) return nullptr;
-  Transform2D xf = parent_xf * n->local_transform();
-  Vec2 local = xf.inverse().apply(p);
-  if (n->clips_children() && !n->clip_rect().contains(local)) return nullptr;
-  const auto& kids = n->children();
-  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-    if (Control* c = pick(*it, p, xf, false)) return c;
-  auto* ctl = dynamic_cast<Control*>(n);
-  if (ctl && ctl != root_ && ctl->mouse_filter() != MouseFilter::ignore && ctl->has_point(local))
-    return ctl;
-  return nullptr;
-}
+namespace {
+// A node's place in drawing order within its layer: accumulated z, then tree
+// order. A clip's children form a layer of their own drawn right above the
+// clip itself (sub = 1), wherever their own z would put them.
+struct Place {
+  int z;
+  uint32_t order;
+  uint8_t sub;
+  auto operator<=>(const Place&) const = default;
+};
 
-Control* SceneTree::gui_pick(Vec2 p) const { return pick(root_, p, Transform2D{}, false); }
+// Finds the front-most control under a point in one walk, without sorting:
+// the order `render` draws in is the list of places from the outermost layer
+// in, compared as a sequence. A control yields to its own descendants hit at
+// the point, even ones sorted below it: a container never hides its children
+// (the field's rocks sort by their feet far below the field's z).
+struct Picker {
+  Picker(Vec2 p, const Node* r) : point(p), root(r) {}
+  Vec2 point;
+  const Node* root;
+  uint32_t next = 0;
+  std::vector<Place> clips;  // places of the clips around the current node
+  std::vector<Place> best_place;
+  Control* best = nullptr;
+
+  // True when a control in n's subtree (n included) is under the point.
+  bool walk(Node* n, const Transform2D& parent_xf, int parent_z) {
+    if (!n->visible()) return false;
+    Transform2D xf = parent_xf * n->local_transform();
+    int z = n->z_relative() ? std::clamp(parent_z + n->z_index(), kZMin, kZMax) : n->z_index();
+    Place here{z, next++, 0};
+    bool clips_kids = n->clips_children();
+    auto* ctl = dynamic_cast<Control*>(n);
+    bool hittable = ctl && ctl != root && ctl->mouse_filter() != MouseFilter::ignore;
+    Vec2 local;
+    if (hittable || (clips_kids && n->child_count() > 0)) local = xf.inverse().apply(point);
+    bool inside_clip = !clips_kids || n->clip_rect().contains(local);
+    bool kid_hit = false;
+    if (n->child_count() > 0 && inside_clip) {
+      if (clips_kids) clips.push_back({z, here.order, 1});
+      for (Node* c : n->children()) kid_hit = walk(c, xf, z) || kid_hit;
+      if (clips_kids) clips.pop_back();
+    }
+    if (kid_hit) return true;
+    if (!hittable || !inside_clip || !ctl->has_point(local)) return false;
+    if (in_front(here)) take(ctl, here);
+    return true;
+  }
+
+  bool in_front(const Place& here) const {
+    if (!best) return true;
+    size_t n = clips.size() + 1;
+    for (size_t i = 0; i < n && i < best_place.size(); ++i) {
+      const Place& mine = i < clips.size() ? clips[i] : here;
+      if (mine != best_place[i]) return best_place[i] < mine;
+    }
+    return n > best_place.size();
+  }
+  void take(Control* c, const Place& here) {
+    best = c;
+    best_place = clips;
+    best_place.push_back(here);
+  }
+};
+}  // namespace
+
+Control* SceneTree::gui_pick(Vec2 p) const {
+  Picker picker(p, root_);
+  picker.walk(root_, Transform2D{}, 0);
+  return picker.best;
+}
 
 bool SceneTree::deliver_gui(Control* target, const InputEvent& e) {
   // Bubble from the target up through pass-through ancestors.

@@ -89,7 +89,8 @@ class SceneTree {
   void accept_event() { event_accepted_ = true; }
   bool has_touchscreen() const { return has_touchscreen_; }
   void set_has_touchscreen(bool on) { has_touchscreen_ = on; }
-  // The control under a screen point that would receive a press.
+  // The control under a screen point that would receive a press: the one
+  // drawn front-most there (see render).
   Control* gui_pick(Vec2 screen_point) const;
 
   // --- screens and services ---
@@ -136,7 +137,6 @@ class SceneTree {
   void run_layout();
   void gui_dispatch(const InputEvent& e);
   bool deliver_gui(Control* target, const InputEvent& e);
-  Control* pick(Node* n, Vec2 p, const Transform2D& parent_xf, bool clipped_out) const;
   void update_hover(Vec2 p);
 
   Control* root_ = nullptr;
