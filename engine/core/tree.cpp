@@ -547,6 +547,20 @@ Node* SceneTree::change_scene(std::unique_ptr<Node> scene) {
   return added;
 }
 
+bool SceneTree::set_current_scene(Node* scene) {
+  bool service = false;
+  for (auto& w : services_) service = service || (scene && w.get() == scene);
+  if (!scene || scene->tree() != this || scene->parent() != root_ || service) {
+    log::warn("set_current_scene: " + (scene ? scene->path() : std::string("null")) +
+              " is not a screen at the root");
+    return false;
+  }
+  Node* old = scene_.get();
+  scene_ = scene->weak();
+  if (old && old != scene) old->queue_free();
+  return true;
+}
+
 Node* SceneTree::add_service(std::unique_ptr<Node> service) {
   Node* s = root_->add_child(std::move(service), 0);
   if (s) services_.push_back(s->weak());

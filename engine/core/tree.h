@@ -98,6 +98,10 @@ class SceneTree {
   Node* current_scene() const { return scene_.get(); }
   // Adds the new screen at root, makes it current and frees the old one.
   Node* change_scene(std::unique_ptr<Node> scene);
+  // Makes a screen already at root (not a service) current and frees the old
+  // one at the end of the frame; the new one stays where it is, so its hooks
+  // do not run again. False, changing nothing, for any other node.
+  bool set_current_scene(Node* scene);
   // A node living for the whole run under root, found by name.
   Node* add_service(std::unique_ptr<Node> service);
   Node* service(std::string_view name) const;

@@ -331,3 +331,32 @@ TEST_F(TreeTest, ASlotMayFreeTheNodeOwningTheSignal) {
   EXPECT_FALSE(w);
   EXPECT_EQ(seen, (std::vector<int>{7})) << "a dead signal's remaining slots do not run";
 }
+
+TEST_F(TreeTest, ANodeAlreadyAtRootBecomesTheCurrentSceneWithoutLeaving) {
+  std::vector<std::string> log;
+  Node* old = tree.change_scene(std::make_unique<Probe>("old", &log));
+  Node* next = tree.root()->add_child(std::make_unique<Probe>("next", &log));
+  Node* deep = next->add_child(named("deep"));
+  Node* service = tree.add_service(named("svc"));
+  log.clear();
+
+  auto loose = named("loose");
+  EXPECT_FALSE(tree.set_current_scene(loose.get())) << "not in the tree";
+  EXPECT_FALSE(tree.set_current_scene(tree.root()));
+  EXPECT_FALSE(tree.set_current_scene(deep)) << "screens hang at the root";
+  EXPECT_FALSE(tree.set_current_scene(service));
+  EXPECT_FALSE(tree.set_current_scene(nullptr));
+  EXPECT_EQ(tree.current_scene(), old);
+
+  Weak<Node> old_w = old->weak();
+  EXPECT_TRUE(tree.set_current_scene(next));
+  EXPECT_EQ(tree.current_scene(), next);
+  EXPECT_TRUE(old_w) << "the old screen goes at the end of the frame";
+  tree.frame(0);
+  EXPECT_FALSE(old_w);
+  EXPECT_EQ(log, (std::vector<std::string>{"exit old"})) << "the new screen neither left nor came";
+  EXPECT_TRUE(tree.set_current_scene(next)) << "already current: nothing changes";
+  tree.frame(0);
+  EXPECT_EQ(tree.current_scene(), next);
+  tree.root()->remove_child(next).reset();  // before `log` goes
+}
