@@ -111,23 +111,34 @@ void SceneTree::advance(double seconds) {
   for (int64_t i = 0; i < n && !quit_requested_; ++i) frame(kFrameSeconds);
 }
 
+void SceneTree::run_continuation(const AnchorRef& owner, bool has_owner, detail::WaitToken& t) {
+  if (t.cancelled || !t.fn) return;
+  // Out of the token first: the call may cancel its own handle.
+  auto fn = std::move(t.fn);
+  t.fn = nullptr;
+  if (!has_owner || (owner && owner->node)) fn();
+}
+
 void SceneTree::run_waits(double dt) {
   if (waits_.empty()) return;
   // Waits added by a continuation start counting from the next frame.
   size_t n = waits_.size();
   std::vector<Wait> due;
   for (size_t i = 0; i < n; ++i) waits_[i].left -= dt;
+  auto done = [&](size_t i) {
+    return i < n && (waits_[i].left <= 1e-9 || waits_[i].token->cancelled);
+  };
   for (size_t i = 0; i < n; ++i)
-    if (waits_[i].left <= 1e-9) due.push_back(std::move(waits_[i]));
+    if (done(i) && !waits_[i].token->cancelled) due.push_back(std::move(waits_[i]));
   size_t w = 0;
   for (size_t i = 0; i < waits_.size(); ++i) {
-    if (i < n && waits_[i].left <= 1e-9) continue;
+    if (done(i)) continue;
     if (w != i) waits_[w] = std::move(waits_[i]);
     ++w;
   }
   waits_.resize(w);
-  for (auto& d : due)
-    if (!d.has_owner || (d.owner && d.owner->node)) d.fn();
+  // One continuation may cancel another due in the same frame.
+  for (auto& d : due) run_continuation(d.owner, d.has_owner, *d.token);
 }
 
 void SceneTree::run_deferred() {
@@ -137,15 +148,13 @@ void SceneTree::run_deferred() {
     std::vector<Deferred> batch, later;
     for (auto& d : next_frame_) (d.frame < frames_ ? batch : later).push_back(std::move(d));
     next_frame_.swap(later);
-    for (auto& d : batch)
-      if (!d.has_owner || (d.owner && d.owner->node)) d.fn();
+    for (auto& d : batch) run_continuation(d.owner, d.has_owner, *d.token);
   }
   // Deferred calls may defer again; bounded so a loop cannot hang the frame.
   for (int round = 0; round < 16 && !deferred_.empty(); ++round) {
     std::vector<Deferred> now;
     now.swap(deferred_);
-    for (auto& d : now)
-      if (!d.has_owner || (d.owner && d.owner->node)) d.fn();
+    for (auto& d : now) run_continuation(d.owner, d.has_owner, *d.token);
   }
 }
 
@@ -277,18 +286,35 @@ void SceneTree::render(Canvas& canvas) {
 
 // ---------------------------------------------------------- continuations
 
-void SceneTree::after(Node* owner, double seconds, std::function<void()> fn) {
-  waits_.push_back({owner ? owner->anchor() : nullptr, owner != nullptr, seconds, std::move(fn)});
+namespace {
+std::shared_ptr<detail::WaitToken> make_token(std::function<void()> fn) {
+  auto t = std::make_shared<detail::WaitToken>();
+  t->fn = std::move(fn);
+  return t;
+}
+}  // namespace
+
+WaitHandle SceneTree::after(Node* owner, double seconds, std::function<void()> fn) {
+  auto t = make_token(std::move(fn));
+  waits_.push_back({owner ? owner->anchor() : nullptr, owner != nullptr, seconds, t});
+  return WaitHandle(t);
 }
 
-void SceneTree::defer(Node* owner, std::function<void()> fn) {
-  deferred_.push_back(
-      {owner ? owner->anchor() : nullptr, owner != nullptr, std::move(fn), frames_});
+WaitHandle SceneTree::defer(Node* owner, std::function<void()> fn) {
+  auto t = make_token(std::move(fn));
+  deferred_.push_back({owner ? owner->anchor() : nullptr, owner != nullptr, t, frames_});
+  return WaitHandle(t);
 }
 
-void SceneTree::next_frame(Node* owner, std::function<void()> fn) {
-  next_frame_.push_back(
-      {owner ? owner->anchor() : nullptr, owner != nullptr, std::move(fn), frames_});
+WaitHandle SceneTree::next_frame(Node* owner, std::function<void()> fn) {
+  auto t = make_token(std::move(fn));
+  next_frame_.push_back({owner ? owner->anchor() : nullptr, owner != nullptr, t, frames_});
+  return WaitHandle(t);
+}
+
+size_t SceneTree::pending_waits() const {
+  return static_cast<size_t>(std::count_if(waits_.begin(), waits_.end(),
+                                           [](const Wait& w) { return !w.token->cancelled; }));
 }
 
 void SceneTree::register_tween(std::shared_ptr<Tween> tween) {
@@ -573,14 +599,17 @@ Node* SceneTree::service(std::string_view name) const {
   return nullptr;
 }
 
-void after(Node* owner, double seconds, std::function<void()> fn) {
-  if (SceneTree* t = SceneTree::current()) t->after(owner, seconds, std::move(fn));
+WaitHandle after(Node* owner, double seconds, std::function<void()> fn) {
+  SceneTree* t = SceneTree::current();
+  return t ? t->after(owner, seconds, std::move(fn)) : WaitHandle();
 }
-void next_frame(Node* owner, std::function<void()> fn) {
-  if (SceneTree* t = SceneTree::current()) t->next_frame(owner, std::move(fn));
+WaitHandle next_frame(Node* owner, std::function<void()> fn) {
+  SceneTree* t = SceneTree::current();
+  return t ? t->next_frame(owner, std::move(fn)) : WaitHandle();
 }
-void defer(Node* owner, std::function<void()> fn) {
-  if (SceneTree* t = SceneTree::current()) t->defer(owner, std::move(fn));
+WaitHandle defer(Node* owner, std::function<void()> fn) {
+  SceneTree* t = SceneTree::current();
+  return t ? t->defer(owner, std::move(fn)) : WaitHandle();
 }
 
 }  // namespace eng

@@ -360,3 +360,54 @@ TEST_F(TreeTest, ANodeAlreadyAtRootBecomesTheCurrentSceneWithoutLeaving) {
   EXPECT_EQ(tree.current_scene(), next);
   tree.root()->remove_child(next).reset();  // before `log` goes
 }
+
+TEST_F(TreeTest, WaitsCanBeCancelledThroughTheirHandles) {
+  std::string ran;
+  WaitHandle wait = tree.after(nullptr, 0.5, [&] { ran += "w"; });
+  WaitHandle next = tree.next_frame(nullptr, [&] { ran += "n"; });
+  WaitHandle deferred = tree.defer(nullptr, [&] { ran += "d"; });
+  tree.after(nullptr, 0.5, [&] { ran += "kept"; });  // ignored handle: still runs
+  {
+    WaitHandle dropped = tree.after(nullptr, 0.5, [&] { ran += "+dropped"; });
+  }
+  EXPECT_TRUE(wait.pending());
+  WaitHandle moved = std::move(wait);
+  EXPECT_TRUE(moved.pending());
+  moved.cancel();
+  moved.cancel();
+  wait.cancel();  // moved from: nothing to cancel
+  next.cancel();
+  deferred.cancel();
+  EXPECT_FALSE(moved.pending());
+  EXPECT_EQ(tree.pending_waits(), 2u);
+  tree.advance(1.0);
+  EXPECT_EQ(ran, "kept+dropped");
+
+  // Two waits due in one frame: the first may cancel the second.
+  ran.clear();
+  WaitHandle second;
+  tree.after(nullptr, 0.1, [&] {
+    ran += "first";
+    second.cancel();
+  });
+  second = tree.after(nullptr, 0.1, [&] { ran += "second"; });
+  WaitHandle self;
+  self = tree.after(nullptr, 0.1, [&] {
+    ran += "+self";
+    self.cancel();  // cancelling a wait while it runs is harmless
+  });
+  tree.advance(0.2);
+  EXPECT_EQ(ran, "first+self");
+  EXPECT_FALSE(self.pending());
+  self.cancel();  // after it ran
+
+  // A handle may outlive its tree.
+  WaitHandle orphan;
+  {
+    SceneTree other;
+    orphan = other.after(nullptr, 1, [&] { ran += "orphan"; });
+    EXPECT_TRUE(orphan.pending());
+  }
+  EXPECT_FALSE(orphan.pending());
+  orphan.cancel();
+}
