@@ -448,22 +448,24 @@ struct Picker {
   std::vector<Place> best_place;
   Control* best = nullptr;
 
-  // True when a control in n's subtree (n included) is under the point.
-  bool walk(Node* n, const Transform2D& parent_xf, int parent_z) {
+  // True when a control in n's subtree (n included) is under the point,
+  // given in n's parent's coordinates.
+  bool walk(Node* n, Vec2 outer, int parent_z) {
     if (!n->visible()) return false;
-    Transform2D xf = parent_xf * n->local_transform();
+    // Most controls only move: skip the matrix inverse for them.
+    Vec2 local = n->rotation() == 0 && n->scale() == Vec2{1, 1}
+                     ? outer - n->position()
+                     : n->local_transform().inverse().apply(outer);
     int z = n->z_relative() ? std::clamp(parent_z + n->z_index(), kZMin, kZMax) : n->z_index();
     Place here{z, next++, 0};
     bool clips_kids = n->clips_children();
     auto* ctl = dynamic_cast<Control*>(n);
     bool hittable = ctl && ctl != root && ctl->mouse_filter() != MouseFilter::ignore;
-    Vec2 local;
-    if (hittable || (clips_kids && n->child_count() > 0)) local = xf.inverse().apply(point);
     bool inside_clip = !clips_kids || n->clip_rect().contains(local);
     bool kid_hit = false;
     if (n->child_count() > 0 && inside_clip) {
       if (clips_kids) clips.push_back({z, here.order, 1});
-      for (Node* c : n->children()) kid_hit = walk(c, xf, z) || kid_hit;
+      for (Node* c : n->children()) kid_hit = walk(c, local, z) || kid_hit;
       if (clips_kids) clips.pop_back();
     }
     if (kid_hit) return true;
@@ -491,7 +493,7 @@ struct Picker {
 
 Control* SceneTree::gui_pick(Vec2 p) const {
   Picker picker(p, root_);
-  picker.walk(root_, Transform2D{}, 0);
+  picker.walk(root_, p, 0);
   return picker.best;
 }
 
