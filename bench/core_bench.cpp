@@ -1,5 +1,6 @@
 // Core cost per frame: a tree of 5,000 nodes with 500 running tweens and 200
-// repeating timers — update (input-free frame) and draw traversal.
+// repeating timers — update (input-free frame) and draw traversal; and the
+// cost of one GUI pick in a tree of 5,000 controls with mixed z.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/canvas.h"
@@ -73,6 +74,34 @@ void BM_DrawTraversal(benchmark::State& state) {
   state.counters["commands"] = static_cast<double>(canvas.commands().size());
 }
 BENCHMARK(BM_DrawTraversal)->Unit(benchmark::kMicrosecond);
+
+// 50 overlapping panels of 99 cards each, z mixed, every tenth panel
+// clipping: a pick walks every visible control once.
+void BM_GuiPick(benchmark::State& state) {
+  clock::use_virtual(true);
+  SceneTree tree;
+  for (int g = 0; g < 50; ++g) {
+    auto panel = std::make_unique<Control>();
+    panel->set_rect({static_cast<float>(g * 12), 0, 300, 1200});
+    panel->set_mouse_filter(MouseFilter::pass);
+    panel->set_clip_contents(g % 10 == 0);
+    Control* p = tree.root()->add(std::move(panel));
+    for (int i = 0; i < 99; ++i) {
+      auto c = std::make_unique<Control>();
+      c->set_rect({static_cast<float>(i % 10) * 20, static_cast<float>(i) * 12, 60, 40});
+      c->set_z_index(i % 3 - 1);
+      p->add(std::move(c));
+    }
+  }
+  const Vec2 points[] = {{100, 300}, {400, 700}, {650, 1100}, {10, 10}, {700, 1270}};
+  size_t k = 0, hits = 0;
+  for (auto _ : state) {
+    hits += tree.gui_pick(points[k++ % 5]) != nullptr;
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["controls"] = 50 * 100;
+}
+BENCHMARK(BM_GuiPick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -227,10 +227,9 @@ void 加载界面::_交接() {
     t1->next_frame(this, [this, w] {
       eng::SceneTree* t2 = tree();
       if (!t2 || !w) return;
-      // Taking it out and back in makes it the current screen; the old one
-      // (this) is freed at the end of the frame.
-      auto 自己 = t2->root()->remove_child(w.get());
-      if (自己) t2->change_scene(std::move(自己));
+      // It becomes the current screen where it stands, so its hooks do not
+      // run again; the old one (this) is freed at the end of the frame.
+      t2->set_current_scene(w.get());
     });
   });
 }

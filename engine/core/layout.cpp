@@ -1,5 +1,6 @@
 #include "engine/core/layout.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -97,17 +98,28 @@ void collect_pictures(const Json& j, std::vector<std::string>& out) {
   }
 }
 
+// Shared by a build and every layout it includes: the files being built,
+// outermost first, so an include loop of any length is seen, and one depth
+// bound for the whole tree.
+struct BuildStack {
+  std::vector<std::string> files;
+  int depth = 0;
+};
+
+std::unique_ptr<Node> instance_json(const Json& doc, std::string_view source, BuildStack& stack);
+std::unique_ptr<Node> instance_file(std::string_view path, BuildStack& stack);
+
 struct Builder {
   std::string source;
-  int depth = 0;
+  BuildStack& stack;
 
   std::unique_ptr<Node> build(const Json& desc, const std::string& where) {
     if (!desc.is_object()) {
       log::warn("layout " + source + ": " + where + " is not an object; skipped");
       return nullptr;
     }
-    if (++depth > 64) {
-      --depth;
+    if (++stack.depth > 64) {
+      --stack.depth;
       log::warn("layout " + source + ": nesting too deep at " + where);
       return nullptr;
     }
@@ -115,12 +127,13 @@ struct Builder {
     if (auto it = desc.find("layout"); it != desc.end()) {
       if (!it->is_string()) {
         log::warn("layout " + source + ": " + where + ": \"layout\" must be a path");
-      } else if (it->get<std::string>() == source) {
-        log::warn("layout " + source + " includes itself at " + where);
+      } else if (std::string loop = loop_through(it->get<std::string>()); !loop.empty()) {
+        log::warn("layout " + source + ": " + where + ": include loop " + loop +
+                  "; include skipped");
       } else {
-        node = instance_layout(it->get<std::string>());
+        node = instance_file(it->get<std::string>(), stack);
         if (!node) {
-          --depth;
+          --stack.depth;
           return nullptr;
         }
       }
@@ -173,10 +186,53 @@ struct Builder {
         }
       }
     }
-    --depth;
+    --stack.depth;
     return node;
   }
+
+  // "a → b → a" when including `path` here would build a file that is
+  // already being built; empty otherwise.
+  std::string loop_through(const std::string& path) const {
+    std::string file = layout_file(path);
+    auto it = std::find(stack.files.begin(), stack.files.end(), file);
+    if (it == stack.files.end()) return {};
+    std::string chain;
+    for (; it != stack.files.end(); ++it) chain += *it + " → ";
+    return chain + file;
+  }
 };
+
+std::unique_ptr<Node> instance_json(const Json& doc, std::string_view source, BuildStack& stack) {
+  if (!doc.is_object()) {
+    log::warn("layout " + std::string(source) + ": not a layout object");
+    return nullptr;
+  }
+  auto root_it = doc.find("root");
+  if (root_it == doc.end() || !root_it->is_object()) {
+    log::warn("layout " + std::string(source) + ": no \"root\" node");
+    return nullptr;
+  }
+  Json root_desc = *root_it;
+  if (auto it = doc.find("class"); it != doc.end() && !root_desc.contains("class"))
+    root_desc["class"] = *it;
+  if (auto it = doc.find("tunables"); it != doc.end() && it->is_object()) {
+    Json merged = *it;
+    if (auto r = root_desc.find("tunables"); r != root_desc.end() && r->is_object())
+      for (auto& [k, v] : r->items()) merged[k] = v;
+    root_desc["tunables"] = merged;
+  }
+  stack.files.push_back(layout_file(source));
+  Builder b{std::string(source), stack};
+  auto node = b.build(root_desc, "");
+  stack.files.pop_back();
+  return node;
+}
+
+std::unique_ptr<Node> instance_file(std::string_view path, BuildStack& stack) {
+  auto pkg = load_layout_package(path);
+  if (!pkg) return nullptr;
+  return instance_json(pkg->doc, pkg->path, stack);
+}
 
 }  // namespace
 
@@ -213,26 +269,8 @@ std::shared_ptr<LayoutPackage> load_layout_package(std::string_view path,
 }
 
 std::unique_ptr<Node> instance_layout_json(const Json& doc, std::string_view source) {
-  if (!doc.is_object()) {
-    log::warn("layout " + std::string(source) + ": not a layout object");
-    return nullptr;
-  }
-  auto root_it = doc.find("root");
-  if (root_it == doc.end() || !root_it->is_object()) {
-    log::warn("layout " + std::string(source) + ": no \"root\" node");
-    return nullptr;
-  }
-  Json root_desc = *root_it;
-  if (auto it = doc.find("class"); it != doc.end() && !root_desc.contains("class"))
-    root_desc["class"] = *it;
-  if (auto it = doc.find("tunables"); it != doc.end() && it->is_object()) {
-    Json merged = *it;
-    if (auto r = root_desc.find("tunables"); r != root_desc.end() && r->is_object())
-      for (auto& [k, v] : r->items()) merged[k] = v;
-    root_desc["tunables"] = merged;
-  }
-  Builder b{std::string(source)};
-  return b.build(root_desc, "");
+  BuildStack stack;
+  return instance_json(doc, source, stack);
 }
 
 std::unique_ptr<Node> instance_package(const LayoutPackage& package) {
@@ -240,9 +278,8 @@ std::unique_ptr<Node> instance_package(const LayoutPackage& package) {
 }
 
 std::unique_ptr<Node> instance_layout(std::string_view path) {
-  auto pkg = load_layout_package(path);
-  if (!pkg) return nullptr;
-  return instance_package(*pkg);
+  BuildStack stack;
+  return instance_file(path, stack);
 }
 
 }  // namespace eng

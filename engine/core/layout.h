@@ -14,7 +14,9 @@
 //
 // Any node may name a "class" too. Unknown types become a plain Control,
 // unknown or mistyped properties are skipped, a missing nested layout is
-// left out: each with a warning, never a crash.
+// left out, an include of a layout that is already being built (a loop of
+// any length) is skipped and the node built from its own fields: each with
+// a warning, never a crash.
 #pragma once
 
 #include <functional>

@@ -51,25 +51,34 @@ Node* Node::add_child(std::unique_ptr<Node> child, int index) {
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(at), std::move(child));
   child_ptrs_.insert(child_ptrs_.begin() + static_cast<std::ptrdiff_t>(at), c);
   if (tree_) {
+    AnchorRef self = anchor_, added = c->anchor();
     c->propagate_enter(tree_);
-    c->propagate_ready();
+    if (added->node) c->propagate_ready();
+    // A hook may have freed the child or this node.
+    if (!self->node) return nullptr;
+    if (!added->node) c = nullptr;
   }
   if (auto* ctl = dynamic_cast<Control*>(this)) ctl->queue_sort();
   return c;
 }
 
 std::unique_ptr<Node> Node::remove_child(Node* child) {
-  for (size_t i = 0; i < child_ptrs_.size(); ++i) {
-    if (child_ptrs_[i] != child) continue;
-    if (child->tree_) child->propagate_exit();
-    std::unique_ptr<Node> owned = std::move(children_[i]);
-    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
-    child_ptrs_.erase(child_ptrs_.begin() + static_cast<std::ptrdiff_t>(i));
-    owned->parent_ = nullptr;
-    if (auto* ctl = dynamic_cast<Control*>(this)) ctl->queue_sort();
-    return owned;
+  auto at = std::find(child_ptrs_.begin(), child_ptrs_.end(), child);
+  if (at == child_ptrs_.end()) return nullptr;
+  if (child->tree_) {
+    // Exit hooks may free or move the child, or free this node.
+    AnchorRef self = anchor_, leaving = child->anchor();
+    child->propagate_exit();
+    if (!self->node || !leaving->node || child->parent_ != this) return nullptr;
+    at = std::find(child_ptrs_.begin(), child_ptrs_.end(), child);
   }
-  return nullptr;
+  auto i = at - child_ptrs_.begin();
+  std::unique_ptr<Node> owned = std::move(children_[static_cast<size_t>(i)]);
+  children_.erase(children_.begin() + i);
+  child_ptrs_.erase(at);
+  owned->parent_ = nullptr;
+  if (auto* ctl = dynamic_cast<Control*>(this)) ctl->queue_sort();
+  return owned;
 }
 
 void Node::reparent(Node* new_parent, int index, bool keep_global_transform) {
@@ -310,21 +319,38 @@ bool Node::set_property(std::string_view key, const Json& v) {
   return true;
 }
 
+// Hooks may add, remove or free any node, this one included, so the walks
+// go over anchors and stop when this node is gone.
+namespace {
+std::vector<AnchorRef> anchors_of(const std::vector<Node*>& nodes) {
+  std::vector<AnchorRef> out;
+  out.reserve(nodes.size());
+  for (Node* n : nodes) out.push_back(n->anchor());
+  return out;
+}
+}  // namespace
+
 void Node::propagate_enter(SceneTree* tree) {
+  AnchorRef self = anchor_;
   tree_ = tree;
   tree->node_entered(this);
   on_enter();
+  if (!self->node) return;
   tree_entered.emit();
-  // Children may be added or removed by a hook: walk a snapshot.
-  auto kids = child_ptrs_;
-  for (Node* c : kids)
-    if (c->parent_ == this) c->propagate_enter(tree);
+  if (!self->node || child_ptrs_.empty()) return;
+  for (auto& a : anchors_of(child_ptrs_)) {
+    if (Node* c = a->node; c && c->parent_ == this && !c->tree_) c->propagate_enter(tree);
+    if (!self->node) return;
+  }
 }
 
 void Node::propagate_ready() {
-  auto kids = child_ptrs_;
-  for (Node* c : kids)
-    if (c->parent_ == this && c->tree_) c->propagate_ready();
+  AnchorRef self = anchor_;
+  if (!child_ptrs_.empty())
+    for (auto& a : anchors_of(child_ptrs_)) {
+      if (Node* c = a->node; c && c->parent_ == this && c->tree_) c->propagate_ready();
+      if (!self->node) return;
+    }
   if (!ready_once_ && tree_) {
     ready_once_ = true;
     on_ready();
@@ -332,12 +358,21 @@ void Node::propagate_ready() {
 }
 
 void Node::propagate_exit() {
-  auto kids = child_ptrs_;
-  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-    if ((*it)->tree_) (*it)->propagate_exit();
+  // Also runs from the destructor, where the anchor is already cleared.
+  AnchorRef self = anchor_;
+  bool alive = self->node != nullptr;
+  if (!child_ptrs_.empty()) {
+    auto kids = anchors_of(child_ptrs_);
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+      if (Node* c = (*it)->node; c && c->parent_ == this && c->tree_) c->propagate_exit();
+      if (alive && !self->node) return;
+    }
+  }
   if (!tree_) return;
   tree_exiting.emit();
+  if (alive && !self->node) return;
   on_exit();
+  if (alive && !self->node) return;
   tree_->node_exiting(this);
   tree_ = nullptr;
 }

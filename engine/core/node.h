@@ -53,15 +53,17 @@ class Node {
   Node* child(size_t i) const { return i < child_ptrs_.size() ? child_ptrs_[i] : nullptr; }
   int index_in_parent() const;
 
-  // Takes ownership; index -1 appends (drawn on top, picked first). If the
+  // Takes ownership; index -1 appends (drawn last within its z). If the
   // parent is inside the tree, the child's enter and ready hooks run before
-  // this returns, children before parents.
+  // this returns, children before parents. Hooks may add, remove or free
+  // nodes, siblings included; null when they freed the child.
   Node* add_child(std::unique_ptr<Node> child, int index = -1);
   template <class T>
   T* add(std::unique_ptr<T> child, int index = -1) {
     return static_cast<T*>(add_child(std::unique_ptr<Node>(std::move(child)), index));
   }
-  // Detaches and hands ownership back (exit hooks run if it was in the tree).
+  // Detaches and hands ownership back (exit hooks run if it was in the tree);
+  // null when an exit hook freed or moved the child meanwhile.
   std::unique_ptr<Node> remove_child(Node* child);
   // Moves this node under another parent, keeping its on-screen transform.
   void reparent(Node* new_parent, int index = -1, bool keep_global_transform = true);

@@ -1,6 +1,8 @@
 // Typed, synchronous, re-entrant signals. A slot bound to a receiver node is
 // dropped when the receiver dies; emission walks a snapshot of the slots, so a
-// slot may connect, disconnect or emit again while it runs.
+// slot may connect, disconnect or emit again while it runs. A slot may even
+// destroy the signal (free the node that owns it): the emission holds the
+// slot list alive and runs no further slots.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,9 @@ class Signal {
   Signal() = default;
   Signal(const Signal&) = delete;
   Signal& operator=(const Signal&) = delete;
+  ~Signal() {
+    if (state_) disconnect_all();
+  }
 
   // A slot with no receiver lives as long as the signal.
   Connection connect(Fn fn, bool once = false) { return add(std::move(fn), nullptr, {}, once); }
@@ -45,7 +50,7 @@ class Signal {
   // Connects unless this very member slot is connected already.
   template <class R>
   Connection connect_unique(R* receiver, void (R::*method)(Args...)) {
-    for (auto& s : slots_)
+    for (auto& s : slots())
       if (s->live() && s->receiver_ptr == static_cast<const Node*>(receiver) &&
           s->key == key_of(method))
         return s->id;
@@ -53,34 +58,35 @@ class Signal {
   }
 
   void disconnect(Connection id) {
-    for (auto& s : slots_)
+    for (auto& s : slots())
       if (s->id == id) s->dead = true;
     prune();
   }
   template <class R>
   void disconnect(R* receiver, void (R::*method)(Args...)) {
-    for (auto& s : slots_)
+    for (auto& s : slots())
       if (s->receiver_ptr == static_cast<const Node*>(receiver) && s->key == key_of(method))
         s->dead = true;
     prune();
   }
   void disconnect_receiver(const Node* receiver) {
-    for (auto& s : slots_)
+    for (auto& s : slots())
       if (s->receiver_ptr == receiver) s->dead = true;
     prune();
   }
   void disconnect_all() {
-    for (auto& s : slots_) s->dead = true;
-    slots_.clear();
+    if (!state_) return;
+    for (auto& s : state_->slots) s->dead = true;
+    state_->slots.clear();
   }
   bool is_connected(Connection id) const {
-    for (auto& s : slots_)
+    for (auto& s : slots())
       if (s->id == id && s->live()) return true;
     return false;
   }
   template <class R>
   bool is_connected(R* receiver, void (R::*method)(Args...)) const {
-    for (auto& s : slots_)
+    for (auto& s : slots())
       if (s->live() && s->receiver_ptr == static_cast<const Node*>(receiver) &&
           s->key == key_of(method))
         return true;
@@ -88,19 +94,22 @@ class Signal {
   }
   size_t slot_count() const {
     size_t n = 0;
-    for (auto& s : slots_) n += s->live();
+    for (auto& s : slots()) n += s->live();
     return n;
   }
 
   void emit(Args... args) {
-    if (slots_.empty()) return;
-    auto snapshot = slots_;
+    if (!state_ || state_->slots.empty()) return;
+    // Held here, so the list outlives a slot that destroys this signal;
+    // `this` is not touched again once that may have happened.
+    std::shared_ptr<State> state = state_;
+    auto snapshot = state->slots;
     for (auto& s : snapshot) {
       if (!s->live()) continue;
       if (s->once) s->dead = true;
       s->fn(args...);
     }
-    prune();
+    prune(*state);
   }
   void operator()(Args... args) { emit(args...); }
 
@@ -132,15 +141,28 @@ class Signal {
     if (receiver) s->receiver = detail::anchor_of(receiver);
     s->key = std::move(key);
     s->once = once;
+    if (!state_) state_ = std::make_shared<State>();
     prune();
-    slots_.push_back(std::move(s));
-    return slots_.back()->id;
-  }
-  void prune() {
-    std::erase_if(slots_, [](const std::shared_ptr<Slot>& s) { return !s->live(); });
+    state_->slots.push_back(std::move(s));
+    return state_->slots.back()->id;
   }
 
-  std::vector<std::shared_ptr<Slot>> slots_;
+  struct State {
+    std::vector<std::shared_ptr<Slot>> slots;
+  };
+  const std::vector<std::shared_ptr<Slot>>& slots() const {
+    static const std::vector<std::shared_ptr<Slot>> none;
+    return state_ ? state_->slots : none;
+  }
+  static void prune(State& state) {
+    std::erase_if(state.slots, [](const std::shared_ptr<Slot>& s) { return !s->live(); });
+  }
+  void prune() {
+    if (state_) prune(*state_);
+  }
+
+  // Made on the first connect: most signals of most nodes never get a slot.
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace eng

@@ -111,23 +111,34 @@ void SceneTree::advance(double seconds) {
   for (int64_t i = 0; i < n && !quit_requested_; ++i) frame(kFrameSeconds);
 }
 
+void SceneTree::run_continuation(const AnchorRef& owner, bool has_owner, detail::WaitToken& t) {
+  if (t.cancelled || !t.fn) return;
+  // Out of the token first: the call may cancel its own handle.
+  auto fn = std::move(t.fn);
+  t.fn = nullptr;
+  if (!has_owner || (owner && owner->node)) fn();
+}
+
 void SceneTree::run_waits(double dt) {
   if (waits_.empty()) return;
   // Waits added by a continuation start counting from the next frame.
   size_t n = waits_.size();
   std::vector<Wait> due;
   for (size_t i = 0; i < n; ++i) waits_[i].left -= dt;
+  auto done = [&](size_t i) {
+    return i < n && (waits_[i].left <= 1e-9 || waits_[i].token->cancelled);
+  };
   for (size_t i = 0; i < n; ++i)
-    if (waits_[i].left <= 1e-9) due.push_back(std::move(waits_[i]));
+    if (done(i) && !waits_[i].token->cancelled) due.push_back(std::move(waits_[i]));
   size_t w = 0;
   for (size_t i = 0; i < waits_.size(); ++i) {
-    if (i < n && waits_[i].left <= 1e-9) continue;
+    if (done(i)) continue;
     if (w != i) waits_[w] = std::move(waits_[i]);
     ++w;
   }
   waits_.resize(w);
-  for (auto& d : due)
-    if (!d.has_owner || (d.owner && d.owner->node)) d.fn();
+  // One continuation may cancel another due in the same frame.
+  for (auto& d : due) run_continuation(d.owner, d.has_owner, *d.token);
 }
 
 void SceneTree::run_deferred() {
@@ -137,15 +148,13 @@ void SceneTree::run_deferred() {
     std::vector<Deferred> batch, later;
     for (auto& d : next_frame_) (d.frame < frames_ ? batch : later).push_back(std::move(d));
     next_frame_.swap(later);
-    for (auto& d : batch)
-      if (!d.has_owner || (d.owner && d.owner->node)) d.fn();
+    for (auto& d : batch) run_continuation(d.owner, d.has_owner, *d.token);
   }
   // Deferred calls may defer again; bounded so a loop cannot hang the frame.
   for (int round = 0; round < 16 && !deferred_.empty(); ++round) {
     std::vector<Deferred> now;
     now.swap(deferred_);
-    for (auto& d : now)
-      if (!d.has_owner || (d.owner && d.owner->node)) d.fn();
+    for (auto& d : now) run_continuation(d.owner, d.has_owner, *d.token);
   }
 }
 
@@ -277,18 +286,35 @@ void SceneTree::render(Canvas& canvas) {
 
 // ---------------------------------------------------------- continuations
 
-void SceneTree::after(Node* owner, double seconds, std::function<void()> fn) {
-  waits_.push_back({owner ? owner->anchor() : nullptr, owner != nullptr, seconds, std::move(fn)});
+namespace {
+std::shared_ptr<detail::WaitToken> make_token(std::function<void()> fn) {
+  auto t = std::make_shared<detail::WaitToken>();
+  t->fn = std::move(fn);
+  return t;
+}
+}  // namespace
+
+WaitHandle SceneTree::after(Node* owner, double seconds, std::function<void()> fn) {
+  auto t = make_token(std::move(fn));
+  waits_.push_back({owner ? owner->anchor() : nullptr, owner != nullptr, seconds, t});
+  return WaitHandle(t);
 }
 
-void SceneTree::defer(Node* owner, std::function<void()> fn) {
-  deferred_.push_back(
-      {owner ? owner->anchor() : nullptr, owner != nullptr, std::move(fn), frames_});
+WaitHandle SceneTree::defer(Node* owner, std::function<void()> fn) {
+  auto t = make_token(std::move(fn));
+  deferred_.push_back({owner ? owner->anchor() : nullptr, owner != nullptr, t, frames_});
+  return WaitHandle(t);
 }
 
-void SceneTree::next_frame(Node* owner, std::function<void()> fn) {
-  next_frame_.push_back(
-      {owner ? owner->anchor() : nullptr, owner != nullptr, std::move(fn), frames_});
+WaitHandle SceneTree::next_frame(Node* owner, std::function<void()> fn) {
+  auto t = make_token(std::move(fn));
+  next_frame_.push_back({owner ? owner->anchor() : nullptr, owner != nullptr, t, frames_});
+  return WaitHandle(t);
+}
+
+size_t SceneTree::pending_waits() const {
+  return static_cast<size_t>(std::count_if(waits_.begin(), waits_.end(),
+                                           [](const Wait& w) { return !w.token->cancelled; }));
 }
 
 void SceneTree::register_tween(std::shared_ptr<Tween> tween) {
@@ -397,21 +423,79 @@ void SceneTree::dispatch_input(const InputEvent& e) {
       return;
 }
 
-Control* SceneTree::pick(Node* n, Vec2 p, const Transform2D& parent_xf, bool) const {
-  if (!n->visible()) return nullptr;
-  Transform2D xf = parent_xf * n->local_transform();
-  Vec2 local = xf.inverse().apply(p);
-  if (n->clips_children() && !n->clip_rect().contains(local)) return nullptr;
-  const auto& kids = n->children();
-  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-    if (Control* c = pick(*it, p, xf, false)) return c;
-  auto* ctl = dynamic_cast<Control*>(n);
-  if (ctl && ctl != root_ && ctl->mouse_filter() != MouseFilter::ignore && ctl->has_point(local))
-    return ctl;
-  return nullptr;
-}
+namespace {
+// A node's place in drawing order within its layer: accumulated z, then tree
+// order. A clip's children form a layer of their own drawn right above the
+// clip itself (sub = 1), wherever their own z would put them.
+struct Place {
+  int z;
+  uint32_t order;
+  uint8_t sub;
+  auto operator<=>(const Place&) const = default;
+};
 
-Control* SceneTree::gui_pick(Vec2 p) const { return pick(root_, p, Transform2D{}, false); }
+// Finds the front-most control under a point in one walk, without sorting:
+// the order `render` draws in is the list of places from the outermost layer
+// in, compared as a sequence. A control yields to its own descendants hit at
+// the point, even ones sorted below it: a container never hides its children
+// (the field's rocks sort by their feet far below the field's z).
+struct Picker {
+  Picker(Vec2 p, const Node* r) : point(p), root(r) {}
+  Vec2 point;
+  const Node* root;
+  uint32_t next = 0;
+  std::vector<Place> clips;  // places of the clips around the current node
+  std::vector<Place> best_place;
+  Control* best = nullptr;
+
+  // True when a control in n's subtree (n included) is under the point,
+  // given in n's parent's coordinates.
+  bool walk(Node* n, Vec2 outer, int parent_z) {
+    if (!n->visible()) return false;
+    // Most controls only move: skip the matrix inverse for them.
+    Vec2 local = n->rotation() == 0 && n->scale() == Vec2{1, 1}
+                     ? outer - n->position()
+                     : n->local_transform().inverse().apply(outer);
+    int z = n->z_relative() ? std::clamp(parent_z + n->z_index(), kZMin, kZMax) : n->z_index();
+    Place here{z, next++, 0};
+    bool clips_kids = n->clips_children();
+    auto* ctl = dynamic_cast<Control*>(n);
+    bool hittable = ctl && ctl != root && ctl->mouse_filter() != MouseFilter::ignore;
+    bool inside_clip = !clips_kids || n->clip_rect().contains(local);
+    bool kid_hit = false;
+    if (n->child_count() > 0 && inside_clip) {
+      if (clips_kids) clips.push_back({z, here.order, 1});
+      for (Node* c : n->children()) kid_hit = walk(c, local, z) || kid_hit;
+      if (clips_kids) clips.pop_back();
+    }
+    if (kid_hit) return true;
+    if (!hittable || !inside_clip || !ctl->has_point(local)) return false;
+    if (in_front(here)) take(ctl, here);
+    return true;
+  }
+
+  bool in_front(const Place& here) const {
+    if (!best) return true;
+    size_t n = clips.size() + 1;
+    for (size_t i = 0; i < n && i < best_place.size(); ++i) {
+      const Place& mine = i < clips.size() ? clips[i] : here;
+      if (mine != best_place[i]) return best_place[i] < mine;
+    }
+    return n > best_place.size();
+  }
+  void take(Control* c, const Place& here) {
+    best = c;
+    best_place = clips;
+    best_place.push_back(here);
+  }
+};
+}  // namespace
+
+Control* SceneTree::gui_pick(Vec2 p) const {
+  Picker picker(p, root_);
+  picker.walk(root_, p, 0);
+  return picker.best;
+}
 
 bool SceneTree::deliver_gui(Control* target, const InputEvent& e) {
   // Bubble from the target up through pass-through ancestors.
@@ -491,6 +575,20 @@ Node* SceneTree::change_scene(std::unique_ptr<Node> scene) {
   return added;
 }
 
+bool SceneTree::set_current_scene(Node* scene) {
+  bool service = false;
+  for (auto& w : services_) service = service || (scene && w.get() == scene);
+  if (!scene || scene->tree() != this || scene->parent() != root_ || service) {
+    log::warn("set_current_scene: " + (scene ? scene->path() : std::string("null")) +
+              " is not a screen at the root");
+    return false;
+  }
+  Node* old = scene_.get();
+  scene_ = scene->weak();
+  if (old && old != scene) old->queue_free();
+  return true;
+}
+
 Node* SceneTree::add_service(std::unique_ptr<Node> service) {
   Node* s = root_->add_child(std::move(service), 0);
   if (s) services_.push_back(s->weak());
@@ -503,14 +601,17 @@ Node* SceneTree::service(std::string_view name) const {
   return nullptr;
 }
 
-void after(Node* owner, double seconds, std::function<void()> fn) {
-  if (SceneTree* t = SceneTree::current()) t->after(owner, seconds, std::move(fn));
+WaitHandle after(Node* owner, double seconds, std::function<void()> fn) {
+  SceneTree* t = SceneTree::current();
+  return t ? t->after(owner, seconds, std::move(fn)) : WaitHandle();
 }
-void next_frame(Node* owner, std::function<void()> fn) {
-  if (SceneTree* t = SceneTree::current()) t->next_frame(owner, std::move(fn));
+WaitHandle next_frame(Node* owner, std::function<void()> fn) {
+  SceneTree* t = SceneTree::current();
+  return t ? t->next_frame(owner, std::move(fn)) : WaitHandle();
 }
-void defer(Node* owner, std::function<void()> fn) {
-  if (SceneTree* t = SceneTree::current()) t->defer(owner, std::move(fn));
+WaitHandle defer(Node* owner, std::function<void()> fn) {
+  SceneTree* t = SceneTree::current();
+  return t ? t->defer(owner, std::move(fn)) : WaitHandle();
 }
 
 }  // namespace eng

@@ -30,6 +30,43 @@ class Canvas;
 class Timer;
 class Tween;
 
+namespace detail {
+struct WaitToken {
+  std::function<void()> fn;  // empty once it ran or was cancelled
+  bool cancelled = false;
+};
+}  // namespace detail
+
+// Cancels a continuation (after, next_frame, defer) that has not run yet.
+// Dropping the handle leaves the continuation alone; cancelling twice, after
+// it ran or after its tree is gone does nothing.
+class WaitHandle {
+ public:
+  WaitHandle() = default;
+  WaitHandle(WaitHandle&&) noexcept = default;
+  WaitHandle& operator=(WaitHandle&&) noexcept = default;
+  WaitHandle(const WaitHandle&) = delete;
+  WaitHandle& operator=(const WaitHandle&) = delete;
+
+  void cancel() {
+    if (auto t = token_.lock()) {
+      t->cancelled = true;
+      t->fn = nullptr;  // lets go of what it holds now, not when it comes due
+    }
+  }
+  // Neither run nor cancelled yet (a wait whose owner died still counts
+  // until it comes due and is dropped).
+  bool pending() const {
+    auto t = token_.lock();
+    return t && !t->cancelled && t->fn;
+  }
+
+ private:
+  friend class SceneTree;
+  explicit WaitHandle(std::weak_ptr<detail::WaitToken> t) : token_(std::move(t)) {}
+  std::weak_ptr<detail::WaitToken> token_;
+};
+
 class SceneTree {
  public:
   SceneTree();
@@ -56,12 +93,14 @@ class SceneTree {
   void render(Canvas& canvas);
 
   // --- continuations: dropped when `owner` is gone by then ---
-  void after(Node* owner, double seconds, std::function<void()> fn);
+  // Each returns a handle that may cancel it; ignoring the handle is fine.
+  WaitHandle after(Node* owner, double seconds, std::function<void()> fn);
   // At the end of this frame.
-  void defer(Node* owner, std::function<void()> fn);
+  WaitHandle defer(Node* owner, std::function<void()> fn);
   // In the next frame (after its tweens).
-  void next_frame(Node* owner, std::function<void()> fn);
-  size_t pending_waits() const { return waits_.size(); }
+  WaitHandle next_frame(Node* owner, std::function<void()> fn);
+  // Waits (after) neither run nor cancelled.
+  size_t pending_waits() const;
 
   // --- tweens and timers (registered by themselves) ---
   void register_tween(std::shared_ptr<Tween> tween);
@@ -89,7 +128,8 @@ class SceneTree {
   void accept_event() { event_accepted_ = true; }
   bool has_touchscreen() const { return has_touchscreen_; }
   void set_has_touchscreen(bool on) { has_touchscreen_ = on; }
-  // The control under a screen point that would receive a press.
+  // The control under a screen point that would receive a press: the one
+  // drawn front-most there (see render).
   Control* gui_pick(Vec2 screen_point) const;
 
   // --- screens and services ---
@@ -97,6 +137,10 @@ class SceneTree {
   Node* current_scene() const { return scene_.get(); }
   // Adds the new screen at root, makes it current and frees the old one.
   Node* change_scene(std::unique_ptr<Node> scene);
+  // Makes a screen already at root (not a service) current and frees the old
+  // one at the end of the frame; the new one stays where it is, so its hooks
+  // do not run again. False, changing nothing, for any other node.
+  bool set_current_scene(Node* scene);
   // A node living for the whole run under root, found by name.
   Node* add_service(std::unique_ptr<Node> service);
   Node* service(std::string_view name) const;
@@ -118,25 +162,26 @@ class SceneTree {
   void queue_sort(Control* c);
 
  private:
+  using Token = std::shared_ptr<detail::WaitToken>;
   struct Wait {
     AnchorRef owner;
     bool has_owner;
     double left;
-    std::function<void()> fn;
+    Token token;
   };
   struct Deferred {
     AnchorRef owner;
     bool has_owner;
-    std::function<void()> fn;
+    Token token;
     uint64_t frame;  // frame number when asked
   };
+  static void run_continuation(const AnchorRef& owner, bool has_owner, detail::WaitToken& t);
   void run_waits(double dt);
   void run_deferred();
   void flush_deletions();
   void run_layout();
   void gui_dispatch(const InputEvent& e);
   bool deliver_gui(Control* target, const InputEvent& e);
-  Control* pick(Node* n, Vec2 p, const Transform2D& parent_xf, bool clipped_out) const;
   void update_hover(Vec2 p);
 
   Control* root_ = nullptr;
@@ -170,9 +215,9 @@ class SceneTree {
   int exit_code_ = 0;
 };
 
-// Shorthands on the current tree.
-void after(Node* owner, double seconds, std::function<void()> fn);
-void next_frame(Node* owner, std::function<void()> fn);
-void defer(Node* owner, std::function<void()> fn);
+// Shorthands on the current tree (an empty handle when there is none).
+WaitHandle after(Node* owner, double seconds, std::function<void()> fn);
+WaitHandle next_frame(Node* owner, std::function<void()> fn);
+WaitHandle defer(Node* owner, std::function<void()> fn);
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/core/main_queue.h"
+#include "engine/core/node.h"
 
 namespace eng::http {
 namespace {
@@ -206,19 +207,24 @@ std::optional<int> small_number(std::string_view s) {
 
 }  // namespace
 
-int get(std::string_view url_view, double timeout_seconds, Completion done) {
-  if (!(timeout_seconds > 0) || !std::isfinite(timeout_seconds) || !done) return kBadArgument;
+int get(const Node* owner, std::string_view url_view, double timeout_seconds, Completion done) {
+  if (!owner || !(timeout_seconds > 0) || !std::isfinite(timeout_seconds) || !done)
+    return kBadArgument;
   std::string url(url_view);
   Workers& workers = Workers::instance();
   if (!workers.ready()) return kFailedInit;
   if (int rc = check_url(url); rc != kOk) return rc;
   long timeout_ms = static_cast<long>(std::ceil(std::min(timeout_seconds, 86400.0) * 1000.0));
-  bool started = workers.start(
-      [url = std::move(url), timeout_ms, done = std::move(done)](const std::atomic<bool>& stop) {
-        Response r = run(url, timeout_ms, stop);
-        if (stop.load()) return;  // shutting down: nobody is listening
-        MainQueue::instance().post([done, r = std::move(r)] { done(r); });
-      });
+  // The worker only carries the anchor; it is read on the main loop alone.
+  bool started = workers.start([url = std::move(url), timeout_ms, done = std::move(done),
+                                anchor = owner->anchor()](const std::atomic<bool>& stop) mutable {
+    Response r = run(url, timeout_ms, stop);
+    if (stop.load()) return;  // shutting down: nobody is listening
+    MainQueue::instance().post(
+        [done = std::move(done), anchor = std::move(anchor), r = std::move(r)] {
+          if (anchor->node) done(r);
+        });
+  });
   return started ? kOk : kFailedInit;
 }
 

@@ -2,7 +2,8 @@
 //
 // get() checks the address and starts a worker; the answer (or the failure,
 // or the time-out) comes back later on the main loop through
-// eng::MainQueue. The request sends no headers of ours, verifies TLS
+// eng::MainQueue, and only while the node that asked is still alive, like
+// every other continuation. The request sends no headers of ours, verifies TLS
 // certificates and host names (there is no switch to turn that off),
 // follows no redirects and is bounded by a total time-out.
 #pragma once
@@ -14,6 +15,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace eng {
+class Node;
+}
 
 namespace eng::http {
 
@@ -40,13 +45,13 @@ using Completion = std::function<void(const Response&)>;
 // Bodies larger than this end the transfer with an error.
 constexpr size_t kMaxBody = 8u << 20;
 
-// Starts a GET of an http:// or https:// address. Returns kOk when the
-// request is on its way (`done` then runs exactly once, on the main loop,
-// unless the program exits first),
+// Starts a GET of an http:// or https:// address for `owner`. Returns kOk
+// when the request is on its way (`done` then runs at most once, on the main
+// loop: not if the owner is gone by then or the program exits first),
 // otherwise an error code at once (kBadAddress, kUnsupportedProtocol,
-// kBadArgument for a time-out that is not above 0, kFailedInit) and `done`
-// never runs.
-int get(std::string_view url, double timeout_seconds, Completion done);
+// kBadArgument for a time-out that is not above 0 or no owner, kFailedInit)
+// and `done` never runs.
+int get(const Node* owner, std::string_view url, double timeout_seconds, Completion done);
 
 // Short English text for a result code, for logs.
 std::string result_text(int code);

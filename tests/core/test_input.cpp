@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/clock.h"
+#include "engine/core/recording_canvas.h"
 #include "engine/core/tree.h"
 
 using namespace eng;
@@ -133,4 +134,77 @@ TEST_F(InputTest, PickRespectsTransformsAndClipping) {
   EXPECT_EQ(tree.gui_pick({60, 60}), top) << "last child is on top";
   top->hide();
   EXPECT_EQ(tree.gui_pick({60, 60}), big);
+}
+
+// What is drawn on top takes the tap: accumulated z first, tree order within
+// a z, and a clipped subtree stays inside its clip's place in the order. A
+// control yields to its own children hit there, even ones sorted below it.
+TEST_F(InputTest, PickFollowsTheDrawingOrder) {
+  std::vector<const Control*> drawn;
+  struct Card : Box {
+    std::vector<const Control*>* drawn = nullptr;
+    using Box::Box;
+    void draw(Canvas&) override { drawn->push_back(this); }
+  };
+  auto card = [&](Node* parent, const char* name, Rect2 r, int z,
+                  MouseFilter f = MouseFilter::stop) {
+    auto* c = parent->add(std::make_unique<Card>(name, &log, r, f));
+    c->drawn = &drawn;
+    c->set_z_index(z);
+    return c;
+  };
+  Node* root = tree.root();
+  auto* raised = card(root, "raised", {0, 0, 100, 100}, 2);
+  card(root, "later", {50, 0, 100, 100}, 1);
+  // Like the mine field: rocks sorted by their feet far below the field.
+  auto* roof = card(root, "roof", {280, 0, 40, 100}, 0);
+  auto* field = card(root, "field", {200, 0, 150, 100}, 0);
+  auto* high = card(field, "high", {40, 0, 60, 100}, -5);
+  auto* low = card(field, "low", {0, 0, 60, 100}, -10);
+  auto* b = card(root, "b", {400, 0, 100, 100}, 3);
+  auto* a = card(root, "a", {400, 0, 100, 100}, 5, MouseFilter::ignore);
+  card(a, "absolute", {0, 0, 100, 100}, 0)->set_z_relative(false);
+  auto* s = card(root, "s", {600, 0, 100, 100}, 1);
+  auto* clip = card(root, "clip", {620, 0, 100, 100}, 0, MouseFilter::ignore);
+  clip->set_clip_contents(true);
+  auto* k = card(clip, "k", {-20, 0, 140, 100}, 100);
+  card(root, "glass", {0, 0, 720, 200}, 50, MouseFilter::ignore);
+  card(root, "hidden", {0, 0, 720, 200}, 60)->hide();
+
+  struct Case {
+    Vec2 at;
+    const Control* want;
+  } cases[] = {
+      {{75, 50}, raised}, {{220, 50}, low},     {{250, 50}, high}, {{290, 50}, roof},
+      {{310, 50}, field}, {{450, 50}, b},       {{605, 50}, s},    {{650, 50}, s},
+      {{710, 50}, k},     {{730, 50}, nullptr},
+  };
+  auto name = [](const Control* c) { return c ? c->name() : std::string("nothing"); };
+  for (const Case& c : cases)
+    EXPECT_EQ(name(tree.gui_pick(c.at)), name(c.want)) << c.at.x << "," << c.at.y;
+
+  // Against the picture itself: of the cards under the point that take input
+  // and are not clipped away there, and have no such card below them in the
+  // tree, the one drawn last.
+  RecordingCanvas canvas;
+  tree.render(canvas);
+  auto on_top = [&](Vec2 p) -> const Control* {
+    std::vector<const Control*> hit;
+    for (const Control* c : drawn) {
+      if (c->mouse_filter() == MouseFilter::ignore || !c->has_point(c->to_local(p))) continue;
+      bool clipped = false;
+      for (const Node* up = c->parent(); up; up = up->parent())
+        if (up->clips_children() && !up->clip_rect().contains(up->to_local(p))) clipped = true;
+      if (!clipped) hit.push_back(c);
+    }
+    for (auto it = hit.rbegin(); it != hit.rend(); ++it)
+      if (std::none_of(hit.begin(), hit.end(),
+                       [&](const Control* d) { return (*it)->is_ancestor_of(d); }))
+        return *it;
+    return nullptr;
+  };
+  for (float x = 5; x < 760; x += 10)
+    for (float y : {10.f, 50.f, 150.f}) {
+      EXPECT_EQ(name(tree.gui_pick({x, y})), name(on_top({x, y}))) << x << "," << y;
+    }
 }

@@ -1,6 +1,10 @@
 // Layouts as data: instancing, game-class binding, tunables, and degrading
 // on bad input.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/layout.h"
 #include "engine/core/log.h"
@@ -88,4 +92,59 @@ TEST(Layout, FindsPicturePaths) {
   Json doc = parse_layout_text(
       R"({"root": {"props": {"texture": "游戏图片/a.png"}, "children": [{"props": {"t": "b.jpg", "n": "c.txt"}}]}})");
   EXPECT_EQ(layout_picture_paths(doc), (std::vector<std::string>{"游戏图片/a.png", "b.jpg"}));
+}
+
+// Layouts that include each other, directly or round a longer loop: the
+// include that closes the loop is skipped with a warning and the rest of the
+// tree is built. The same layout twice side by side is no loop.
+TEST(Layout, IncludeLoopsAreSkippedNotFollowed) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("kd_layout_loops_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto at = [&](const char* name) { return (dir / name).string(); };
+  auto write = [&](const char* name, const std::string& children) {
+    std::ofstream(at(name) + ".json")
+        << R"({"root": {"name": ")" << name << R"(", "children": [)" << children << "]}}";
+  };
+  auto include = [&](const char* name, const char* as) {
+    return R"({"layout": ")" + at(name) + R"(", "name": ")" + as + R"("})";
+  };
+  const std::string tail = R"(, {"name": "尾"})";
+  write("self", include("self", "又") + tail);
+  write("a", include("b", "含b") + tail);
+  write("b", include("a", "含a") + tail);
+  write("x", include("y", "含y") + tail);
+  write("y", include("z", "含z") + tail);
+  write("z", include("x", "含x") + tail);
+  write("leaf", R"({"name": "叶"})");
+  write("twice", include("leaf", "一") + ", " + include("leaf", "二") + tail);
+
+  LogCapture cap;
+  struct Case {
+    const char* file;
+    const char* skipped;  // the node whose include closed the loop
+    std::vector<const char*> present;
+  } cases[] = {
+      {"self", "又", {"尾"}},
+      {"a", "含b/含a", {"含b/尾", "尾"}},
+      {"x", "含y/含z/含x", {"含y/含z/尾", "含y/尾", "尾"}},
+      {"twice", nullptr, {"一/叶", "二/叶", "尾"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    cap.warnings.clear();
+    auto n = instance_layout(at(c.file));
+    ASSERT_TRUE(n);
+    for (const char* path : c.present) EXPECT_TRUE(n->get_node(path)) << path;
+    if (!c.skipped) {
+      EXPECT_TRUE(cap.warnings.empty()) << cap.warnings.front();
+      continue;
+    }
+    Node* skipped = n->get_node(c.skipped);
+    ASSERT_TRUE(skipped);
+    EXPECT_EQ(skipped->child_count(), 0u) << "built without its include";
+    ASSERT_EQ(cap.warnings.size(), 1u);
+    EXPECT_NE(cap.warnings[0].find("include loop"), std::string::npos) << cap.warnings[0];
+  }
+  fs::remove_all(dir);
 }

@@ -249,3 +249,165 @@ TEST_F(TreeTest, ZOrderAccumulatesAndClamps) {
   child->set_z_index(100000);
   EXPECT_EQ(child->z_index(), kZMax);
 }
+
+namespace {
+
+// A node whose hooks may run one piece of code; each runs once, off the node,
+// so the code may free the node itself.
+struct Hooked : Probe {
+  std::function<void()> at_enter, at_ready, at_exit;
+  using Probe::Probe;
+  void on_enter() override {
+    Probe::on_enter();
+    if (auto f = std::exchange(at_enter, nullptr)) f();
+  }
+  void on_ready() override {
+    Probe::on_ready();
+    if (auto f = std::exchange(at_ready, nullptr)) f();
+  }
+  void on_exit() override {
+    Probe::on_exit();
+    if (auto f = std::exchange(at_exit, nullptr)) f();
+  }
+};
+
+}  // namespace
+
+// The walks over children must not hold a pointer a hook has freed.
+TEST_F(TreeTest, HooksMayFreeSiblingsAndTheSubtreeBeingWalked) {
+  using Log = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    // Arms one hook of the family p/[a, b, c]; p goes in, then out again.
+    std::function<void(Node* root, Hooked* p, Hooked* a, Hooked* b, Hooked* c)> arm;
+    Log log;
+  };
+  auto drop = [](Node* parent, Node* n) { parent->remove_child(n).reset(); };
+  const Case cases[] = {
+      {"enter frees a later sibling",
+       [&](Node*, Hooked* p, Hooked* a, Hooked* b, Hooked*) { a->at_enter = [=] { drop(p, b); }; },
+       {"enter p", "enter a", "enter c", "ready a", "ready c", "ready p", "exit c", "exit a",
+        "exit p"}},
+      {"ready frees a later sibling",
+       [&](Node*, Hooked* p, Hooked* a, Hooked*, Hooked* c) { a->at_ready = [=] { drop(p, c); }; },
+       {"enter p", "enter a", "enter b", "enter c", "ready a", "exit c", "ready b", "ready p",
+        "exit b", "exit a", "exit p"}},
+      {"exit frees an earlier sibling",
+       [&](Node*, Hooked* p, Hooked* a, Hooked*, Hooked* c) { c->at_exit = [=] { drop(p, a); }; },
+       {"enter p", "enter a", "enter b", "enter c", "ready a", "ready b", "ready c", "ready p",
+        "exit c", "exit a", "exit b", "exit p"}},
+      {"enter frees the parent being added",
+       [&](Node* root, Hooked* p, Hooked* a, Hooked*, Hooked*) {
+         a->at_enter = [=] { drop(root, p); };
+       },
+       {"enter p", "enter a", "exit a", "exit p"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Log log;
+    auto p = std::make_unique<Hooked>("p", &log);
+    Hooked* kids[3];
+    for (int i = 0; i < 3; ++i)
+      kids[i] = p->add(std::make_unique<Hooked>(std::string(1, static_cast<char>('a' + i)), &log));
+    c.arm(tree.root(), p.get(), kids[0], kids[1], kids[2]);
+    Weak<Node> alive = p->weak();
+    tree.root()->add_child(std::move(p));
+    if (alive) tree.root()->remove_child(alive.get()).reset();
+    EXPECT_EQ(log, c.log);
+  }
+}
+
+TEST_F(TreeTest, ASlotMayFreeTheNodeOwningTheSignal) {
+  struct Owner : Node {
+    Signal<int> hit;
+  };
+  auto* o = tree.root()->add(std::make_unique<Owner>());
+  Weak<Node> w = o->weak();
+  std::vector<int> seen;
+  o->hit.connect([&](int v) { seen.push_back(v); });
+  o->hit.connect([&](int) { tree.root()->remove_child(o).reset(); }, true);
+  o->hit.connect([&](int v) { seen.push_back(-v); });
+  o->hit.emit(7);
+  EXPECT_FALSE(w);
+  EXPECT_EQ(seen, (std::vector<int>{7})) << "a dead signal's remaining slots do not run";
+}
+
+TEST_F(TreeTest, ANodeAlreadyAtRootBecomesTheCurrentSceneWithoutLeaving) {
+  std::vector<std::string> log;
+  Node* old = tree.change_scene(std::make_unique<Probe>("old", &log));
+  Node* next = tree.root()->add_child(std::make_unique<Probe>("next", &log));
+  Node* deep = next->add_child(named("deep"));
+  Node* service = tree.add_service(named("svc"));
+  log.clear();
+
+  auto loose = named("loose");
+  EXPECT_FALSE(tree.set_current_scene(loose.get())) << "not in the tree";
+  EXPECT_FALSE(tree.set_current_scene(tree.root()));
+  EXPECT_FALSE(tree.set_current_scene(deep)) << "screens hang at the root";
+  EXPECT_FALSE(tree.set_current_scene(service));
+  EXPECT_FALSE(tree.set_current_scene(nullptr));
+  EXPECT_EQ(tree.current_scene(), old);
+
+  Weak<Node> old_w = old->weak();
+  EXPECT_TRUE(tree.set_current_scene(next));
+  EXPECT_EQ(tree.current_scene(), next);
+  EXPECT_TRUE(old_w) << "the old screen goes at the end of the frame";
+  tree.frame(0);
+  EXPECT_FALSE(old_w);
+  EXPECT_EQ(log, (std::vector<std::string>{"exit old"})) << "the new screen neither left nor came";
+  EXPECT_TRUE(tree.set_current_scene(next)) << "already current: nothing changes";
+  tree.frame(0);
+  EXPECT_EQ(tree.current_scene(), next);
+  tree.root()->remove_child(next).reset();  // before `log` goes
+}
+
+TEST_F(TreeTest, WaitsCanBeCancelledThroughTheirHandles) {
+  std::string ran;
+  WaitHandle wait = tree.after(nullptr, 0.5, [&] { ran += "w"; });
+  WaitHandle next = tree.next_frame(nullptr, [&] { ran += "n"; });
+  WaitHandle deferred = tree.defer(nullptr, [&] { ran += "d"; });
+  tree.after(nullptr, 0.5, [&] { ran += "kept"; });  // ignored handle: still runs
+  {
+    WaitHandle dropped = tree.after(nullptr, 0.5, [&] { ran += "+dropped"; });
+  }
+  EXPECT_TRUE(wait.pending());
+  WaitHandle moved = std::move(wait);
+  EXPECT_TRUE(moved.pending());
+  moved.cancel();
+  moved.cancel();
+  wait.cancel();  // moved from: nothing to cancel
+  next.cancel();
+  deferred.cancel();
+  EXPECT_FALSE(moved.pending());
+  EXPECT_EQ(tree.pending_waits(), 2u);
+  tree.advance(1.0);
+  EXPECT_EQ(ran, "kept+dropped");
+
+  // Two waits due in one frame: the first may cancel the second.
+  ran.clear();
+  WaitHandle second;
+  tree.after(nullptr, 0.1, [&] {
+    ran += "first";
+    second.cancel();
+  });
+  second = tree.after(nullptr, 0.1, [&] { ran += "second"; });
+  WaitHandle self;
+  self = tree.after(nullptr, 0.1, [&] {
+    ran += "+self";
+    self.cancel();  // cancelling a wait while it runs is harmless
+  });
+  tree.advance(0.2);
+  EXPECT_EQ(ran, "first+self");
+  EXPECT_FALSE(self.pending());
+  self.cancel();  // after it ran
+
+  // A handle may outlive its tree.
+  WaitHandle orphan;
+  {
+    SceneTree other;
+    orphan = other.after(nullptr, 1, [&] { ran += "orphan"; });
+    EXPECT_TRUE(orphan.pending());
+  }
+  EXPECT_FALSE(orphan.pending());
+  orphan.cancel();
+}

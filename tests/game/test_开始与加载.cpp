@@ -223,6 +223,10 @@ TEST_F(开始测试, StartLeadsThroughTheLoadingScreenToTheMainScreen) {
     }
   }
   ASSERT_TRUE(主);
+  // It came in once, when added; the hand-over must not take it out and back.
+  int 进 = 0, 出 = 0;
+  主->tree_entered.connect([&] { ++进; });
+  主->tree_exiting.connect([&] { ++出; });
   EXPECT_EQ(文字(加载, "百分"), "100%");
   EXPECT_GE(加载->_露面, 1.3 + 0.25 - 0.02) << "a fast load still shows the whole run";
   EXPECT_EQ(tree->root()->children().back(), 加载) << "on top of the main screen";
@@ -235,6 +239,8 @@ TEST_F(开始测试, StartLeadsThroughTheLoadingScreenToTheMainScreen) {
   EXPECT_EQ(几个<加载界面>(), 0);
   EXPECT_EQ(几个<开始界面>(), 0);
   EXPECT_EQ(几个<游戏主界面>(), 1);
+  EXPECT_EQ(进, 0);
+  EXPECT_EQ(出, 0);
   秒(1);
   EXPECT_EQ(主->_状态.矿场._石头数, 3) << "the main screen's start-up ran";
   EXPECT_EQ(石头们(主).size(), 3u);

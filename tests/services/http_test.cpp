@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/main_queue.h"
+#include "engine/core/node.h"
 
 namespace {
 namespace http = eng::http;
@@ -101,7 +102,8 @@ class LocalServer {
 http::Response fetch(const std::string& url, double timeout = 5.0) {
   http::Response got;
   bool done = false;
-  int rc = http::get(url, timeout, [&](const http::Response& r) {
+  eng::Node owner;
+  int rc = http::get(&owner, url, timeout, [&](const http::Response& r) {
     got = r;
     done = true;
   });
@@ -167,24 +169,42 @@ TEST(Http, RefusedConnection) {
 }
 
 TEST(Http, ImmediateFailuresReturnACodeAndNeverComplete) {
+  eng::Node owner;
   struct Case {
     const char* url;
     double timeout;
     int want;
+    const eng::Node* owner;
   } cases[] = {
-      {"", 5, http::kBadAddress},
-      {"not a url", 5, http::kBadAddress},
-      {"ftp://127.0.0.1/x", 5, http::kUnsupportedProtocol},
-      {"file:///etc/passwd", 5, http::kUnsupportedProtocol},
-      {"ozvik://openforumdetail?forumId=1", 5, http::kUnsupportedProtocol},
-      {"http://127.0.0.1/", 0, http::kBadArgument},
-      {"http://127.0.0.1/", -1, http::kBadArgument},
+      {"", 5, http::kBadAddress, &owner},
+      {"not a url", 5, http::kBadAddress, &owner},
+      {"ftp://127.0.0.1/x", 5, http::kUnsupportedProtocol, &owner},
+      {"file:///etc/passwd", 5, http::kUnsupportedProtocol, &owner},
+      {"ozvik://openforumdetail?forumId=1", 5, http::kUnsupportedProtocol, &owner},
+      {"http://127.0.0.1/", 0, http::kBadArgument, &owner},
+      {"http://127.0.0.1/", -1, http::kBadArgument, &owner},
+      {"http://127.0.0.1/", 5, http::kBadArgument, nullptr},  // every answer needs an owner
   };
   bool called = false;
   for (const auto& c : cases)
-    EXPECT_EQ(http::get(c.url, c.timeout, [&](const http::Response&) { called = true; }), c.want)
+    EXPECT_EQ(http::get(c.owner, c.url, c.timeout, [&](const http::Response&) { called = true; }),
+              c.want)
         << c.url;
   eng::MainQueue::instance().drain();
+  EXPECT_FALSE(called);
+}
+
+// The answer reaches the main loop after its owner died: it is dropped there.
+TEST(Http, AnAnswerWhoseOwnerDiedIsDropped) {
+  LocalServer server;
+  auto owner = std::make_unique<eng::Node>();
+  bool called = false;
+  ASSERT_EQ(http::get(owner.get(), server.url("/date"), 5.0,
+                      [&](const http::Response&) { called = true; }),
+            http::kOk);
+  owner.reset();
+  // Nothing else posts here, so the first job to run is the answer.
+  while (eng::MainQueue::instance().drain() == 0) std::this_thread::yield();
   EXPECT_FALSE(called);
 }
 
