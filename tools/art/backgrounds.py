@@ -1,7 +1,9 @@
 """The three full-screen portrait scenes (720 x 1280).
 
-The rock field sits in the lower two thirds, so that part stays calm and mid
-toned; detail lives at the top and the edges. The cave mouth of the first two
+The rock field starts at y = 290 and fills the rest: from there down it is
+open ground, calm and mid toned, with props only at the side edges. The
+scenery (cliff, rails, ladder, cart, rig, spires) lives in the band above, so
+no rock stands on it. The cave mouth of the first two
 scenes is centred near (122, 128): the hidden dinosaur hides at (111, 131)
 and peeks out at (146, 144) in picture pixels. 洞口遮蔽.png is the cave's
 front lip alone, to lay over the dinosaur."""
@@ -15,7 +17,8 @@ from lib import (Canvas, hexc, mix, shade, rgba, smooth_poly, poly, blob_points,
 
 BW, BH = 720, 1280
 CAVE = (122, 128, 62, 50)  # centre x, centre y, half width, half height
-LIP = hexc("a08068")  # one stone colour for the lip, since one cover serves both scenes
+LIP = hexc("a08068")
+GROUND = 290  # top of the rock field in the main screen's layout  # one stone colour for the lip, since one cover serves both scenes
 
 
 def grain(cv, amount, seed):
@@ -49,17 +52,18 @@ def cloud(c, x, y, s, col=(1, 1, 1, 0.95)):
 
 def cliff(c, rng, base, rim, cave_col, with_cave=True, steel=False):
     # tall rock face on the left, from the top edge down to the upper terrace
-    pts = [(-20, -20), (300, -20), (290, 60), (250, 110), (262, 170), (236, 240), (204, 310), (160, 380), (128, 436), (-20, 446)]
+    pts = [(-20, -20), (300, -20), (290, 50), (252, 96), (262, 140), (240, 188), (214, 232), (182, 266), (150, GROUND - 4),
+           (-20, GROUND + 2)]
     smooth_poly(c, pts, tension=0.6)
     fill(c, lin(0, 0, 300, 300, [(0, shade(base, 0.25)), (0.6, base), (1, shade(base, -0.35))]))
     # strata lines
-    for i in range(10):
-        y = 20 + i * 40
+    for i in range(7):
+        y = 20 + i * 38
         c.move_to(-20, y)
-        c.curve_to(80, y - 12, 180, y + 14, 280 - i * 14, y + 4)
+        c.curve_to(80, y - 12, 180, y + 14, 280 - i * 18, y + 4)
         stroke(c, rgba(shade(base, -0.4), 0.35), 3)
         c.move_to(-20, y + 4)
-        c.curve_to(80, y - 8, 180, y + 18, 280 - i * 14, y + 8)
+        c.curve_to(80, y - 8, 180, y + 18, 280 - i * 18, y + 8)
         stroke(c, rgba(shade(base, 0.35), 0.3), 2)
     smooth_poly(c, pts, tension=0.6)
     stroke(c, shade(base, -0.6), 4)
@@ -141,75 +145,75 @@ def terrace(c, y, h, col, rng, x0=-20, x1=BW + 20):
 
 def 地上矿区(cv, rng):
     c = cv.ctx
-    c.rectangle(0, 0, BW, 420)
-    fill(c, lin(0, 0, 0, 420, [(0, hexc("6ab8ee")), (0.7, hexc("bfe4f6")), (1, hexc("f6ecd0"))]))
+    c.rectangle(0, 0, BW, GROUND)
+    fill(c, lin(0, 0, 0, GROUND, [(0, hexc("6ab8ee")), (0.7, hexc("bfe4f6")), (1, hexc("f6ecd0"))]))
     c.arc(560, 90, 120, 0, 2 * math.pi)
     fill(c, rad(560, 90, 120, [(0, (1, 0.98, 0.85, 0.95)), (0.3, (1, 0.95, 0.7, 0.5)), (1, (1, 0.9, 0.6, 0))]))
     c.arc(560, 90, 38, 0, 2 * math.pi)
     fill(c, hexc("fff6d0"))
     cloud(c, 380, 70, 1.1)
-    cloud(c, 600, 200, 0.8)
-    cloud(c, 320, 210, 0.6, (1, 1, 1, 0.8))
+    cloud(c, 620, 170, 0.7)
+    cloud(c, 330, 190, 0.5, (1, 1, 1, 0.8))
     # distant hills
-    c.move_to(0, 330)
+    c.move_to(0, 220)
     for x in range(0, BW + 40, 40):
-        c.line_to(x, 300 - 40 * math.sin(x / 130) - 20 * math.sin(x / 47))
-    c.line_to(BW, 420)
-    c.line_to(0, 420)
+        c.line_to(x, 196 - 26 * math.sin(x / 130) - 14 * math.sin(x / 47))
+    c.line_to(BW, GROUND)
+    c.line_to(0, GROUND)
     fill(c, hexc("9cc490"))
-    c.move_to(0, 360)
+    c.move_to(0, 240)
     for x in range(0, BW + 40, 40):
-        c.line_to(x, 350 - 26 * math.sin(x / 90 + 1) - 12 * math.sin(x / 33))
-    c.line_to(BW, 440)
-    c.line_to(0, 440)
+        c.line_to(x, 228 - 16 * math.sin(x / 90 + 1) - 8 * math.sin(x / 33))
+    c.line_to(BW, GROUND)
+    c.line_to(0, GROUND)
     fill(c, hexc("7fae6e"))
     # pines on the ridge
     for i in range(16):
         x = 300 + i * 28 + rng.uniform(-8, 8)
-        y = 340 - 20 * math.sin(x / 90 + 1)
-        poly(c, [(x, y - 46), (x + 14, y), (x - 14, y)])
+        y = 222 - 14 * math.sin(x / 90 + 1)
+        poly(c, [(x, y - 32), (x + 10, y), (x - 10, y)])
         fill(c, hexc("4e8a58"))
-    # quarry terraces stepping down
+    # quarry terraces stepping down to the field
     cols = [hexc("c89a62"), hexc("d6aa70"), hexc("c49260")]
-    terrace(c, 400, 80, cols[0], rng)
-    terrace(c, 460, 70, cols[1], rng)
-    terrace(c, 510, 60, cols[2], rng)
-    ground(c, 560, [hexc("dcb57c"), hexc("d4a96e"), hexc("c4975e")], rng, None)
+    terrace(c, 226, 40, cols[0], rng)
+    terrace(c, 250, 34, cols[1], rng)
+    terrace(c, 270, 30, cols[2], rng)
+    ground(c, GROUND, [hexc("dcb57c"), hexc("d4a96e"), hexc("c4975e")], rng, None)
     cliff(c, rng, hexc("b08058"), None, hexc("3a2418"))
-    # scaffold, ladder and a mine-cart track on the terraces
+    # scaffold, ladder and a mine-cart track on the terraces, above the field
     for x in (470, 540, 610):
-        c.rectangle(x, 360, 10, 110)
+        c.rectangle(x, 196, 9, 72)
         fill(c, hexc("8a5a30"), preserve=True)
         stroke(c, hexc("3a2210"), 2)
-    c.rectangle(460, 360, 170, 12)
+    c.rectangle(460, 196, 170, 10)
     fill(c, hexc("a06a38"), preserve=True)
     stroke(c, hexc("3a2210"), 2)
-    c.move_to(470, 470)
-    c.line_to(540, 360)
-    stroke(c, hexc("6a4220"), 6)
-    for i in range(8):
-        y = 400 + i * 18
-        c.move_to(380, y)
-        c.line_to(406, y)
-    stroke(c, hexc("7a4e2a"), 4)
-    for x in (380, 406):
-        c.move_to(x, 390)
-        c.line_to(x, 540)
+    c.move_to(474, 268)
+    c.line_to(540, 200)
     stroke(c, hexc("6a4220"), 5)
-    c.move_to(260, 498)
-    c.line_to(720, 488)
+    for i in range(6):
+        y = 212 + i * 13
+        c.move_to(380, y)
+        c.line_to(404, y)
+    stroke(c, hexc("7a4e2a"), 4)
+    for x in (380, 404):
+        c.move_to(x, 204)
+        c.line_to(x, 284)
+    stroke(c, hexc("6a4220"), 5)
+    c.move_to(240, 274)
+    c.line_to(720, 266)
     stroke(c, hexc("5a5a64"), 4)
-    c.move_to(260, 508)
-    c.line_to(720, 498)
+    c.move_to(240, 283)
+    c.line_to(720, 275)
     stroke(c, hexc("5a5a64"), 4)
-    rounded_rect(c, 600, 458, 70, 36, 6)
+    rounded_rect(c, 600, 236, 64, 30, 6)
     fill(c, hexc("7a8694"), preserve=True)
     stroke(c, hexc("2a3038"), 3)
-    for x in (614, 656):
-        c.arc(x, 498, 8, 0, 2 * math.pi)
+    for x in (613, 651):
+        c.arc(x, 268, 7, 0, 2 * math.pi)
         fill(c, hexc("2a3038"))
-    for x, y, col in ((612, 456, hexc("ffc928")), (632, 452, hexc("9a958e")), (650, 456, hexc("e0203c"))):
-        c.arc(x, y, 10, 0, 2 * math.pi)
+    for x, y, col in ((612, 234, hexc("ffc928")), (632, 230, hexc("9a958e")), (650, 234, hexc("e0203c"))):
+        c.arc(x, y, 9, 0, 2 * math.pi)
         fill(c, col)
     # boulders and crates at the far edges of the field
     for x, y, r in ((40, 700, 40), (690, 780, 46), (20, 1160, 60), (700, 1220, 54)):
@@ -229,27 +233,27 @@ def 地上矿区(cv, rng):
 
 def 科技矿区(cv, rng):
     c = cv.ctx
-    c.rectangle(0, 0, BW, 420)
-    fill(c, lin(0, 0, 0, 420, [(0, hexc("3a4a8a")), (0.55, hexc("8a7ab8")), (1, hexc("f4b88a"))]))
+    c.rectangle(0, 0, BW, GROUND)
+    fill(c, lin(0, 0, 0, GROUND, [(0, hexc("3a4a8a")), (0.55, hexc("8a7ab8")), (1, hexc("f4b88a"))]))
     for _ in range(40):
-        sparkle(c, rng.uniform(300, BW), rng.uniform(0, 200), rng.uniform(2, 5), 0.8)
+        sparkle(c, rng.uniform(300, BW), rng.uniform(0, 150), rng.uniform(2, 5), 0.8)
     # city of towers and chimneys on the horizon
     for i in range(12):
         x = 250 + i * 42
-        h = rng.uniform(60, 160)
-        c.rectangle(x, 380 - h, 34, h + 40)
+        h = rng.uniform(40, 110)
+        c.rectangle(x, 240 - h, 34, h + 40)
         fill(c, hexc("4a4a6a"))
         for k in range(int(h // 22)):
-            c.rectangle(x + 8, 390 - h + k * 22, 6, 8)
-            c.rectangle(x + 20, 390 - h + k * 22, 6, 8)
+            c.rectangle(x + 8, 250 - h + k * 22, 6, 8)
+            c.rectangle(x + 20, 250 - h + k * 22, 6, 8)
             fill(c, rgba(hexc("ffe08a"), 0.8 if rng.random() > 0.4 else 0.2))
     cols = [hexc("8a90a6"), hexc("9aa0b4"), hexc("868ca0")]
-    terrace(c, 400, 80, cols[0], rng)
-    terrace(c, 460, 70, cols[1], rng)
-    terrace(c, 510, 60, cols[2], rng)
-    ground(c, 560, [hexc("b8b4b0"), hexc("aaa6a2"), hexc("969290")], rng, None)
+    terrace(c, 226, 40, cols[0], rng)
+    terrace(c, 250, 34, cols[1], rng)
+    terrace(c, 270, 30, cols[2], rng)
+    ground(c, GROUND, [hexc("b8b4b0"), hexc("aaa6a2"), hexc("969290")], rng, None)
     # metal floor plates in the foreground edges
-    for y in range(640, BH, 120):
+    for y in range(340, BH, 120):
         for x in (0, BW - 90):
             rounded_rect(c, x + 6, y, 84, 110, 6)
             fill(c, lin(x, y, x + 90, y + 110, [(0, hexc("c4ccd8")), (1, hexc("7a8494"))]), preserve=True)
@@ -258,30 +262,30 @@ def 科技矿区(cv, rng):
                 c.arc(x + dx, y + dy, 4, 0, 2 * math.pi)
                 fill(c, hexc("3a4250"))
     cliff(c, rng, hexc("7c7e94"), None, hexc("1e2430"), steel=True)
-    # a drilling rig and pipes
-    c.rectangle(470, 250, 16, 230)
-    c.rectangle(560, 250, 16, 230)
+    # a drilling rig and pipes, standing behind the field's top edge
+    c.rectangle(500, 130, 14, 150)
+    c.rectangle(580, 130, 14, 150)
     fill(c, hexc("5a6274"))
-    for i in range(9):
-        y = 260 + i * 24
-        c.move_to(486, y)
-        c.line_to(560, y + 24)
-        c.move_to(560, y)
-        c.line_to(486, y + 24)
+    for i in range(6):
+        y = 136 + i * 24
+        c.move_to(514, y)
+        c.line_to(580, y + 24)
+        c.move_to(580, y)
+        c.line_to(514, y + 24)
     stroke(c, hexc("5a6274"), 4)
-    rounded_rect(c, 450, 230, 146, 30, 6)
+    rounded_rect(c, 482, 112, 130, 26, 6)
     fill(c, hexc("e0584a"), preserve=True)
     stroke(c, hexc("3a1010"), 3)
-    c.arc(523, 220, 10, 0, 2 * math.pi)
-    fill(c, rad(523, 220, 24, [(0, hexc("ffffff")), (0.3, hexc("7affd8")), (1, rgba(hexc("7affd8"), 0))]))
-    c.move_to(260, 500)
-    c.curve_to(400, 470, 500, 520, 720, 490)
-    stroke(c, hexc("3a4250"), 18)
-    c.move_to(260, 500)
-    c.curve_to(400, 470, 500, 520, 720, 490)
-    stroke(c, hexc("a8b4c4"), 10)
-    for x, y in ((330, 488), (470, 498), (620, 500)):
-        rounded_rect(c, x - 10, y - 14, 20, 28, 4)
+    c.arc(547, 102, 9, 0, 2 * math.pi)
+    fill(c, rad(547, 102, 22, [(0, hexc("ffffff")), (0.3, hexc("7affd8")), (1, rgba(hexc("7affd8"), 0))]))
+    c.move_to(240, 276)
+    c.curve_to(400, 262, 500, 284, 720, 268)
+    stroke(c, hexc("3a4250"), 14)
+    c.move_to(240, 276)
+    c.curve_to(400, 262, 500, 284, 720, 268)
+    stroke(c, hexc("a8b4c4"), 7)
+    for x, y in ((330, 268), (470, 274), (640, 272)):
+        rounded_rect(c, x - 8, y - 11, 16, 22, 4)
         fill(c, hexc("f2c040"), preserve=True)
         stroke(c, hexc("3a2a08"), 2.5)
     # glowing crystals at the field edges
@@ -299,28 +303,29 @@ def 科技矿区(cv, rng):
 
 def 异化之地(cv, rng):
     c = cv.ctx
-    c.rectangle(0, 0, BW, 460)
-    fill(c, lin(0, 0, 0, 460, [(0, hexc("2a1a4a")), (0.5, hexc("6a3a8a")), (1, hexc("c88ab8"))]))
+    c.rectangle(0, 0, BW, GROUND)
+    fill(c, lin(0, 0, 0, GROUND, [(0, hexc("2a1a4a")), (0.5, hexc("6a3a8a")), (1, hexc("c88ab8"))]))
     # two strange moons
-    c.arc(540, 120, 70, 0, 2 * math.pi)
-    fill(c, rad(520, 100, 80, [(0, hexc("f4ffe0")), (1, hexc("a8e890"))]))
-    c.arc(180, 80, 30, 0, 2 * math.pi)
-    fill(c, rad(172, 72, 34, [(0, hexc("ffe0f4")), (1, hexc("e090c8"))]))
+    c.arc(560, 96, 60, 0, 2 * math.pi)
+    fill(c, rad(542, 78, 70, [(0, hexc("f4ffe0")), (1, hexc("a8e890"))]))
+    c.arc(120, 150, 26, 0, 2 * math.pi)
+    fill(c, rad(113, 143, 30, [(0, hexc("ffe0f4")), (1, hexc("e090c8"))]))
     for _ in range(50):
-        sparkle(c, rng.uniform(0, BW), rng.uniform(0, 300), rng.uniform(2, 4), 0.8)
+        sparkle(c, rng.uniform(0, BW), rng.uniform(0, 200), rng.uniform(2, 4), 0.8)
     # twisted spires
+    base = GROUND - 14
     for i in range(7):
         x = 40 + i * 110 + rng.uniform(-20, 20)
-        h = rng.uniform(160, 260)
-        c.move_to(x - 34, 440)
-        c.curve_to(x - 10, 440 - h * 0.5, x + 30, 440 - h * 0.7, x + 6, 440 - h)
-        c.curve_to(x + 40, 440 - h * 0.6, x + 20, 440 - h * 0.3, x + 34, 440)
+        h = rng.uniform(110, 180)
+        c.move_to(x - 30, base)
+        c.curve_to(x - 10, base - h * 0.5, x + 26, base - h * 0.7, x + 6, base - h)
+        c.curve_to(x + 36, base - h * 0.6, x + 18, base - h * 0.3, x + 30, base)
         c.close_path()
         fill(c, hexc("4a2a6a"))
     cols = [hexc("6a5a8a"), hexc("7a6a96"), hexc("6e5e8c")]
-    terrace(c, 420, 80, cols[0], rng)
-    terrace(c, 480, 70, cols[1], rng)
-    ground(c, 540, [hexc("9a8aa8"), hexc("8e7e9e"), hexc("7a6a8c")], rng, None)
+    terrace(c, 244, 46, cols[0], rng)
+    terrace(c, 266, 30, cols[1], rng)
+    ground(c, GROUND, [hexc("9a8aa8"), hexc("8e7e9e"), hexc("7a6a8c")], rng, None)
     # slime pools and glowing fungi at the edges
     for x, y, r in ((90, 760, 60), (650, 900, 70), (120, 1180, 80), (620, 1220, 60)):
         ellipse(c, x, y, r, r * 0.3)
@@ -328,7 +333,7 @@ def 异化之地(cv, rng):
         stroke(c, hexc("2e6a1e"), 3)
         ellipse(c, x - r * 0.3, y - r * 0.08, r * 0.3, r * 0.06)
         fill(c, rgba(hexc("e8ffc8"), 0.8))
-    for x, y, s in ((40, 620, 1.0), (690, 660, 0.8), (30, 980, 1.2), (700, 1080, 1.0), (360, 470, 0.7)):
+    for x, y, s in ((40, 620, 1.0), (690, 660, 0.8), (30, 980, 1.2), (700, 1080, 1.0), (300, 270, 0.5)):
         for k, (dx, hh) in enumerate(((0, 60), (22, 40), (-18, 34))):
             c.move_to(x + dx * s, y)
             c.line_to(x + dx * s, y - hh * s)
@@ -337,8 +342,9 @@ def 异化之地(cv, rng):
             fill(c, rad(x + dx * s, y - hh * s - 4, 22 * s, [(0, hexc("f0ffff")), (0.5, hexc("60f0e0")), (1, hexc("2090a0"))]), preserve=True)
             stroke(c, hexc("104040"), 2.5)
     # big crystal shards on the horizon
-    for x, h, col in ((140, 180, hexc("a060e0")), (600, 220, hexc("60e0c0")), (380, 130, hexc("e070c0"))):
-        poly(c, [(x - 24, 450), (x - 16, 450 - h * 0.8), (x, 450 - h), (x + 18, 450 - h * 0.75), (x + 24, 450)])
+    base = GROUND - 8
+    for x, h, col in ((200, 130, hexc("a060e0")), (640, 150, hexc("60e0c0")), (400, 90, hexc("e070c0"))):
+        poly(c, [(x - 20, base), (x - 13, base - h * 0.8), (x, base - h), (x + 15, base - h * 0.75), (x + 20, base)])
         fill(c, lin(x - 24, 0, x + 24, 0, [(0, shade(col, 0.4)), (1, shade(col, -0.4))]), preserve=True)
         stroke(c, shade(col, -0.7), 3)
     grain(cv, 0.03, 13)

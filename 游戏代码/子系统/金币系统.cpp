@@ -238,21 +238,38 @@ void 金币系统::_建层数下的字() {
   eng::Control* 牌 = 部件.层数牌;
   if (!牌 || 部件.镐力字) return;  // built once, also across rebirths
   float w = 牌->size().x;
+  float 底 = 牌->size().y;
+  // A small plate of its own, in the floor plate's wood, so the two lines read
+  // over sky, cloud and every depth tint alike.
+  eng::StyleBox 木;
+  木.fill = {0.2f, 0.12f, 0.06f, 0.92f};
+  木.border_color = {0.78f, 0.58f, 0.28f, 1};
+  木.set_border(2);
+  木.set_radius(14);
+  木.shadow_color = {0, 0, 0, 0.35f};
+  木.shadow_size = 6;
+  木.shadow_offset = {0, 3};
+  auto 底板 = std::make_unique<eng::Panel>(木);
+  底板->set_name("层数下底板");
+  底板->set_mouse_filter(eng::MouseFilter::ignore);
+  const float 板宽 = w - 40;
+  底板->set_rect({(w - 板宽) / 2, 底 + 2, 板宽, 56});
+  牌->add(std::move(底板));
   auto 字 = [&](const char* 名, float y, float h, int 字号, Color 色) {
     auto l = std::make_unique<eng::Label>();
     l->set_name(名);
     l->set_font_size(字号);
     l->set_font_color(色);
-    l->set_outline(5, kWE描边);
+    l->set_outline(4, kWE描边);
     l->set_h_align(eng::HAlign::center);
     l->set_v_align(eng::VAlign::center);
     l->set_mouse_filter(eng::MouseFilter::ignore);
     l->set_rect({0, y, w, h});
     return 牌->add(std::move(l));
   };
-  float 底 = 牌->size().y;
-  部件.镐力字 = 字("镐力字", 底 + 4, 26, 20, {1, 0.93f, 0.78f, 1});
-  部件.收入字 = 字("收入字", 底 + 30, 24, 18, {0.78f, 1, 0.6f, 1});
+  // The income is what an idle player watches: it gets the larger type.
+  部件.镐力字 = 字("镐力字", 底 + 4, 26, 21, {1, 0.93f, 0.78f, 1});
+  部件.收入字 = 字("收入字", 底 + 30, 24, 26, {0.78f, 1, 0.6f, 1});
   _刷镐力字();
   _刷收入字();
 }
