@@ -44,6 +44,31 @@ constexpr std::string_view 副标题 = "点一下科技，小窗会告诉你它�
 
 std::string 短(int64_t v) { return 数字格式::短(v); }
 
+// One disc picture for every button face and rim, tinted as it is drawn:
+// quads that batch together cost a fraction of tessellated circles, and a
+// face a little lighter in the middle reads as raised.
+const eng::TextureRef& 圆盘() {
+  static const eng::TextureRef 盘 = [] {
+    const eng::GradientStop 层[] = {{0.0f, {1, 1, 1, 1}},
+                                    {0.7f, {0.94f, 0.94f, 0.94f, 1}},
+                                    {0.97f, {0.84f, 0.84f, 0.84f, 1}},
+                                    {0.985f, {0.84f, 0.84f, 0.84f, 1}},
+                                    {1.0f, {0.84f, 0.84f, 0.84f, 0}}};
+    return eng::make_radial_gradient(192, 层);
+  }();
+  return 盘;
+}
+
+// A flat disc with a soft edge: the round ends of the connectors.
+const eng::TextureRef& 平盘() {
+  static const eng::TextureRef 盘 = [] {
+    const eng::GradientStop 层[] = {
+        {0.0f, {1, 1, 1, 1}}, {0.95f, {1, 1, 1, 1}}, {1.0f, {1, 1, 1, 0}}};
+    return eng::make_radial_gradient(64, 层);
+  }();
+  return 盘;
+}
+
 // The round face of a node: hit only inside its circle, so the corners of
 // neighbouring boxes never steal a tap.
 class 节点钮 : public eng::Control {
@@ -56,14 +81,18 @@ class 节点钮 : public eng::Control {
   }
   void draw(eng::Canvas& cv) override {
     Vec2 c = size() * 0.5f;
-    float r = size().x * 0.5f;
-    cv.draw_circle(c, r, 钮边);
+    if (选中) {
+      constexpr float r = 科技节点::环径 * 0.5f;
+      cv.draw_circle(c, r, Color{1.0f, 0.78f, 0.3f, 0.28f});
+      cv.draw_arc(c, r - 3, 0, static_cast<float>(2 * eng::kPi), 48, 环色, 6);
+    }
+    const eng::TextureRef& 盘 = 圆盘();
+    cv.draw_texture(盘, local_rect(), {}, 钮边);
     Color f = is_hovered() ? 底色.lightened(0.1f) : 底色;
-    cv.draw_circle(c, r - 4, f);
-    // A soft highlight along the top rim reads as a raised button.
-    cv.draw_arc(c, r - 9, 3.6f, 5.8f, 18, Color{1, 1, 1, 0.16f}, 4);
+    cv.draw_texture(盘, local_rect().grown(-4), {}, f);
   }
   Color 底色 = 深棕底;
+  bool 选中 = false;  // the warm ring around it
 };
 
 eng::StyleBox 框(Color 底, Color 边, float 边宽, float 圆角) {
@@ -111,22 +140,17 @@ void 科技节点::搭建(const 科技表::节点& 行, eng::TextureRef 金币�
   _天赋 = 行.talent;
   const float 钮左 = (尺寸.x - 直径) * 0.5f;
 
-  auto 环 = std::make_unique<eng::CustomDraw>([](eng::Canvas& cv) {
-    Vec2 c{环径 * 0.5f, 环径 * 0.5f};
-    cv.draw_circle(c, 环径 * 0.5f, Color{1.0f, 0.78f, 0.3f, 0.28f});
-    cv.draw_arc(c, 环径 * 0.5f - 3, 0, static_cast<float>(2 * eng::kPi), 48, 环色, 6);
-  });
-  环->set_name("环");
-  环->set_mouse_filter(eng::MouseFilter::ignore);
-  环->set_rect({尺寸.x * 0.5f - 环径 * 0.5f, 直径 * 0.5f - 环径 * 0.5f, 环径, 环径});
-  环->hide();
-  _环 = add(std::move(环));
-
   auto 钮 = std::make_unique<节点钮>();
   钮->set_name("按钮");
   钮->set_rect({钮左, 0, 直径, 直径});
   钮->set_pivot({直径 * 0.5f, 直径 * 0.5f});
   _钮 = add(std::move(钮));
+  // Name and price over the button: a bouncing face never hides them.
+  auto 体 = std::make_unique<eng::Control>();
+  体->set_name("文字");
+  体->set_mouse_filter(eng::MouseFilter::ignore);
+  体->set_size(尺寸);
+  _体 = add(std::move(体));
 
   std::string_view 键 = 行.icon;
   if (科技表::图标路径(键).empty()) 键 = 行.talent ? 助手图标 : 石头图标;
@@ -139,7 +163,7 @@ void 科技节点::搭建(const 科技表::节点& 行, eng::TextureRef 金币�
   _图标 = _钮->add(std::move(标));
 
   if (行.talent) {
-    auto 级 = 字("等级", 18, Color{1, 0.96f, 0.88f, 1}, 3);
+    auto 级 = 字("等级", 18, Color{1, 0.96f, 0.88f, 1}, 4);
     级->set_h_align(eng::HAlign::center);
     级->set_rect({0, 64, 直径, 24});
     _级 = _钮->add(std::move(级));
@@ -155,13 +179,13 @@ void 科技节点::搭建(const 科技表::节点& 行, eng::TextureRef 金币�
   名->set_text(std::string(行.name));
   名->set_h_align(eng::HAlign::center);
   名->set_rect({-20, 100, 尺寸.x + 40, 30});
-  _名 = add(std::move(名));
+  _名 = _体->add(std::move(名));
 
   auto 行框 = std::make_unique<eng::Control>();
   行框->set_name("价格");
   行框->set_mouse_filter(eng::MouseFilter::ignore);
   行框->set_rect({0, 132, 尺寸.x, 32});
-  _价行 = add(std::move(行框));
+  _价行 = _体->add(std::move(行框));
   auto 币 = 图片("金币", {0, 4, 24, 24});
   币->set_texture(std::move(金币图));
   _币 = _价行->add(std::move(币));
@@ -174,7 +198,7 @@ void 科技节点::搭建(const 科技表::节点& 行, eng::TextureRef 金币�
   未->set_h_align(eng::HAlign::center);
   未->set_rect({0, 134, 尺寸.x, 28});
   未->hide();
-  _未实装 = add(std::move(未));
+  _未实装 = _体->add(std::move(未));
 }
 
 void 科技节点::设原位(Vec2 p) {
@@ -184,6 +208,13 @@ void 科技节点::设原位(Vec2 p) {
 }
 
 eng::Color 科技节点::按钮底色() const { return static_cast<节点钮*>(_钮)->底色; }
+
+bool 科技节点::有环() const { return static_cast<节点钮*>(_钮)->选中; }
+
+void 科技节点::设显示(bool on) {
+  _钮->set_visible(on);
+  _体->set_visible(on);
+}
 
 bool 科技节点::按钮含(Vec2 global) const {
   return is_visible_in_tree() && _钮->has_point(_钮->to_local(global));
@@ -211,7 +242,7 @@ void 科技节点::刷新(bool 拥有, bool 前置满足, int64_t 金币, bool �
     if (显锁) _锁->set_modulate(买得起 ? 锁金 : 锁灰);
     if (显锁 && 买得起 && !_买得起 && _刷新过) _锁摆一下();
   }
-  _环->set_visible(选中);
+  static_cast<节点钮*>(_钮)->选中 = 选中;
 
   bool 够 = 金币 >= _花费;
   Color 底;
@@ -374,20 +405,38 @@ void 科技节点::锁入场(double 延迟) {
 void 连线层::draw(eng::Canvas& cv) {
   // Every outline first, then the dull lines, then the lit ones: where
   // connectors meet at a node, no outline cuts across another's line and
-  // the lit path stays whole on top.
-  Vec2 两点[2];
-  for (const 线& l : _线) {
-    两点[0] = l.a;
-    两点[1] = l.b;
-    cv.draw_polyline(两点, 线边, 线边宽, true, true);
-  }
-  for (int 亮 = 0; 亮 < 2; ++亮)
+  // the lit path stays whole on top. The round ends are discs, one per
+  // end point and layer, drawn after the layer's lines so they batch.
+  eng::Rect2 看 = _可见区;
+  bool 裁 = 看.size.x > 0 && 看.size.y > 0;
+  auto 在看 = [&](const 线& l, float 宽) {
+    if (!裁) return true;
+    Vec2 lo{std::min(l.a.x, l.b.x), std::min(l.a.y, l.b.y)};
+    Vec2 hi{std::max(l.a.x, l.b.x), std::max(l.a.y, l.b.y)};
+    return eng::Rect2{lo, hi - lo}.grown(宽).intersects(看);
+  };
+  const eng::TextureRef& 盘 = 平盘();
+  auto 层 = [&](float 宽, auto 选, auto 色) {
+    _端点.clear();
+    Vec2 两点[2];
     for (const 线& l : _线) {
-      if (l.亮 != (亮 == 1)) continue;
+      if (!选(l) || !在看(l, 宽)) continue;
       两点[0] = l.a;
       两点[1] = l.b;
-      cv.draw_polyline(两点, l.亮 ? 线亮 : 线暗, 线宽, true, true);
+      cv.draw_polyline(两点, 色(l), 宽, false, false);
+      for (Vec2 p : {l.a, l.b})
+        if (std::find(_端点.begin(), _端点.end(), std::pair{p, 色(l)}) == _端点.end())
+          _端点.emplace_back(p, 色(l));
     }
+    for (const auto& [p, c] : _端点)
+      cv.draw_texture(盘, {p - Vec2{宽, 宽} * 0.52f, Vec2{宽, 宽} * 1.04f}, {}, c);
+  };
+  层(
+      线边宽, [](const 线&) { return true; }, [](const 线&) { return 线边; });
+  层(
+      线宽, [](const 线& l) { return !l.亮; }, [](const 线&) { return 线暗; });
+  层(
+      线宽, [](const 线& l) { return l.亮; }, [](const 线&) { return 线亮; });
 }
 
 // ================================================================ screen
@@ -455,6 +504,7 @@ void 科技界面::on_ready() {
     _线层->set_size(_树区->size());
     _摆节点();
     _重建连线();
+    _设位置(_内容->position());
   });
 
   if (auto* 顶 = get<eng::Control>("面板/顶栏")) {
@@ -670,7 +720,22 @@ Vec2 科技界面::_夹住(Vec2 p) const {
   return {轴(p.x, B.pos.x, B.end().x, K.x, A.x, M.x), 轴(p.y, B.pos.y, B.end().y, K.y, A.y, M.y)};
 }
 
-void 科技界面::_设位置(Vec2 p) { _内容->set_position(_夹住(p)); }
+void 科技界面::_设位置(Vec2 p) {
+  _内容->set_position(_夹住(p));
+  _裁剪();
+}
+
+void 科技界面::_裁剪() {
+  // What the tree area shows, in content coordinates: nodes and connectors
+  // outside it are not drawn (the clip would throw them away anyway).
+  float s = 缩放();
+  Vec2 K = _内容->pivot(), P = _内容->position(), A = _树区->size();
+  eng::Rect2 看{(Vec2{} - P - K) / s + K, A / s};
+  _线层->设可见区(看);
+  // Room for a bounce, a shake and a lock flying off.
+  for (科技节点* n : _节点)
+    n->设显示(eng::Rect2{n->原位(), 科技节点::尺寸}.grown(60).intersects(看));
+}
 
 void 科技界面::_缩放(float 倍, Vec2 焦点) {
   float 旧 = 缩放();

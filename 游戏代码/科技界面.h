@@ -53,6 +53,8 @@ class 科技节点 : public eng::Control {
   // Where shakes return to: the box's resting place.
   void 设原位(eng::Vec2 p);
   eng::Vec2 原位() const { return _原位; }
+  // Off: outside the view, nothing of it is drawn.
+  void 设显示(bool on);
 
   eng::Signal<std::string> 被点击;
 
@@ -66,7 +68,7 @@ class 科技节点 : public eng::Control {
   bool 按钮含(eng::Vec2 global) const;
 
   eng::Control* 按钮() const { return _钮; }
-  eng::Control* 环() const { return _环; }
+  bool 有环() const;  // the selection ring is drawn
   eng::TextureRect* 图标() const { return _图标; }
   eng::TextureRect* 锁() const { return _锁; }
   eng::Label* 名字() const { return _名; }
@@ -87,8 +89,8 @@ class 科技节点 : public eng::Control {
   bool _天赋 = false;
   eng::Vec2 _原位, _锁位;
 
+  eng::Control* _体 = nullptr;  // name and price rows
   eng::Control* _钮 = nullptr;
-  eng::Control* _环 = nullptr;
   eng::TextureRect* _图标 = nullptr;
   eng::TextureRect* _锁 = nullptr;
   eng::Label* _级 = nullptr;
@@ -112,10 +114,15 @@ class 连线层 : public eng::Control {
   const char* type_name() const override { return "连线层"; }
   void 重建(std::vector<线> 线们) { _线 = std::move(线们); }
   const std::vector<线>& 线们() const { return _线; }
+  // What the tree area shows, in this layer's coordinates: lines outside
+  // are skipped. Empty: draw all.
+  void 设可见区(eng::Rect2 r) { _可见区 = r; }
   void draw(eng::Canvas& cv) override;
 
  private:
   std::vector<线> _线;
+  eng::Rect2 _可见区;
+  std::vector<std::pair<eng::Vec2, eng::Color>> _端点;
 };
 
 class 科技界面 : public eng::Control {
@@ -199,6 +206,7 @@ class 科技界面 : public eng::Control {
   void _缩放(float 倍, eng::Vec2 焦点);
   void _设位置(eng::Vec2 p);
   eng::Vec2 _夹住(eng::Vec2 p) const;
+  void _裁剪();
   科技节点* _按钮下(eng::Vec2 global) const;
 
   // The detail window.

@@ -152,7 +152,7 @@ TEST_F(科技界面测试, AFreshTreeShowsItsFifteenNodesFittedIntoTheArea) {
   EXPECT_EQ(s->连线()->线们().size(), 14u);
   for (const auto& l : s->连线()->线们()) EXPECT_FALSE(l.亮);
   EXPECT_EQ(s->选中(), "pick") << "the first buyable row in table order";
-  EXPECT_TRUE(节("pick")->环()->visible());
+  EXPECT_TRUE(节("pick")->有环());
   EXPECT_EQ(s->get<eng::Label>("面板/顶栏/金币数")->text(), "0");
 }
 
@@ -331,13 +331,13 @@ TEST_F(科技界面测试, ATapOnANodeOpensItsWindowWhichStaysOpenWithTouchOrMou
       EXPECT_EQ(s->选中(), id);
       EXPECT_TRUE(s->卡片开着()) << id;
       EXPECT_EQ(卡字("名字"), std::string(科技表::_找(id)->name));
-      EXPECT_TRUE(节(id)->环()->visible());
+      EXPECT_TRUE(节(id)->有环());
     }
     点(空地());
     秒(0.3);
   }
   int 环数 = 0;
-  for (科技节点* k : s->节点们()) 环数 += k->环()->visible();
+  for (科技节点* k : s->节点们()) 环数 += k->有环();
   EXPECT_EQ(环数, 1);
 }
 
