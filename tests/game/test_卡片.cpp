@@ -9,14 +9,6 @@ using eng::Vec2;
 namespace {
 class 卡片测试 : public 主界面测试 {
  protected:
-  游戏主界面* 打开抽屉(std::function<void(游戏主界面*)> 进场前 = {}) {
-    游戏主界面* s = 打开(std::move(进场前));
-    if (!s) return nullptr;
-    秒(1.0);
-    s->抽屉->toggle_menu();
-    秒(2.0);
-    return s;
-  }
   static eng::Control* 矿石卡(游戏主界面* s) { return s->卡片->_卡("矿石数量"); }
   static std::string 价(游戏主界面* s) {
     return 矿石卡(s)->get<eng::Label>("所需金币/名字")->text();

@@ -153,14 +153,6 @@ TEST(楼层表, DebutFloorsFollowTheVeins) {
 namespace {
 class 楼层测试 : public 主界面测试 {
  protected:
-  游戏主界面* 打开抽屉(std::function<void(游戏主界面*)> 进场前 = {}) {
-    游戏主界面* s = 打开(std::move(进场前));
-    if (!s) return nullptr;
-    秒(1.0);
-    s->抽屉->toggle_menu();
-    秒(2.0);
-    return s;
-  }
   static eng::Control* 卡(游戏主界面* s) { return s->卡片->_卡("下一层"); }
   // The column scrolls the card into view first, as a player would.
   void 点卡(游戏主界面* s, eng::Control* k) {
@@ -174,11 +166,6 @@ class 楼层测试 : public 主界面测试 {
   static void 给钱(游戏主界面* s, int64_t 数) {
     s->_状态.金币._金币 = 数;
     s->卡片->_刷新矿石卡();
-  }
-  static bool 有字(游戏主界面* s, const std::string& 文字) {
-    for (eng::Node* c : s->_特效层->children())
-      if (auto* l = dynamic_cast<eng::Label*>(c); l && l->text() == 文字) return true;
-    return false;
   }
   static int 场上石头节点(游戏主界面* s) {
     int n = 0;

@@ -14,20 +14,7 @@ using eng::Vec2;
 namespace {
 class 科技测试 : public 主界面测试 {
  protected:
-  游戏主界面* 打开抽屉(std::function<void(游戏主界面*)> 进场前 = {}) {
-    游戏主界面* s = 打开(std::move(进场前));
-    if (!s) return nullptr;
-    秒(1.0);
-    s->抽屉->toggle_menu();
-    秒(2.0);
-    return s;
-  }
   static eng::Control* 卡(游戏主界面* s) { return s->卡片->_卡("科技树"); }
-  static bool 有字(游戏主界面* s, const std::string& 文字) {
-    for (eng::Node* c : s->_特效层->children())
-      if (auto* l = dynamic_cast<eng::Label*>(c); l && l->text() == 文字) return true;
-    return false;
-  }
   Json 存下的() {
     帧();
     存档::等写完();

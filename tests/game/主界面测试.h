@@ -74,6 +74,21 @@ class 主界面测试 : public ::testing::Test {
     帧(3);
     return s;
   }
+  // Opens the screen, then the drawer, and lets the spring settle.
+  游戏主界面* 打开抽屉(std::function<void(游戏主界面*)> 进场前 = {}) {
+    游戏主界面* s = 打开(std::move(进场前));
+    if (!s) return nullptr;
+    秒(1.0);
+    s->抽屉->toggle_menu();
+    秒(2.0);
+    return s;
+  }
+  // A toast or label with this text is on the effects layer.
+  static bool 有字(游戏主界面* s, const std::string& 文字) {
+    for (eng::Node* c : s->_特效层->children())
+      if (auto* l = dynamic_cast<eng::Label*>(c); l && l->text() == 文字) return true;
+    return false;
+  }
   void 帧(int n = 1) {
     for (int i = 0; i < n; ++i) tree->frame(eng::SceneTree::kFrameSeconds);
   }
