@@ -166,6 +166,10 @@ eng::files::FileSystemOps* 换文件操作(eng::files::FileSystemOps* 操作) {
 namespace {
 class 写手 {
  public:
+  // The real file operations must outlive this writer, which may still be
+  // finishing a save while statics are destroyed at exit: made first, they
+  // are destroyed last.
+  写手() { (void)eng::files::FileSystemOps::real(); }
   ~写手() {
     {
       std::unique_lock lock(锁_);

@@ -56,6 +56,7 @@ class 主界面测试 : public ::testing::Test {
     tree->set_screen_size({720, 1280});
   }
   void TearDown() override {
+    tree.reset();    // a screen leaving the tree writes a save still pending
     存档::等写完();  // the writer thread must not touch the folder removed below
     eng::log::set_sink(nullptr);
     eng::files::set_user_dir_override("");
