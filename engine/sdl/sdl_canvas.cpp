@@ -1,6 +1,8 @@
 #include "engine/sdl/sdl_canvas.h"
 
 #include <algorithm>
+#include <array>
+#include <type_traits>
 #include <cmath>
 #include <mutex>
 #include <unordered_set>
@@ -184,6 +186,11 @@ void SdlCanvas::begin_frame(const Transform2D& view, SDL_Rect screen) {
   batch_tex_ = nullptr;
   apply_clip();
   if (atlas_) atlas_->begin_frame();
+  // Meshes unused for a second go; a flood of one-off shapes cannot grow
+  // the cache past a bound.
+  if (meshes_.size() > 512)
+    std::erase_if(meshes_, [&](const auto& kv) { return kv.second.frame + 60 < frame_; });
+  if (meshes_.size() > 8192) meshes_.clear();
   if (layouts_.size() > 4096)
     std::erase_if(layouts_, [&](const auto& kv) { return kv.second.frame + 120 < frame_; });
   if (silhouettes_.size() > 256)
@@ -315,11 +322,11 @@ void SdlCanvas::emit_clipped(const tess::Vtx& a, const tess::Vtx& b, const tess:
   }
 }
 
-void SdlCanvas::submit(const tess::Mesh& mesh, SDL_Texture* tex) {
+void SdlCanvas::submit(const tess::Mesh& mesh, SDL_Texture* tex, Vec2 offset) {
   if (mesh.idx.empty() || !tex) return;
   const SDL_Rect& cr = clips_.empty() ? screen_ : clips_.back().rect;
   if (cr.w <= 0 || cr.h <= 0) return;
-  Transform2D m = view_ * transform_;
+  Transform2D m = view_ * transform_ * Transform2D::translation(offset);
   xf_.clear();
   float top = 0;
   for (const tess::Vtx& v : mesh.v) {
@@ -591,18 +598,71 @@ void SdlCanvas::draw_rect_outline(Rect2 r, Color color, float width) {
   submit(scratch_, white_);
 }
 
+void SdlCanvas::key_begin(char kind) {
+  key_.clear();
+  key_ += kind;
+}
+
+template <class T>
+void SdlCanvas::key_add(const T& v) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  key_.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+float SdlCanvas::key_pixel_size() {
+  // Eighth-octave steps: a feather or a curve step at most 4.5 % off,
+  // and a zoom tween needs a few meshes, not one a frame.
+  int step = static_cast<int>(std::lround(std::log2(pixel_size()) * 8.0f));
+  key_add(step);
+  return std::exp2(static_cast<float>(step) / 8.0f);
+}
+
+SdlCanvas::CachedMesh& SdlCanvas::cached_mesh(bool& hit) {
+  auto it = meshes_.find(key_);
+  hit = it != meshes_.end();
+  if (!hit) {
+    it = meshes_.emplace(key_, CachedMesh{}).first;
+    ++mesh_builds_;
+  }
+  it->second.frame = frame_;
+  return it->second;
+}
+
 void SdlCanvas::draw_style_box(Rect2 r, const StyleBox& style) {
   ++stats_.commands;
-  scratch_.clear();
-  tess::style_box(scratch_, r, style, pixel_size());
-  submit(scratch_, white_);
+  key_begin('b');
+  key_add(r.size);
+  // What shapes the mesh (the margins do not).
+  key_add(style.fill);
+  key_add(style.border_color);
+  key_add(std::array{style.border_left, style.border_top, style.border_right, style.border_bottom,
+                     style.radius_tl, style.radius_tr, style.radius_br, style.radius_bl,
+                     style.shadow_size, style.shadow_offset.x, style.shadow_offset.y});
+  key_add(style.shadow_color);
+  key_add(std::array{style.anti_aliased, style.draw_center});
+  float px = key_pixel_size();
+  bool hit = false;
+  CachedMesh& c = cached_mesh(hit);
+  if (!hit) tess::style_box(c.mesh, {{0, 0}, r.size}, style, px);
+  submit(c.mesh, white_, r.pos);
 }
 
 void SdlCanvas::draw_polygon(std::span<const Vec2> points, Color color) {
   ++stats_.commands;
-  scratch_.clear();
-  tess::polygon(scratch_, points, color);
-  submit(scratch_, white_);
+  if (points.empty()) return;
+  key_begin('g');
+  key_add(color);
+  Vec2 o = points[0];
+  for (Vec2 p : points) key_add(p - o);
+  bool hit = false;
+  CachedMesh& c = cached_mesh(hit);
+  if (!hit) {
+    std::vector<Vec2> rel;
+    rel.reserve(points.size());
+    for (Vec2 p : points) rel.push_back(p - o);
+    tess::polygon(c.mesh, rel, color);
+  }
+  submit(c.mesh, white_, o);
 }
 
 void SdlCanvas::draw_triangles(std::span<const Vec2> points, std::span<const Color> colors) {
@@ -619,11 +679,24 @@ void SdlCanvas::draw_triangles(std::span<const Vec2> points, std::span<const Col
 void SdlCanvas::draw_polyline(std::span<const Vec2> points, Color color, float width,
                               bool round_joints, bool round_caps, bool anti_aliased) {
   ++stats_.commands;
-  float px = pixel_size();
-  scratch_.clear();
-  tess::polyline(scratch_, points, color, width, round_joints, round_caps, false,
-                 anti_aliased ? px : 0, px);
-  submit(scratch_, white_);
+  if (points.empty()) return;
+  key_begin('l');
+  key_add(color);
+  key_add(width);
+  key_add(std::array{round_joints, round_caps, anti_aliased});
+  Vec2 o = points[0];
+  for (Vec2 p : points) key_add(p - o);
+  float px = key_pixel_size();
+  bool hit = false;
+  CachedMesh& c = cached_mesh(hit);
+  if (!hit) {
+    std::vector<Vec2> rel;
+    rel.reserve(points.size());
+    for (Vec2 p : points) rel.push_back(p - o);
+    tess::polyline(c.mesh, rel, color, width, round_joints, round_caps, false,
+                   anti_aliased ? px : 0, px);
+  }
+  submit(c.mesh, white_, o);
 }
 
 void SdlCanvas::draw_line(Vec2 a, Vec2 b, Color color, float width, bool anti_aliased) {
@@ -633,10 +706,14 @@ void SdlCanvas::draw_line(Vec2 a, Vec2 b, Color color, float width, bool anti_al
 
 void SdlCanvas::draw_circle(Vec2 center, float radius, Color color) {
   ++stats_.commands;
-  float px = pixel_size();
-  scratch_.clear();
-  tess::circle(scratch_, center, radius, color, px, px);
-  submit(scratch_, white_);
+  key_begin('c');
+  key_add(radius);
+  key_add(color);
+  float px = key_pixel_size();
+  bool hit = false;
+  CachedMesh& c = cached_mesh(hit);
+  if (!hit) tess::circle(c.mesh, {0, 0}, radius, color, px, px);
+  submit(c.mesh, white_, center);
 }
 
 void SdlCanvas::draw_arc(Vec2 center, float radius, float start_angle, float end_angle, int points,
@@ -645,17 +722,25 @@ void SdlCanvas::draw_arc(Vec2 center, float radius, float start_angle, float end
   points = std::clamp(points, 2, 1024);
   float sweep = end_angle - start_angle;
   bool full = std::fabs(sweep) >= 2.0f * static_cast<float>(kPi) - 1e-4f;
-  std::vector<Vec2> pts;
   int count = full ? points - 1 : points;
   if (count < 2) return;
-  for (int i = 0; i < count; ++i) {
-    float a = start_angle + sweep * static_cast<float>(i) / static_cast<float>(points - 1);
-    pts.push_back({center.x + std::cos(a) * radius, center.y + std::sin(a) * radius});
+  key_begin('a');
+  key_add(std::array{radius, start_angle, end_angle, width});
+  key_add(points);
+  key_add(color);
+  key_add(anti_aliased);
+  float px = key_pixel_size();
+  bool hit = false;
+  CachedMesh& c = cached_mesh(hit);
+  if (!hit) {
+    std::vector<Vec2> pts;
+    for (int i = 0; i < count; ++i) {
+      float a = start_angle + sweep * static_cast<float>(i) / static_cast<float>(points - 1);
+      pts.push_back({std::cos(a) * radius, std::sin(a) * radius});
+    }
+    tess::polyline(c.mesh, pts, color, width, false, false, full, anti_aliased ? px : 0, px);
   }
-  float px = pixel_size();
-  scratch_.clear();
-  tess::polyline(scratch_, pts, color, width, false, false, full, anti_aliased ? px : 0, px);
-  submit(scratch_, white_);
+  submit(c.mesh, white_, center);
 }
 
 // ---------------------------------------------------------------- text

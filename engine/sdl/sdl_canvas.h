@@ -12,6 +12,12 @@
 // inside it is cut against it on the CPU (Sutherland-Hodgman), which nests
 // freely and needs no render target.
 //
+// Shapes: style boxes, circles, polylines, arcs and polygons are
+// tessellated once per set of parameters, relative to their own origin and
+// at the pixel size rounded to eighth-octave steps, and kept in a cache
+// swept of meshes unused for a second; a cached mesh is only transformed
+// per draw, so moving, turning or fading a panel costs no tessellation.
+//
 // Text: glyphs are rasterised once per (size, outline) into a glyph atlas
 // (glyph_atlas.h) and a line is a run of quads over it, so labels batch
 // together and a changed number costs vertices only. Text under a scale is
@@ -62,6 +68,9 @@ class SdlCanvas : public Canvas {
   size_t text_cache_bytes() const { return atlas_ ? atlas_->bytes() : 0; }
   size_t text_pages() const { return atlas_ ? atlas_->pages() : 0; }
   uint64_t glyphs_rasterised() const { return atlas_ ? atlas_->glyphs_rasterised() : 0; }
+  // Shape meshes tessellated so far (cache misses) and held now.
+  uint64_t mesh_builds() const { return mesh_builds_; }
+  size_t mesh_cache_entries() const { return meshes_.size(); }
   void set_text_page_limit(size_t pages) {
     if (atlas_) atlas_->set_max_pages(pages);
   }
@@ -116,8 +125,21 @@ class SdlCanvas : public Canvas {
     TextureRef fill, outline;
   };
 
+  struct CachedMesh {
+    tess::Mesh mesh;
+    uint64_t frame = 0;
+  };
+
   SDL_Texture* upload(Texture& tex, Filter filter);
-  void submit(const tess::Mesh& mesh, SDL_Texture* tex);
+  // `offset`: added to every vertex before the transform.
+  void submit(const tess::Mesh& mesh, SDL_Texture* tex, Vec2 offset = {0, 0});
+  // The cached mesh for the key being built in key_ (null: tessellate
+  // into the returned entry's mesh, which is empty).
+  CachedMesh& cached_mesh(bool& hit);
+  void key_begin(char kind);
+  template <class T>
+  void key_add(const T& v);
+  float key_pixel_size();  // pixel_size() rounded to a step, added to the key
   void emit_clipped(const tess::Vtx& a, const tess::Vtx& b, const tess::Vtx& c, int pass);
   void push_vertex(const tess::Vtx& v, int pass);
   void set_batch(SDL_Texture* tex, int blend);
@@ -156,6 +178,9 @@ class SdlCanvas : public Canvas {
   std::vector<tess::Vtx> xf_, clip_a_, clip_b_;
 
   std::unique_ptr<GlyphAtlas> atlas_;
+  std::unordered_map<std::string, CachedMesh> meshes_;
+  std::string key_;
+  uint64_t mesh_builds_ = 0;
   std::unordered_map<std::string, Layout> layouts_;
   std::map<std::pair<const Texture*, int>, Silhouette> silhouettes_;
   uint64_t frame_ = 0;
