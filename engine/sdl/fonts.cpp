@@ -8,8 +8,12 @@
 #include <hb-ft.h>
 #include <hb.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
 
 #include "engine/core/log.h"
 
@@ -74,17 +78,25 @@ std::shared_ptr<FontSet> FontSet::open(const std::string& path_in, int index) {
   }
   std::shared_ptr<FontSet> set(new FontSet());
   set->path_ = path;
-  {
-    std::ifstream in(path, std::ios::binary);
-    set->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Mapped, not read: every size shares the one copy, and only the pages
+  // of glyphs in use become resident.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0) {
+    void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p != MAP_FAILED) {
+      set->data_ = static_cast<const unsigned char*>(p);
+      set->data_size_ = static_cast<size_t>(st.st_size);
+    }
   }
+  if (fd >= 0) ::close(fd);
   auto ft = std::make_unique<FreeType>();
-  if (set->data_.empty() || FT_Init_FreeType(&ft->lib) != 0) {
+  if (!set->data_ || FT_Init_FreeType(&ft->lib) != 0) {
     log::warn("text: cannot read font " + path + "; text will not be drawn");
     return nullptr;
   }
-  const auto* bytes = set->data_.data();
-  auto size = static_cast<FT_Long>(set->data_.size());
+  const unsigned char* bytes = set->data_;
+  auto size = static_cast<FT_Long>(set->data_size_);
   if (index < 0) {
     // A CJK collection holds the same glyph set tuned per region; the game
     // is Simplified Chinese, so find that face by name (usually index 2).
@@ -130,6 +142,7 @@ FontSet::~FontSet() {
     if (f) TTF_CloseFont(f);
   fonts_.clear();
   ft_.reset();
+  if (data_) ::munmap(const_cast<unsigned char*>(data_), data_size_);
 }
 
 TTF_Font* FontSet::font(int size) {
@@ -138,7 +151,7 @@ TTF_Font* FontSet::font(int size) {
   auto it = fonts_.find(size);
   if (it != fonts_.end()) return it->second;
   // From the bytes already in memory: a new size costs no file open.
-  SDL_RWops* rw = SDL_RWFromConstMem(data_.data(), static_cast<int>(data_.size()));
+  SDL_RWops* rw = SDL_RWFromConstMem(data_, static_cast<int>(data_size_));
   TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, size, index_) : nullptr;
   if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
   fonts_[size] = f;

@@ -1,6 +1,6 @@
-// The game's font: one face of a collection, read from disk once and shared
-// by every size. SDL_ttf measures (so what the layout code measures stays
-// what it always was); HarfBuzz and FreeType shape lines and rasterise
+// The game's font: one face of a collection, mapped from disk once and
+// shared by every size. SDL_ttf measures, so what the layout code measures
+// stays what it always was; HarfBuzz and FreeType shape lines and rasterise
 // single glyphs for the canvas's glyph atlas from the same bytes, with the
 // same shaping, hinting and placement as SDL_ttf's own line rendering.
 #pragma once
@@ -75,7 +75,8 @@ class FontSet {
   std::string path_, family_;
   int index_ = 0;
   bool kerning_ = true;
-  std::vector<unsigned char> data_;  // the font file, shared by all sizes
+  const unsigned char* data_ = nullptr;  // the font file, mapped, shared by all sizes
+  size_t data_size_ = 0;
   std::map<int, TTF_Font*> fonts_;
   std::unordered_map<std::string, Vec2> measure_cache_;
   std::unique_ptr<FreeType> ft_;

@@ -85,8 +85,12 @@ bool GlyphAtlas::place(int w, int h, Slot& slot) {
   SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
   // A new texture holds whatever the driver left there; packing leaves gaps.
   {
-    std::vector<uint32_t> clear(static_cast<size_t>(kPageSize) * kPageSize, 0);
-    SDL_UpdateTexture(p.tex, nullptr, clear.data(), kPageSize * 4);
+    constexpr int kRows = 32;
+    std::vector<uint32_t> clear(static_cast<size_t>(kPageSize) * kRows, 0);
+    for (int y = 0; y < kPageSize; y += kRows) {
+      SDL_Rect band{0, y, kPageSize, kRows};
+      SDL_UpdateTexture(p.tex, &band, clear.data(), kPageSize * 4);
+    }
   }
   p.pack = std::make_unique<Page::Packer>();
   p.pack->nodes.resize(kPageSize);
@@ -228,12 +232,11 @@ void GlyphAtlas::build_layer(const std::vector<Placed>& items, int layer, std::v
 const GlyphAtlas::Line* GlyphAtlas::line(std::string_view utf8, int size, int outline,
                                          bool* rasterised) {
   if (!renderer_ || !fonts_) return nullptr;
-  std::string key(utf8);
-  key += '\x1f';
-  key += std::to_string(size);
-  key += '/';
-  key += std::to_string(outline);
-  auto it = lines_.find(key);
+  key_.assign(utf8);
+  key_ += '\x1f';
+  key_.append(reinterpret_cast<const char*>(&size), sizeof size);
+  key_.append(reinterpret_cast<const char*>(&outline), sizeof outline);
+  auto it = lines_.find(key_);
   if (it != lines_.end() && it->second.generation == generation_) {
     Line& l = it->second;
     l.frame = frame_;
@@ -290,7 +293,7 @@ const GlyphAtlas::Line* GlyphAtlas::line(std::string_view utf8, int size, int ou
   l.generation = generation_;
   l.frame = frame_;
   if (rasterised) *rasterised = fresh;
-  return &(lines_[std::move(key)] = std::move(l));
+  return &(lines_[key_] = std::move(l));
 }
 
 }  // namespace eng

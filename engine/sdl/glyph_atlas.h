@@ -126,6 +126,7 @@ class GlyphAtlas {
   uint64_t next_id_ = 1, generation_ = 1, frame_ = 1, rasterised_ = 0;
   size_t cpu_bytes_ = 0;
   std::vector<uint32_t> upload_px_;
+  std::string key_;
   std::vector<FontSet::Placement> shaped_;
   std::vector<const Entry*> line_entries_;
   std::vector<Placed> placed_;

@@ -285,6 +285,20 @@ void SdlCanvas::apply_clip() {
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
+SDL_Color SdlCanvas::sdl_color(const Color& c) {
+  // Meshes use few colours, often two in turn (a fill and its fading
+  // rim): remember the last two conversions.
+  for (ColorMemo& memo : memo_)
+    if (memo.color == c) return memo.sdl;
+  float a = std::clamp(c.a, 0.0f, 1.0f);
+  float k = premultiplied_ ? a : 1.0f;
+  SDL_Color out{to_byte(std::clamp(c.r, 0.0f, 1.0f) * k), to_byte(std::clamp(c.g, 0.0f, 1.0f) * k),
+                to_byte(std::clamp(c.b, 0.0f, 1.0f) * k), to_byte(a)};
+  memo_[memo_next_] = {c, out};
+  memo_next_ ^= 1;
+  return out;
+}
+
 void SdlCanvas::push_vertex(const tess::Vtx& v, int pass) {
   // Meshes use few colours: convert each once.
   if (!(v.color == last_color_) || pass != last_pass_) {
@@ -327,6 +341,34 @@ void SdlCanvas::submit(const tess::Mesh& mesh, SDL_Texture* tex, Vec2 offset) {
   const SDL_Rect& cr = clips_.empty() ? screen_ : clips_.back().rect;
   if (cr.w <= 0 || cr.h <= 0) return;
   Transform2D m = view_ * transform_ * Transform2D::translation(offset);
+  bool poly = !clips_.empty() && !clips_.back().polygon.empty();
+  if (!poly) {
+    // The common case, straight into the batch: no clipping polygon, and
+    // (found on the way) no colour above 1.
+    set_batch(tex, 0);
+    size_t base = verts_.size();
+    verts_.resize(base + mesh.v.size());
+    SDL_Vertex* out = verts_.data() + base;
+    bool over = false;
+    for (const tess::Vtx& v : mesh.v) {
+      Color c = v.color * modulate_;
+      if (c.a > 0 && std::max({c.r, c.g, c.b}) > 1.002f) {
+        over = true;
+        break;
+      }
+      Vec2 p = m.apply(v.pos);
+      *out++ = {{p.x, p.y}, sdl_color(c), {v.uv.x, v.uv.y}};
+    }
+    if (!over) {
+      size_t ib = indices_.size();
+      indices_.resize(ib + mesh.idx.size());
+      int* idx = indices_.data() + ib;
+      int b = static_cast<int>(base);
+      for (int i : mesh.idx) *idx++ = b + i;
+      return;
+    }
+    verts_.resize(base);
+  }
   xf_.clear();
   float top = 0;
   for (const tess::Vtx& v : mesh.v) {
@@ -336,7 +378,6 @@ void SdlCanvas::submit(const tess::Mesh& mesh, SDL_Texture* tex, Vec2 offset) {
   }
   // Over-bright colours: the part above 1 goes on in additive passes.
   int passes = top > 1.002f ? std::min(8, static_cast<int>(std::ceil(top - 1.002f))) : 0;
-  bool poly = !clips_.empty() && !clips_.back().polygon.empty();
   for (int pass = 0; pass <= passes; ++pass) {
     set_batch(tex, pass == 0 ? 0 : 1);
     if (poly) {
@@ -746,18 +787,17 @@ void SdlCanvas::draw_arc(Vec2 center, float radius, float start_angle, float end
 // ---------------------------------------------------------------- text
 
 const SdlCanvas::Layout& SdlCanvas::layout_for(std::string_view text, int size, float wrap) {
-  std::string key = std::to_string(size);
-  key += '/';
-  key += std::to_string(wrap);
-  key += '/';
-  key += text;
-  auto it = layouts_.find(key);
+  key_begin('t');
+  key_add(size);
+  key_add(wrap);
+  key_ += text;
+  auto it = layouts_.find(key_);
   if (it == layouts_.end()) {
     Layout l;
     l.lines = wrap_text(text, size, wrap);
     for (const std::string& line : l.lines)
       l.widths.push_back(line.empty() ? 0 : fonts_->measure(line, size).x);
-    it = layouts_.emplace(std::move(key), std::move(l)).first;
+    it = layouts_.emplace(key_, std::move(l)).first;
   }
   it->second.frame = frame_;
   return it->second;

@@ -142,6 +142,7 @@ class SdlCanvas : public Canvas {
   float key_pixel_size();  // pixel_size() rounded to a step, added to the key
   void emit_clipped(const tess::Vtx& a, const tess::Vtx& b, const tess::Vtx& c, int pass);
   void push_vertex(const tess::Vtx& v, int pass);
+  SDL_Color sdl_color(const Color& c);  // modulated colour, not over-bright
   void set_batch(SDL_Texture* tex, int blend);
   void flush();
   void apply_clip();
@@ -174,6 +175,12 @@ class SdlCanvas : public Canvas {
   Color last_color_{-1, -1, -1, -1};
   int last_pass_ = -1;
   SDL_Color last_sdl_color_{};
+  struct ColorMemo {
+    Color color{-1, -1, -1, -1};
+    SDL_Color sdl{};
+  };
+  ColorMemo memo_[2];
+  int memo_next_ = 0;
   tess::Mesh scratch_;
   std::vector<tess::Vtx> xf_, clip_a_, clip_b_;
 
