@@ -50,7 +50,7 @@ void GlyphAtlas::empty_page(size_t i) {
   ++generation_;
 }
 
-bool GlyphAtlas::place(int w, int h, Slot& slot) {
+bool GlyphAtlas::place(int w, int h, Slot& slot, int prefer) {
   if (w > kPageSize || h > kPageSize || !renderer_) return false;
   auto try_page = [&](size_t i) {
     stbrp_rect r{};
@@ -62,8 +62,13 @@ bool GlyphAtlas::place(int w, int h, Slot& slot) {
     pages_[i].frame = frame_;
     return true;
   };
+  // The page that holds this line's other glyphs first: a line drawn from
+  // one page is one batch, not one per page change.
+  if (prefer >= 0 && static_cast<size_t>(prefer) < pages_.size() &&
+      try_page(static_cast<size_t>(prefer)))
+    return true;
   for (size_t i = 0; i < pages_.size(); ++i)
-    if (try_page(i)) return true;
+    if (static_cast<int>(i) != prefer && try_page(i)) return true;
   // Empty the page used longest ago, unless this frame still draws from it
   // (its quads are not submitted yet); then the atlas grows past its limit
   // for this frame rather than lose text.
@@ -135,7 +140,13 @@ const GlyphAtlas::Entry* GlyphAtlas::entry(uint32_t index, int size, int outline
   int fw = has_fill ? e.fill.w + 2 * kPad : 0, fh = has_fill ? e.fill.h + 2 * kPad : 0;
   int sw = has_shape ? e.shape.w + 2 * kPad : 0, sh = has_shape ? e.shape.h + 2 * kPad : 0;
   Slot block;
-  if ((has_fill || has_shape) && place(std::max(fw, sw), fh + sh, block)) {
+  int& home =
+      home_page_
+          .try_emplace((static_cast<uint64_t>(size) << 8) | static_cast<uint64_t>(outline & 0xFF),
+                       -1)
+          .first->second;
+  if ((has_fill || has_shape) && place(std::max(fw, sw), fh + sh, block, home)) {
+    home = block.page;
     auto put = [&](const FontSet::Bitmap& b, int y0, Slot& where) {
       int w = b.w + 2 * kPad, h = b.h + 2 * kPad;
       std::vector<uint8_t> cov(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
@@ -166,7 +177,7 @@ const GlyphAtlas::Patch* GlyphAtlas::patch(const Placed& a, const Placed& b, int
   int y0 = std::min(a.y, b.y), y1 = std::max(a.y + a.bm->h, b.y + b.bm->h);
   int w = x1 - x0, h = y1 - y0 + 2 * kPad;
   Slot s;
-  if (!place(w, h, s)) return nullptr;
+  if (!place(w, h, s, a.at.page)) return nullptr;
   std::vector<uint8_t> cov(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
   for (int y = 0; y < y1 - y0; ++y)
     for (int x = 0; x < w; ++x) {

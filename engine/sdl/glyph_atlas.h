@@ -109,7 +109,7 @@ class GlyphAtlas {
   const Entry* entry(uint32_t index, int size, int outline, bool& rasterised);
   // Room for a w x h block (padding included by the caller); false if even
   // emptying a page cannot make room this frame.
-  bool place(int w, int h, Slot& at);
+  bool place(int w, int h, Slot& at, int prefer);
   void empty_page(size_t i);
   void upload(const Slot& at, int w, int h, const std::vector<uint8_t>& cov);
   const Patch* patch(const Placed& a, const Placed& b, int layer);
@@ -123,6 +123,7 @@ class GlyphAtlas {
   std::unordered_map<uint64_t, Entry> glyphs_;
   std::unordered_map<PatchKey, Patch, PatchHash> patches_;
   std::unordered_map<std::string, Line> lines_;
+  std::unordered_map<uint64_t, int> home_page_;  // (size, outline): page of its latest glyph
   uint64_t next_id_ = 1, generation_ = 1, frame_ = 1, rasterised_ = 0;
   size_t cpu_bytes_ = 0;
   std::vector<uint32_t> upload_px_;
