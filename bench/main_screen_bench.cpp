@@ -41,6 +41,7 @@
 #include "游戏代码/子系统/卡片系统.h"
 #include "游戏代码/子系统/矿场系统.h"
 #include "游戏代码/子系统/金币系统.h"
+#include "游戏代码/存档.h"
 #include "游戏代码/游戏主界面.h"
 #include "游戏代码/石头.h"
 
@@ -107,6 +108,9 @@ std::filesystem::path save_dir() {
 Run play(double seconds, const std::function<eng::DrawStats(eng::SceneTree&)>& draw) {
   Run r;
   std::error_code ec;
+  // The last pass's final save may still be on the writer thread: let it
+  // land before the folder is emptied, or this pass would load it.
+  存档::等写完();
   std::filesystem::remove_all(save_dir(), ec);
   eng::files::set_user_dir_override(save_dir().string());
   eng::rng().seed_with(kSeed);

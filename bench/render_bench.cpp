@@ -7,6 +7,7 @@
 //       the floor for this work, and the ratios;
 //   (c) the full frame on the offscreen GL canvas, with draw calls.
 // Run: SDL_VIDEODRIVER=offscreen ./render_bench [frames]
+// Instructions per busy frame: see batch_frames below.
 #include <SDL2/SDL.h>
 
 #include <chrono>
@@ -122,8 +123,10 @@ void build(SceneTree& tree, Scene& s) {
 }
 
 // What changes each frame: every sprite moves, turns and squashes; 20
-// labels show a new number.
+// labels show a number never shown before (a running count, so repeated
+// frame numbers in another phase do not find old text in a cache).
 void animate(Scene& s, int frame) {
+  static int shown = 0;
   float t = frame / 60.0f;
   for (size_t i = 0; i < s.sprites.size(); ++i) {
     float fi = static_cast<float>(i);
@@ -132,7 +135,8 @@ void animate(Scene& s, int frame) {
     s.sprites[i]->set_rotation(t + fi);
     s.sprites[i]->set_scale({std::cos(t * 3 + fi), 1.0f});
   }
-  for (int i = 0; i < 20; ++i) s.label_text[i] = "金币 " + std::to_string(frame * 31 + i);
+  ++shown;
+  for (int i = 0; i < 20; ++i) s.label_text[i] = "金币 " + std::to_string(shown * 31 + i);
 }
 
 double now_ms() {
@@ -198,6 +202,19 @@ void hand_frame(SceneTree& tree, Scene& s, HandFill& h) {
   }
 }
 
+// The timed frames of (a'), on their own so that
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*batch_frames*'
+// counts instructions of busy frames only (divide by the frame count).
+[[gnu::noinline]] void batch_frames(SdlCanvas& gpu, SceneTree& tree, Scene& scene, SDL_Rect screen,
+                                    int frames) {
+  for (int f = 0; f < frames; ++f) {
+    animate(scene, f);
+    gpu.begin_frame({}, screen);
+    tree.render(gpu);
+    gpu.end_frame();
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -236,12 +253,7 @@ int main(int argc, char** argv) {
   for (int f = 0; f < 30; ++f)
     animate(scene, f), gpu.begin_frame({}, screen), tree.render(gpu), gpu.end_frame();
   t0 = now_ms();
-  for (int f = 0; f < frames; ++f) {
-    animate(scene, f);
-    gpu.begin_frame({}, screen);
-    tree.render(gpu);
-    gpu.end_frame();
-  }
+  batch_frames(gpu, tree, scene, screen, frames);
   double batch_ms = (now_ms() - t0) / frames;
   DrawStats dry = gpu.stats();
   gpu.set_dry_run(false);

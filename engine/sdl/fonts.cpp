@@ -1,5 +1,18 @@
 #include "engine/sdl/fonts.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
+#include FT_SIZES_H
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "engine/core/log.h"
@@ -9,7 +22,53 @@ namespace eng {
 namespace {
 constexpr int kMinSize = 4, kMaxSize = 400;
 constexpr size_t kMeasureCacheLimit = 8192;
+// SDL_ttf's TTF_HINTING_LIGHT.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT;
+
+int ceil_px(FT_Long v) { return static_cast<int>(((v + 63) & -64) / 64); }
+
+void copy_bitmap(const FT_BitmapGlyph g, FontSet::Bitmap& out) {
+  const FT_Bitmap& b = g->bitmap;
+  out.left = g->left;
+  out.top = g->top;
+  out.w = static_cast<int>(b.width);
+  out.h = static_cast<int>(b.rows);
+  out.cov.assign(static_cast<size_t>(out.w) * out.h, 0);
+  for (int y = 0; y < out.h; ++y)
+    std::copy_n(b.buffer + static_cast<ptrdiff_t>(y) * b.pitch, out.w,
+                out.cov.begin() + static_cast<ptrdiff_t>(y) * out.w);
+}
+
+// A glyph to coverage; consumes the glyph.
+bool render(FT_Glyph g, FontSet::Bitmap& out) {
+  if (FT_Glyph_To_Bitmap(&g, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) {
+    FT_Done_Glyph(g);
+    return false;
+  }
+  copy_bitmap(reinterpret_cast<FT_BitmapGlyph>(g), out);
+  FT_Done_Glyph(g);
+  return true;
+}
 }  // namespace
+
+struct FontSet::FreeType {
+  FT_Library lib = nullptr;
+  FT_Face face = nullptr;
+  FT_Stroker stroker = nullptr;
+  std::map<int, FT_Size> sizes;
+  std::map<int, hb_font_t*> shapers;
+  hb_buffer_t* buffer = nullptr;
+  int active = -1;
+  ~FreeType() {
+    for (auto& [size, f] : shapers) hb_font_destroy(f);
+    if (buffer) hb_buffer_destroy(buffer);
+    if (stroker) FT_Stroker_Done(stroker);
+    if (face) FT_Done_Face(face);  // frees the sizes too
+    if (lib) FT_Done_FreeType(lib);
+  }
+};
+
+FontSet::FontSet() = default;
 
 std::shared_ptr<FontSet> FontSet::open(const std::string& path_in, int index) {
   std::string path = path_in.empty() ? kDefaultPath : path_in;
@@ -19,24 +78,52 @@ std::shared_ptr<FontSet> FontSet::open(const std::string& path_in, int index) {
   }
   std::shared_ptr<FontSet> set(new FontSet());
   set->path_ = path;
+  // Mapped, not read: every size shares the one copy, and only the pages
+  // of glyphs in use become resident.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0) {
+    void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p != MAP_FAILED) {
+      set->data_ = static_cast<const unsigned char*>(p);
+      set->data_size_ = static_cast<size_t>(st.st_size);
+    }
+  }
+  if (fd >= 0) ::close(fd);
+  auto ft = std::make_unique<FreeType>();
+  if (!set->data_ || FT_Init_FreeType(&ft->lib) != 0) {
+    log::warn("text: cannot read font " + path + "; text will not be drawn");
+    return nullptr;
+  }
+  const unsigned char* bytes = set->data_;
+  auto size = static_cast<FT_Long>(set->data_size_);
   if (index < 0) {
     // A CJK collection holds the same glyph set tuned per region; the game
     // is Simplified Chinese, so find that face by name (usually index 2).
     index = 0;
-    for (int i = 0; i < 16; ++i) {
-      TTF_Font* f = TTF_OpenFontIndex(path.c_str(), 20, i);
-      if (!f) break;
-      const char* fam = TTF_FontFaceFamilyName(f);
-      bool sc = fam && std::string_view(fam).find(" SC") != std::string_view::npos &&
-                std::string_view(fam).find("Mono") == std::string_view::npos;
-      TTF_CloseFont(f);
+    for (FT_Long i = 0; i < 16; ++i) {
+      FT_Face f = nullptr;
+      if (FT_New_Memory_Face(ft->lib, bytes, size, i, &f) != 0) break;
+      std::string_view fam = f->family_name ? f->family_name : "";
+      bool sc =
+          fam.find(" SC") != std::string_view::npos && fam.find("Mono") == std::string_view::npos;
+      FT_Long faces = f->num_faces;
+      FT_Done_Face(f);
       if (sc) {
-        index = i;
+        index = static_cast<int>(i);
         break;
       }
+      if (i + 1 >= faces) break;
     }
   }
   set->index_ = index;
+  if (FT_New_Memory_Face(ft->lib, bytes, size, index, &ft->face) != 0 ||
+      !FT_IS_SCALABLE(ft->face) || FT_Stroker_New(ft->lib, &ft->stroker) != 0) {
+    log::warn("text: cannot open font " + path + " face " + std::to_string(index) +
+              "; text will not be drawn");
+    return nullptr;
+  }
+  set->ft_ = std::move(ft);
   TTF_Font* probe = set->font(20);
   if (!probe) {
     log::warn("text: cannot open font " + path + " face " + std::to_string(index) + ": " +
@@ -45,6 +132,7 @@ std::shared_ptr<FontSet> FontSet::open(const std::string& path_in, int index) {
   }
   const char* fam = TTF_FontFaceFamilyName(probe);
   set->family_ = fam ? fam : "";
+  set->kerning_ = TTF_GetFontKerning(probe) != 0;
   return set;
 }
 
@@ -53,21 +141,20 @@ FontSet::~FontSet() {
   for (auto& [key, f] : fonts_)
     if (f) TTF_CloseFont(f);
   fonts_.clear();
+  ft_.reset();
+  if (data_) ::munmap(const_cast<unsigned char*>(data_), data_size_);
 }
 
-TTF_Font* FontSet::font(int size, int outline) {
+TTF_Font* FontSet::font(int size) {
   std::lock_guard lock(mutex_);
   size = std::clamp(size, kMinSize, kMaxSize);
-  outline = std::clamp(outline, 0, 64);
-  auto key = std::make_pair(size, outline);
-  auto it = fonts_.find(key);
+  auto it = fonts_.find(size);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFontIndex(path_.c_str(), size, index_);
-  if (f) {
-    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    if (outline > 0) TTF_SetFontOutline(f, outline);
-  }
-  fonts_[key] = f;
+  // From the bytes already in memory: a new size costs no file open.
+  SDL_RWops* rw = SDL_RWFromConstMem(data_, static_cast<int>(data_size_));
+  TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, size, index_) : nullptr;
+  if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  fonts_[size] = f;
   return f;
 }
 
@@ -100,6 +187,118 @@ float FontSet::ascent(int size) {
   std::lock_guard lock(mutex_);
   TTF_Font* f = font(size);
   return f ? static_cast<float>(TTF_FontAscent(f)) : 1.16f * size;
+}
+
+bool FontSet::activate(int size) {
+  size = std::clamp(size, kMinSize, kMaxSize);
+  if (ft_->active == size) return true;
+  auto it = ft_->sizes.find(size);
+  if (it == ft_->sizes.end()) {
+    FT_Size s = nullptr;
+    if (FT_New_Size(ft_->face, &s) != 0) return false;
+    FT_Activate_Size(s);
+    // SDL_ttf's sizing: points at 72 dpi, so points are pixels.
+    if (FT_Set_Char_Size(ft_->face, 0, static_cast<FT_F26Dot6>(size) * 64, 0, 0) != 0) {
+      FT_Done_Size(s);
+      ft_->active = -1;
+      return false;
+    }
+    it = ft_->sizes.emplace(size, s).first;
+  }
+  FT_Activate_Size(it->second);
+  ft_->active = size;
+  return true;
+}
+
+bool FontSet::shape(std::string_view utf8, int size, std::vector<Placement>& out) {
+  std::lock_guard lock(mutex_);
+  out.clear();
+  if (!activate(size)) return false;
+  size = ft_->active;
+  auto it = ft_->shapers.find(size);
+  if (it == ft_->shapers.end()) {
+    // Made while its size is active: HarfBuzz keeps that size's scale.
+    hb_font_t* f = hb_ft_font_create(ft_->face, nullptr);
+    hb_ft_font_set_load_flags(f, kLoadFlags);
+    it = ft_->shapers.emplace(size, f).first;
+  }
+  if (!ft_->buffer) ft_->buffer = hb_buffer_create();
+  hb_buffer_t* buf = ft_->buffer;
+  hb_buffer_reset(buf);
+  // SDL_ttf's settings: left to right, no script, its kerning switch.
+  hb_buffer_set_direction(buf, HB_DIRECTION_LTR);
+  hb_buffer_set_script(buf, HB_SCRIPT_UNKNOWN);
+  hb_buffer_add_utf8(buf, utf8.data(), static_cast<int>(utf8.size()), 0, -1);
+  hb_feature_t kern{HB_TAG('k', 'e', 'r', 'n'), kerning_ ? 1u : 0u, HB_FEATURE_GLOBAL_START,
+                    HB_FEATURE_GLOBAL_END};
+  hb_shape(it->second, buf, &kern, 1);
+  unsigned n = 0;
+  const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
+  const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+  out.reserve(n);
+  for (unsigned i = 0; i < n; ++i)
+    out.push_back({info[i].codepoint, pos[i].x_offset, pos[i].y_offset, pos[i].x_advance});
+  return true;
+}
+
+FontSet::SizeMetrics FontSet::size_metrics(int size) {
+  std::lock_guard lock(mutex_);
+  SizeMetrics m;
+  if (!activate(size)) return m;
+  FT_Face f = ft_->face;
+  FT_Fixed scale = f->size->metrics.y_scale;
+  m.ascent = ceil_px(FT_MulFix(f->ascender, scale));
+  m.height = ceil_px(FT_MulFix(f->ascender - f->descender, scale));
+  return m;
+}
+
+bool FontSet::glyph(uint32_t index, int size, int outline, Glyph& out) {
+  std::lock_guard lock(mutex_);
+  out = {};
+  if (!activate(size) || FT_Load_Glyph(ft_->face, index, kLoadFlags) != 0) return false;
+  FT_GlyphSlot slot = ft_->face->glyph;
+  FT_Glyph g = nullptr;
+  if (FT_Get_Glyph(slot, &g) != 0) return false;
+  FT_Glyph stroked = nullptr;
+  if (outline > 0 && FT_Glyph_Copy(g, &stroked) != 0) stroked = nullptr;
+  if (!render(g, out.fill)) {
+    if (stroked) FT_Done_Glyph(stroked);
+    return false;
+  }
+  if (!stroked) return true;
+  // As SDL_ttf strokes an outlined font: round caps and joins, both sides.
+  FT_Stroker_Set(ft_->stroker, static_cast<FT_Fixed>(outline) * 64, FT_STROKER_LINECAP_ROUND,
+                 FT_STROKER_LINEJOIN_ROUND, 0);
+  if (FT_Glyph_Stroke(&stroked, ft_->stroker, 1) != 0) {
+    FT_Done_Glyph(stroked);
+    return true;
+  }
+  Bitmap ring;
+  if (!render(stroked, ring)) return true;
+  // A thick stroke can leave the inside hollow: merge the fill in.
+  Bitmap& s = out.shape;
+  std::vector<const Bitmap*> parts;
+  for (const Bitmap* b : {&ring, &out.fill})
+    if (b->w > 0 && b->h > 0) parts.push_back(b);
+  if (parts.empty()) return true;
+  int x0 = parts[0]->left, x1 = x0 + parts[0]->w, top = parts[0]->top, bottom = top - parts[0]->h;
+  for (const Bitmap* b : parts) {
+    x0 = std::min(x0, b->left), x1 = std::max(x1, b->left + b->w);
+    top = std::max(top, b->top), bottom = std::min(bottom, b->top - b->h);
+  }
+  s.left = x0;
+  s.top = top;
+  s.w = x1 - x0;
+  s.h = top - bottom;
+  s.cov.assign(static_cast<size_t>(s.w) * s.h, 0);
+  for (const Bitmap* b : parts)
+    for (int y = 0; y < b->h; ++y)
+      for (int x = 0; x < b->w; ++x) {
+        uint8_t& d = s.cov[static_cast<size_t>(y + top - b->top) * s.w +
+                           static_cast<size_t>(x + b->left - x0)];
+        d = std::max(d, b->cov[static_cast<size_t>(y) * b->w + x]);
+      }
+  return true;
 }
 
 }  // namespace eng

@@ -1,16 +1,20 @@
-// The game's font through SDL_ttf: one face of a collection, opened once
-// per size (and per outline width), plus the metrics the layout code uses,
-// so what is measured is what gets drawn.
+// The game's font: one face of a collection, mapped from disk once and
+// shared by every size. SDL_ttf measures, so what the layout code measures
+// stays what it always was; HarfBuzz and FreeType shape lines and rasterise
+// single glyphs for the canvas's glyph atlas from the same bytes, with the
+// same shaping, hinting and placement as SDL_ttf's own line rendering.
 #pragma once
 
 #include <SDL2/SDL_ttf.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/text.h"
 
@@ -27,8 +31,8 @@ class FontSet {
   FontSet(const FontSet&) = delete;
   FontSet& operator=(const FontSet&) = delete;
 
-  // Font objects are cached per (size, outline); null if SDL_ttf fails.
-  TTF_Font* font(int size, int outline = 0);
+  // SDL_ttf font objects are cached per size; null if SDL_ttf fails.
+  TTF_Font* font(int size);
   const std::string& family() const { return family_; }
   int face_index() const { return index_; }
 
@@ -36,15 +40,46 @@ class FontSet {
   Vec2 measure(std::string_view utf8, int size);
   float line_height(int size);
   float ascent(int size);
-  // SDL_ttf is not thread-safe; every call into it holds this.
+
+  // --- single glyphs (FreeType) ---
+  struct Bitmap {
+    int left = 0, top = 0, w = 0, h = 0;  // top: rows above the baseline
+    std::vector<uint8_t> cov;             // w * h coverage
+  };
+  struct Glyph {
+    Bitmap fill;
+    Bitmap shape;  // outline > 0: the stroke with the fill merged in
+  };
+  // SDL_ttf's ascent and line height at a size, without opening it there.
+  struct SizeMetrics {
+    int ascent = 0, height = 0;
+  };
+  // A line shaped as SDL_ttf shapes it (HarfBuzz over the same face and
+  // hinting): glyph indices and 26.6 pen offsets.
+  struct Placement {
+    uint32_t index;
+    int x_offset, y_offset, x_advance;
+  };
+  bool shape(std::string_view utf8, int size, std::vector<Placement>& out);
+  bool glyph(uint32_t index, int size, int outline, Glyph& out);
+  SizeMetrics size_metrics(int size);
+
+  // SDL_ttf and FreeType are not thread-safe; every call into them holds this.
   std::recursive_mutex& mutex() { return mutex_; }
 
  private:
-  FontSet() = default;
+  struct FreeType;
+  FontSet();
+  bool activate(int size);
+
   std::string path_, family_;
   int index_ = 0;
-  std::map<std::pair<int, int>, TTF_Font*> fonts_;
+  bool kerning_ = true;
+  const unsigned char* data_ = nullptr;  // the font file, mapped, shared by all sizes
+  size_t data_size_ = 0;
+  std::map<int, TTF_Font*> fonts_;
   std::unordered_map<std::string, Vec2> measure_cache_;
+  std::unique_ptr<FreeType> ft_;
   std::recursive_mutex mutex_;
 };
 

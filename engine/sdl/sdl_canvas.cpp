@@ -1,6 +1,8 @@
 #include "engine/sdl/sdl_canvas.h"
 
 #include <algorithm>
+#include <array>
+#include <type_traits>
 #include <cmath>
 #include <mutex>
 #include <unordered_set>
@@ -123,6 +125,7 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts)
     if (white_) SDL_UpdateTexture(white_, nullptr, px, 8);
   }
   if (fonts_) set_font_metrics(std::make_unique<SdlFontMetrics>(fonts_));
+  if (fonts_ && renderer_) atlas_ = std::make_unique<GlyphAtlas>(renderer_, fonts_, premultiplied_);
   int w = 720, h = 1280;
   if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
   screen_ = {0, 0, w, h};
@@ -150,10 +153,7 @@ SdlCanvas::~SdlCanvas() {
   // Layout code goes back to the estimate rather than a font nobody draws.
   auto* m = dynamic_cast<SdlFontMetrics*>(&font_metrics());
   if (fonts_ && m && m->fonts() == fonts_.get()) set_font_metrics(nullptr);
-  for (TextLine& t : text_lru_)
-    if (t.own) SDL_DestroyTexture(t.own);
-  for (TextPage& p : pages_)
-    if (p.tex) SDL_DestroyTexture(p.tex);
+  atlas_.reset();
   silhouettes_.clear();
   if (white_) SDL_DestroyTexture(white_);
 }
@@ -185,16 +185,19 @@ void SdlCanvas::begin_frame(const Transform2D& view, SDL_Rect screen) {
   indices_.clear();
   batch_tex_ = nullptr;
   apply_clip();
+  if (atlas_) atlas_->begin_frame();
+  // Meshes unused for a second go; a flood of one-off shapes cannot grow
+  // the cache past a bound.
+  if (meshes_.size() > 512)
+    std::erase_if(meshes_, [&](const auto& kv) { return kv.second.frame + 60 < frame_; });
+  if (meshes_.size() > 8192) meshes_.clear();
   if (layouts_.size() > 4096)
     std::erase_if(layouts_, [&](const auto& kv) { return kv.second.frame + 120 < frame_; });
   if (silhouettes_.size() > 256)
     std::erase_if(silhouettes_, [](const auto& kv) { return kv.second.source.expired(); });
 }
 
-void SdlCanvas::end_frame() {
-  flush();
-  trim_text_cache();
-}
+void SdlCanvas::end_frame() { flush(); }
 
 // ---------------------------------------------------------------- batching
 
@@ -282,6 +285,20 @@ void SdlCanvas::apply_clip() {
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
+SDL_Color SdlCanvas::sdl_color(const Color& c) {
+  // Meshes use few colours, often two in turn (a fill and its fading
+  // rim): remember the last two conversions.
+  for (ColorMemo& memo : memo_)
+    if (memo.color == c) return memo.sdl;
+  float a = std::clamp(c.a, 0.0f, 1.0f);
+  float k = premultiplied_ ? a : 1.0f;
+  SDL_Color out{to_byte(std::clamp(c.r, 0.0f, 1.0f) * k), to_byte(std::clamp(c.g, 0.0f, 1.0f) * k),
+                to_byte(std::clamp(c.b, 0.0f, 1.0f) * k), to_byte(a)};
+  memo_[memo_next_] = {c, out};
+  memo_next_ ^= 1;
+  return out;
+}
+
 void SdlCanvas::push_vertex(const tess::Vtx& v, int pass) {
   // Meshes use few colours: convert each once.
   if (!(v.color == last_color_) || pass != last_pass_) {
@@ -319,11 +336,39 @@ void SdlCanvas::emit_clipped(const tess::Vtx& a, const tess::Vtx& b, const tess:
   }
 }
 
-void SdlCanvas::submit(const tess::Mesh& mesh, SDL_Texture* tex) {
+void SdlCanvas::submit(const tess::Mesh& mesh, SDL_Texture* tex, Vec2 offset) {
   if (mesh.idx.empty() || !tex) return;
   const SDL_Rect& cr = clips_.empty() ? screen_ : clips_.back().rect;
   if (cr.w <= 0 || cr.h <= 0) return;
-  Transform2D m = view_ * transform_;
+  Transform2D m = view_ * transform_ * Transform2D::translation(offset);
+  bool poly = !clips_.empty() && !clips_.back().polygon.empty();
+  if (!poly) {
+    // The common case, straight into the batch: no clipping polygon, and
+    // (found on the way) no colour above 1.
+    set_batch(tex, 0);
+    size_t base = verts_.size();
+    verts_.resize(base + mesh.v.size());
+    SDL_Vertex* out = verts_.data() + base;
+    bool over = false;
+    for (const tess::Vtx& v : mesh.v) {
+      Color c = v.color * modulate_;
+      if (c.a > 0 && std::max({c.r, c.g, c.b}) > 1.002f) {
+        over = true;
+        break;
+      }
+      Vec2 p = m.apply(v.pos);
+      *out++ = {{p.x, p.y}, sdl_color(c), {v.uv.x, v.uv.y}};
+    }
+    if (!over) {
+      size_t ib = indices_.size();
+      indices_.resize(ib + mesh.idx.size());
+      int* idx = indices_.data() + ib;
+      int b = static_cast<int>(base);
+      for (int i : mesh.idx) *idx++ = b + i;
+      return;
+    }
+    verts_.resize(base);
+  }
   xf_.clear();
   float top = 0;
   for (const tess::Vtx& v : mesh.v) {
@@ -333,7 +378,6 @@ void SdlCanvas::submit(const tess::Mesh& mesh, SDL_Texture* tex) {
   }
   // Over-bright colours: the part above 1 goes on in additive passes.
   int passes = top > 1.002f ? std::min(8, static_cast<int>(std::ceil(top - 1.002f))) : 0;
-  bool poly = !clips_.empty() && !clips_.back().polygon.empty();
   for (int pass = 0; pass <= passes; ++pass) {
     set_batch(tex, pass == 0 ? 0 : 1);
     if (poly) {
@@ -595,18 +639,71 @@ void SdlCanvas::draw_rect_outline(Rect2 r, Color color, float width) {
   submit(scratch_, white_);
 }
 
+void SdlCanvas::key_begin(char kind) {
+  key_.clear();
+  key_ += kind;
+}
+
+template <class T>
+void SdlCanvas::key_add(const T& v) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  key_.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+float SdlCanvas::key_pixel_size() {
+  // Eighth-octave steps: a feather or a curve step at most 4.5 % off,
+  // and a zoom tween needs a few meshes, not one a frame.
+  int step = static_cast<int>(std::lround(std::log2(pixel_size()) * 8.0f));
+  key_add(step);
+  return std::exp2(static_cast<float>(step) / 8.0f);
+}
+
+SdlCanvas::CachedMesh& SdlCanvas::cached_mesh(bool& hit) {
+  auto it = meshes_.find(key_);
+  hit = it != meshes_.end();
+  if (!hit) {
+    it = meshes_.emplace(key_, CachedMesh{}).first;
+    ++mesh_builds_;
+  }
+  it->second.frame = frame_;
+  return it->second;
+}
+
 void SdlCanvas::draw_style_box(Rect2 r, const StyleBox& style) {
   ++stats_.commands;
-  scratch_.clear();
-  tess::style_box(scratch_, r, style, pixel_size());
-  submit(scratch_, white_);
+  key_begin('b');
+  key_add(r.size);
+  // What shapes the mesh (the margins do not).
+  key_add(style.fill);
+  key_add(style.border_color);
+  key_add(std::array{style.border_left, style.border_top, style.border_right, style.border_bottom,
+                     style.radius_tl, style.radius_tr, style.radius_br, style.radius_bl,
+                     style.shadow_size, style.shadow_offset.x, style.shadow_offset.y});
+  key_add(style.shadow_color);
+  key_add(std::array{style.anti_aliased, style.draw_center});
+  float px = key_pixel_size();
+  bool hit = false;
+  CachedMesh& c = cached_mesh(hit);
+  if (!hit) tess::style_box(c.mesh, {{0, 0}, r.size}, style, px);
+  submit(c.mesh, white_, r.pos);
 }
 
 void SdlCanvas::draw_polygon(std::span<const Vec2> points, Color color) {
   ++stats_.commands;
-  scratch_.clear();
-  tess::polygon(scratch_, points, color);
-  submit(scratch_, white_);
+  if (points.empty()) return;
+  key_begin('g');
+  key_add(color);
+  Vec2 o = points[0];
+  for (Vec2 p : points) key_add(p - o);
+  bool hit = false;
+  CachedMesh& c = cached_mesh(hit);
+  if (!hit) {
+    std::vector<Vec2> rel;
+    rel.reserve(points.size());
+    for (Vec2 p : points) rel.push_back(p - o);
+    tess::polygon(c.mesh, rel, color);
+  }
+  submit(c.mesh, white_, o);
 }
 
 void SdlCanvas::draw_triangles(std::span<const Vec2> points, std::span<const Color> colors) {
@@ -623,11 +720,24 @@ void SdlCanvas::draw_triangles(std::span<const Vec2> points, std::span<const Col
 void SdlCanvas::draw_polyline(std::span<const Vec2> points, Color color, float width,
                               bool round_joints, bool round_caps, bool anti_aliased) {
   ++stats_.commands;
-  float px = pixel_size();
-  scratch_.clear();
-  tess::polyline(scratch_, points, color, width, round_joints, round_caps, false,
-                 anti_aliased ? px : 0, px);
-  submit(scratch_, white_);
+  if (points.empty()) return;
+  key_begin('l');
+  key_add(color);
+  key_add(width);
+  key_add(std::array{round_joints, round_caps, anti_aliased});
+  Vec2 o = points[0];
+  for (Vec2 p : points) key_add(p - o);
+  float px = key_pixel_size();
+  bool hit = false;
+  CachedMesh& c = cached_mesh(hit);
+  if (!hit) {
+    std::vector<Vec2> rel;
+    rel.reserve(points.size());
+    for (Vec2 p : points) rel.push_back(p - o);
+    tess::polyline(c.mesh, rel, color, width, round_joints, round_caps, false,
+                   anti_aliased ? px : 0, px);
+  }
+  submit(c.mesh, white_, o);
 }
 
 void SdlCanvas::draw_line(Vec2 a, Vec2 b, Color color, float width, bool anti_aliased) {
@@ -637,10 +747,14 @@ void SdlCanvas::draw_line(Vec2 a, Vec2 b, Color color, float width, bool anti_al
 
 void SdlCanvas::draw_circle(Vec2 center, float radius, Color color) {
   ++stats_.commands;
-  float px = pixel_size();
-  scratch_.clear();
-  tess::circle(scratch_, center, radius, color, px, px);
-  submit(scratch_, white_);
+  key_begin('c');
+  key_add(radius);
+  key_add(color);
+  float px = key_pixel_size();
+  bool hit = false;
+  CachedMesh& c = cached_mesh(hit);
+  if (!hit) tess::circle(c.mesh, {0, 0}, radius, color, px, px);
+  submit(c.mesh, white_, center);
 }
 
 void SdlCanvas::draw_arc(Vec2 center, float radius, float start_angle, float end_angle, int points,
@@ -649,205 +763,65 @@ void SdlCanvas::draw_arc(Vec2 center, float radius, float start_angle, float end
   points = std::clamp(points, 2, 1024);
   float sweep = end_angle - start_angle;
   bool full = std::fabs(sweep) >= 2.0f * static_cast<float>(kPi) - 1e-4f;
-  std::vector<Vec2> pts;
   int count = full ? points - 1 : points;
   if (count < 2) return;
-  for (int i = 0; i < count; ++i) {
-    float a = start_angle + sweep * static_cast<float>(i) / static_cast<float>(points - 1);
-    pts.push_back({center.x + std::cos(a) * radius, center.y + std::sin(a) * radius});
+  key_begin('a');
+  key_add(std::array{radius, start_angle, end_angle, width});
+  key_add(points);
+  key_add(color);
+  key_add(anti_aliased);
+  float px = key_pixel_size();
+  bool hit = false;
+  CachedMesh& c = cached_mesh(hit);
+  if (!hit) {
+    std::vector<Vec2> pts;
+    for (int i = 0; i < count; ++i) {
+      float a = start_angle + sweep * static_cast<float>(i) / static_cast<float>(points - 1);
+      pts.push_back({std::cos(a) * radius, std::sin(a) * radius});
+    }
+    tess::polyline(c.mesh, pts, color, width, false, false, full, anti_aliased ? px : 0, px);
   }
-  float px = pixel_size();
-  scratch_.clear();
-  tess::polyline(scratch_, pts, color, width, false, false, full, anti_aliased ? px : 0, px);
-  submit(scratch_, white_);
+  submit(c.mesh, white_, center);
 }
 
 // ---------------------------------------------------------------- text
 
 const SdlCanvas::Layout& SdlCanvas::layout_for(std::string_view text, int size, float wrap) {
-  std::string key = std::to_string(size);
-  key += '/';
-  key += std::to_string(wrap);
-  key += '/';
-  key += text;
-  auto it = layouts_.find(key);
+  key_begin('t');
+  key_add(size);
+  key_add(wrap);
+  key_ += text;
+  auto it = layouts_.find(key_);
   if (it == layouts_.end()) {
     Layout l;
     l.lines = wrap_text(text, size, wrap);
     for (const std::string& line : l.lines)
       l.widths.push_back(line.empty() ? 0 : fonts_->measure(line, size).x);
-    it = layouts_.emplace(std::move(key), std::move(l)).first;
+    it = layouts_.emplace(key_, std::move(l)).first;
   }
   it->second.frame = frame_;
   return it->second;
 }
 
-bool SdlCanvas::place_in_page(int w, int h, int& page, SDL_Rect& at) {
-  if (w > kPageSize || h > kPageSize || !renderer_) return false;
-  auto try_page = [&](int i) {
-    TextPage& p = pages_[i];
-    for (Shelf& sh : p.shelves)
-      if (sh.h >= h && sh.h <= h + h / 2 + 4 && sh.x + w <= kPageSize) {
-        at = {sh.x, sh.y, w, h};
-        sh.x += w;
-        return true;
-      }
-    if (p.next_y + h > kPageSize) return false;
-    p.shelves.push_back({p.next_y, h, w});
-    at = {0, p.next_y, w, h};
-    p.next_y += h;
-    return true;
-  };
-  for (int i = 0; i < static_cast<int>(pages_.size()); ++i)
-    if (try_page(i)) {
-      page = i;
-      return true;
-    }
-  if (static_cast<int>(pages_.size()) < kMaxPages) {
-    TextPage p;
-    p.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                              kPageSize, kPageSize);
-    if (!p.tex) return false;
-    SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
-    pages_.push_back(std::move(p));
-    page = static_cast<int>(pages_.size()) - 1;
-    return try_page(page);
-  }
-  // All pages exist: empty the one used longest ago, unless this frame
-  // still draws from it (its quads are not submitted yet).
-  int victim = -1;
-  for (int i = 0; i < static_cast<int>(pages_.size()); ++i)
-    if (pages_[i].frame != frame_ && (victim < 0 || pages_[i].frame < pages_[victim].frame))
-      victim = i;
-  if (victim < 0) return false;
-  TextPage& v = pages_[victim];
-  std::vector<std::string> keys;
-  keys.swap(v.keys);
-  for (const std::string& k : keys) forget_line(k);
-  v.shelves.clear();
-  v.next_y = 0;
-  page = victim;
-  return try_page(victim);
-}
-
-void SdlCanvas::forget_line(const std::string& key) {
-  auto it = text_index_.find(key);
-  if (it == text_index_.end()) return;
-  TextLine& t = *it->second;
-  if (t.own) {
-    SDL_DestroyTexture(t.own);
-    text_bytes_ -= static_cast<size_t>(t.tex_w) * t.tex_h * 4;
-  }
-  text_lru_.erase(it->second);
-  text_index_.erase(it);
-}
-
-SdlCanvas::TextLine* SdlCanvas::text_line(const std::string& line, int size, int outline) {
-  std::string key = line;
-  key += '\x1f';
-  key += std::to_string(size);
-  key += '/';
-  key += std::to_string(outline);
-  auto it = text_index_.find(key);
-  if (it != text_index_.end()) {
-    text_lru_.splice(text_lru_.begin(), text_lru_, it->second);
-    TextLine& t = *it->second;
-    t.frame = frame_;
-    if (t.page >= 0) pages_[t.page].frame = frame_;
-    return &t;
-  }
-  if (!renderer_) return nullptr;
-  std::lock_guard lock(fonts_->mutex());
-  TTF_Font* f = fonts_->font(size);
-  TTF_Font* fo = outline > 0 ? fonts_->font(size, outline) : nullptr;
-  if (!f) return nullptr;
-  SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* sf = TTF_RenderUTF8_Blended(f, line.c_str(), white);
-  SDL_Surface* so = fo ? TTF_RenderUTF8_Blended(fo, line.c_str(), white) : nullptr;
-  ++stats_.text_renders;
-  if (!sf) {
-    if (so) SDL_FreeSurface(so);
-    return nullptr;
-  }
-  int o = so ? outline : 0;
-  int w = std::max(sf->w + 2 * o, so ? so->w : 0), h = std::max(sf->h + 2 * o, so ? so->h : 0);
-  int halves = so ? 2 : 1;
-  // Coverage with kPad clear pixels around every half, so linear filtering
-  // never picks up a neighbour in the atlas (or the other half).
-  int cw = w + 2 * kPad, chh = h + 2 * kPad, ch = chh * halves;
-  std::vector<uint8_t> cov(static_cast<size_t>(cw) * ch, 0);
-  auto read = [&](SDL_Surface* s, int ox, int oy, bool max) {
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y) {
-      const uint32_t* row =
-          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-      for (int x = 0; x < s->w; ++x) {
-        uint8_t a = static_cast<uint8_t>(row[x] >> 24);  // ARGB8888
-        uint8_t& d = cov[static_cast<size_t>(y + oy + kPad) * cw + (x + ox + kPad)];
-        d = max ? std::max(d, a) : a;
-      }
-    }
-    SDL_UnlockSurface(s);
-  };
-  if (so) {
-    // Top: the outline shape with the fill merged in (thick strokes can
-    // leave the outline hollow); bottom: the fill, where it sits over it.
-    read(so, 0, 0, true);
-    read(sf, o, o, true);
-    read(sf, o, chh + o, false);
-  } else {
-    read(sf, 0, 0, false);
-  }
-  SDL_FreeSurface(sf);
-  if (so) SDL_FreeSurface(so);
-  std::vector<uint32_t> px(cov.size());
-  for (size_t i = 0; i < cov.size(); ++i) {
-    uint32_t a = cov[i];
-    uint32_t c = premultiplied_ ? a : 255u;  // RGBA32: r g b a in memory
-    px[i] = c | (c << 8) | (c << 16) | (a << 24);
-  }
-  TextLine t;
-  t.key = key;
-  t.two_halves = so != nullptr;
-  t.frame = frame_;
-  SDL_Rect at;
+void SdlCanvas::text_quads(const std::vector<GlyphAtlas::Quad>& quads, Vec2 origin, float kx,
+                           float ky, Color color) {
+  scratch_.clear();
   int page = -1;
-  if (place_in_page(cw, ch, page, at)) {
-    TextPage& p = pages_[page];
-    SDL_UpdateTexture(p.tex, &at, px.data(), cw * 4);
-    p.frame = frame_;
-    p.keys.push_back(key);
-    t.page = page;
-    t.tex_w = t.tex_h = kPageSize;
-  } else {
-    t.own = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, cw, ch);
-    if (!t.own) return nullptr;
-    SDL_UpdateTexture(t.own, nullptr, px.data(), cw * 4);
-    SDL_SetTextureScaleMode(t.own, SDL_ScaleModeLinear);
-    at = {0, 0, cw, ch};
-    t.tex_w = cw;
-    t.tex_h = ch;
-    text_bytes_ += static_cast<size_t>(cw) * ch * 4;
+  for (const GlyphAtlas::Quad& q : quads) {
+    if (q.page != page && !scratch_.v.empty()) {
+      submit(scratch_, atlas_->page(page));
+      scratch_.clear();
+    }
+    page = q.page;
+    Vec2 p0{origin.x + q.x0 * kx, origin.y + q.y0 * ky};
+    Vec2 p1{origin.x + q.x1 * kx, origin.y + q.y1 * ky};
+    int a = scratch_.add(p0, color, {q.u0, q.v0});
+    scratch_.add({p1.x, p0.y}, color, {q.u1, q.v0});
+    scratch_.add(p1, color, {q.u1, q.v1});
+    scratch_.add({p0.x, p1.y}, color, {q.u0, q.v1});
+    scratch_.quad(a, a + 1, a + 2, a + 3);
   }
-  t.rect = at;
-  text_lru_.push_front(std::move(t));
-  text_index_[key] = text_lru_.begin();
-  return &text_lru_.front();
-}
-
-void SdlCanvas::trim_text_cache() {
-  // Only lines with their own texture count against the budget; pages
-  // recycle themselves.
-  for (auto it = text_lru_.end(); text_bytes_ > text_budget_ && it != text_lru_.begin();) {
-    --it;
-    if (it->frame == frame_) break;
-    if (!it->own) continue;
-    std::string key = it->key;
-    auto prev = it == text_lru_.begin() ? text_lru_.end() : std::prev(it);
-    forget_line(key);
-    if (prev == text_lru_.end()) break;
-    it = std::next(prev);
-  }
+  if (!scratch_.v.empty()) submit(scratch_, atlas_->page(page));
 }
 
 void SdlCanvas::draw_text(std::string_view utf8, Vec2 pos, const TextStyle& style, float wrap_width,
@@ -858,7 +832,7 @@ void SdlCanvas::draw_text(std::string_view utf8, Vec2 pos, const TextStyle& styl
     warned_no_font_ = true;
     return;
   }
-  if (utf8.empty() || style.size <= 0) return;
+  if (utf8.empty() || style.size <= 0 || !atlas_) return;
   const Layout& layout = layout_for(utf8, style.size, wrap_width);
   float lh = fonts_->line_height(style.size);
   float o = static_cast<float>(std::max(style.outline, 0));
@@ -868,7 +842,8 @@ void SdlCanvas::draw_text(std::string_view utf8, Vec2 pos, const TextStyle& styl
   // Rasterise at the size it appears on screen. Text at its natural size
   // (only the window's scale applies) is rendered exactly; text being scaled
   // by its node (toasts and popups growing) uses a few coarse steps rounded
-  // up, so a grow animation re-renders about four times, not every frame.
+  // up, so a grow animation needs about four sizes of its glyphs, which the
+  // next animation finds in the atlas.
   Transform2D m = view_ * transform_;
   auto scale_of = [](const Transform2D& t) {
     return std::max(std::sqrt(t.a * t.a + t.b * t.b), std::sqrt(t.c * t.c + t.d * t.d));
@@ -886,41 +861,43 @@ void SdlCanvas::draw_text(std::string_view utf8, Vec2 pos, const TextStyle& styl
     q = std::clamp(std::ceil(s * 4.0f - 0.05f) / 4.0f, 1.0f, 4.0f);
   }
   int size_r = std::clamp(static_cast<int>(std::lround(style.size * q)), 4, 256);
-  // Every raster size opens a font face (milliseconds each): large sizes
-  // share faces in steps the eye does not notice once scaled to fit.
-  if (size_r > 48)
-    size_r = (size_r + 2) / 4 * 4;
-  else if (size_r > 24)
-    size_r = (size_r + 1) / 2 * 2;
   float q_eff = static_cast<float>(size_r) / static_cast<float>(style.size);
   int o_r = style.outline > 0 ? std::max(1, static_cast<int>(std::lround(o * q_eff))) : 0;
   float factor = align == HAlign::left ? 0.0f : align == HAlign::center ? 0.5f : 1.0f;
+  // When one raster pixel lands on one screen pixel (natural size, and
+  // scaled text at one of its steps) the line is placed on whole screen
+  // pixels, so the glyphs are drawn exactly as rasterised.
+  float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
+  bool exact = axis_aligned(m) && std::fabs(sx / q_eff - 1.0f) < 0.01f &&
+               std::fabs(sy / q_eff - 1.0f) < 0.01f;
+  Transform2D to_local = exact ? m.inverse() : Transform2D{};
   for (size_t i = 0; i < layout.lines.size(); ++i) {
     const std::string& line = layout.lines[i];
     if (line.empty()) continue;
-    TextLine* t = text_line(line, size_r, o_r);
+    bool fresh = false;
+    const GlyphAtlas::Line* t = atlas_->line(line, size_r, o_r, &fresh);
     if (!t) continue;
-    SDL_Texture* tex = t->page >= 0 ? pages_[t->page].tex : t->own;
+    if (fresh) ++stats_.text_renders;
     float lw = layout.widths[i];
-    Rect2 dst{pos.x + (box_w - lw) * factor,
-              pos.y + static_cast<float>(i) * (lh + static_cast<float>(style.line_spacing)),
-              lw + 2 * o, lh + 2 * o};
-    // The same padding around the quad as around the picture, scaled.
-    int halves = t->two_halves ? 2 : 1;
-    float iw = static_cast<float>(t->rect.w - 2 * kPad);
-    float ih = static_cast<float>(t->rect.h / halves - 2 * kPad);
-    float px_x = dst.size.x / std::max(iw, 1.0f), px_y = dst.size.y / std::max(ih, 1.0f);
-    dst = {dst.pos.x - kPad * px_x, dst.pos.y - kPad * px_y, dst.size.x + 2 * kPad * px_x,
-           dst.size.y + 2 * kPad * px_y};
-    float tw = static_cast<float>(t->tex_w), th = static_cast<float>(t->tex_h);
-    float hh = static_cast<float>(t->rect.h / halves);
-    Rect2 shape{t->rect.x / tw, t->rect.y / th, t->rect.w / tw, hh / th};
-    Rect2 fill{shape.pos.x, (t->rect.y + (halves - 1) * hh) / th, shape.size.x, shape.size.y};
+    float drawn_w = exact ? static_cast<float>(t->width) / q_eff : lw;
+    Vec2 origin{pos.x + (box_w - drawn_w) * factor,
+                pos.y + static_cast<float>(i) * (lh + static_cast<float>(style.line_spacing))};
+    float kx, ky;
+    if (exact) {
+      kx = ky = 1.0f / q_eff;
+      Vec2 at = m.apply(origin);
+      origin = to_local.apply({std::round(at.x), std::round(at.y)});
+    } else {
+      // The raster's box stretched onto the measured one.
+      kx = (lw + 2 * o) / static_cast<float>(std::max(t->width + 2 * o_r, 1));
+      ky = (lh + 2 * o) / static_cast<float>(std::max(t->height + 2 * o_r, 1));
+    }
+    const auto& shape = o_r > 0 ? t->shape : t->fill;
     if (style.shadow_color.a > 0)
-      textured_quad(tex, {dst.pos + style.shadow_offset, dst.size}, shape, style.shadow_color);
-    if (t->two_halves && style.outline_color.a > 0)
-      textured_quad(tex, dst, shape, style.outline_color);
-    textured_quad(tex, dst, fill, style.color);
+      text_quads(shape, origin + style.shadow_offset, kx, ky, style.shadow_color);
+    if (o_r > 0 && style.outline_color.a > 0)
+      text_quads(t->shape, origin, kx, ky, style.outline_color);
+    text_quads(t->fill, origin, kx, ky, style.color);
   }
 }
 

@@ -12,12 +12,17 @@
 // inside it is cut against it on the CPU (Sutherland-Hodgman), which nests
 // freely and needs no render target.
 //
-// Text: each line is rasterised once by SDL_ttf (outline under the fill,
-// as white coverage tinted per draw) into shared atlas pages, found again
-// by (text, size, outline); unchanged labels cost quads only, a changed one
-// a sub-rectangle upload, and labels batch together. Text under a scale is
-// rasterised at the scaled size (in 1/8 steps) and drawn back down, so it
-// stays crisp when zoomed.
+// Shapes: style boxes, circles, polylines, arcs and polygons are
+// tessellated once per set of parameters, relative to their own origin and
+// at the pixel size rounded to eighth-octave steps, and kept in a cache
+// swept of meshes unused for a second; a cached mesh is only transformed
+// per draw, so moving, turning or fading a panel costs no tessellation.
+//
+// Text: glyphs are rasterised once per (size, outline) into a glyph atlas
+// (glyph_atlas.h) and a line is a run of quads over it, so labels batch
+// together and a changed number costs vertices only. Text under a scale is
+// rasterised at the scaled size (in coarse steps while a node scales it)
+// and drawn back down, so it stays crisp when zoomed.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -32,6 +37,7 @@
 
 #include "engine/core/canvas.h"
 #include "engine/sdl/fonts.h"
+#include "engine/sdl/glyph_atlas.h"
 #include "engine/sdl/tessellate.h"
 
 namespace eng {
@@ -57,12 +63,17 @@ class SdlCanvas : public Canvas {
   void set_dry_run(bool on) { dry_run_ = on; }
   SDL_Renderer* renderer() const { return renderer_; }
   bool premultiplied() const { return premultiplied_; }
-  size_t text_cache_entries() const { return text_lru_.size(); }
-  size_t text_cache_bytes() const {
-    return text_bytes_ + pages_.size() * kPageSize * kPageSize * 4;
+  // The glyph atlas: glyphs held, bytes (GPU pages and CPU copies), pages.
+  size_t text_cache_entries() const { return atlas_ ? atlas_->glyphs() : 0; }
+  size_t text_cache_bytes() const { return atlas_ ? atlas_->bytes() : 0; }
+  size_t text_pages() const { return atlas_ ? atlas_->pages() : 0; }
+  uint64_t glyphs_rasterised() const { return atlas_ ? atlas_->glyphs_rasterised() : 0; }
+  // Shape meshes tessellated so far (cache misses) and held now.
+  uint64_t mesh_builds() const { return mesh_builds_; }
+  size_t mesh_cache_entries() const { return meshes_.size(); }
+  void set_text_page_limit(size_t pages) {
+    if (atlas_) atlas_->set_max_pages(pages);
   }
-  size_t text_pages() const { return pages_.size(); }
-  void set_text_cache_budget(size_t bytes) { text_budget_ = bytes; }
 
   void set_transform(const Transform2D& t) override { transform_ = t; }
   const Transform2D& transform() const override { return transform_; }
@@ -99,31 +110,6 @@ class SdlCanvas : public Canvas {
   struct GpuTexture;  // per Texture upload, shared with the release hook
 
  private:
-  // One rasterised line: white coverage, the outline shape (fill included)
-  // above the fill, so outline, fill and shadow are tinted per draw from
-  // one picture. Lines live in shared atlas pages (one batch for many
-  // labels, and a changed label is a sub-rectangle upload); a line too big
-  // for a page gets its own texture.
-  struct TextLine {
-    std::string key;
-    int page = -1;               // index into pages_, or -1
-    SDL_Texture* own = nullptr;  // when page == -1
-    SDL_Rect rect{0, 0, 0, 0};   // both halves, in the texture
-    int tex_w = 0, tex_h = 0;    // size of the texture it lives in
-    bool two_halves = false;
-    uint64_t frame = 0;
-  };
-  struct Shelf {
-    int y, h, x;
-  };
-  struct TextPage {
-    SDL_Texture* tex = nullptr;
-    std::vector<Shelf> shelves;
-    int next_y = 0;
-    uint64_t frame = 0;
-    std::vector<std::string> keys;
-  };
-  static constexpr int kPageSize = 1024, kMaxPages = 8, kPad = 2;
   struct Layout {
     std::vector<std::string> lines;
     std::vector<float> widths;
@@ -139,10 +125,24 @@ class SdlCanvas : public Canvas {
     TextureRef fill, outline;
   };
 
+  struct CachedMesh {
+    tess::Mesh mesh;
+    uint64_t frame = 0;
+  };
+
   SDL_Texture* upload(Texture& tex, Filter filter);
-  void submit(const tess::Mesh& mesh, SDL_Texture* tex);
+  // `offset`: added to every vertex before the transform.
+  void submit(const tess::Mesh& mesh, SDL_Texture* tex, Vec2 offset = {0, 0});
+  // The cached mesh for the key being built in key_ (null: tessellate
+  // into the returned entry's mesh, which is empty).
+  CachedMesh& cached_mesh(bool& hit);
+  void key_begin(char kind);
+  template <class T>
+  void key_add(const T& v);
+  float key_pixel_size();  // pixel_size() rounded to a step, added to the key
   void emit_clipped(const tess::Vtx& a, const tess::Vtx& b, const tess::Vtx& c, int pass);
   void push_vertex(const tess::Vtx& v, int pass);
+  SDL_Color sdl_color(const Color& c);  // modulated colour, not over-bright
   void set_batch(SDL_Texture* tex, int blend);
   void flush();
   void apply_clip();
@@ -150,10 +150,8 @@ class SdlCanvas : public Canvas {
   void textured_quad(SDL_Texture* tex, Rect2 dst, Rect2 uv, Color color, bool flip_h = false,
                      bool flip_v = false);
   const Layout& layout_for(std::string_view text, int size, float wrap);
-  TextLine* text_line(const std::string& line, int size, int outline);
-  void trim_text_cache();
-  bool place_in_page(int w, int h, int& page, SDL_Rect& at);
-  void forget_line(const std::string& key);
+  void text_quads(const std::vector<GlyphAtlas::Quad>& quads, Vec2 origin, float kx, float ky,
+                  Color color);
   const Silhouette& silhouette_for(const TextureRef& tex, int outline_px);
   void collect_garbage();
 
@@ -177,13 +175,19 @@ class SdlCanvas : public Canvas {
   Color last_color_{-1, -1, -1, -1};
   int last_pass_ = -1;
   SDL_Color last_sdl_color_{};
+  struct ColorMemo {
+    Color color{-1, -1, -1, -1};
+    SDL_Color sdl{};
+  };
+  ColorMemo memo_[2];
+  int memo_next_ = 0;
   tess::Mesh scratch_;
   std::vector<tess::Vtx> xf_, clip_a_, clip_b_;
 
-  std::vector<TextPage> pages_;
-  std::list<TextLine> text_lru_;
-  std::unordered_map<std::string, std::list<TextLine>::iterator> text_index_;
-  size_t text_bytes_ = 0, text_budget_ = 32u << 20;
+  std::unique_ptr<GlyphAtlas> atlas_;
+  std::unordered_map<std::string, CachedMesh> meshes_;
+  std::string key_;
+  uint64_t mesh_builds_ = 0;
   std::unordered_map<std::string, Layout> layouts_;
   std::map<std::pair<const Texture*, int>, Silhouette> silhouettes_;
   uint64_t frame_ = 0;

@@ -13,7 +13,9 @@ namespace eng::sealed {
 namespace {
 
 constexpr unsigned char kMagic[4] = {0x89, 'K', 'D', 'S'};
-constexpr char kDomain[] = "kuangdong sealed container v1";
+constexpr char kDomainV1[] = "kuangdong sealed container v1";
+constexpr char kDomainV2[] = "kuangdong sealed container v2";
+constexpr unsigned char kVersionV1 = 1;
 constexpr size_t kNonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr size_t kTagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 constexpr size_t kKeySize = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
@@ -54,17 +56,26 @@ Fingerprint fingerprint(std::string_view passphrase) {
   return out;
 }
 
-bool derive(std::string_view passphrase, Key& key) {
+bool derive_v1(std::string_view passphrase, Key& key) {
   unsigned char salt[crypto_pwhash_SALTBYTES];
-  crypto_generichash(salt, sizeof salt, reinterpret_cast<const unsigned char*>(kDomain),
-                     sizeof kDomain - 1, nullptr, 0);
+  crypto_generichash(salt, sizeof salt, reinterpret_cast<const unsigned char*>(kDomainV1),
+                     sizeof kDomainV1 - 1, nullptr, 0);
   return crypto_pwhash(key.data(), key.size(), passphrase.data(), passphrase.size(), salt,
                        crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
                        crypto_pwhash_ALG_ARGON2ID13) == 0;
 }
 
-bool key_for(std::string_view passphrase, Key& key) {
+static_assert(sizeof kDomainV2 - 1 >= crypto_generichash_KEYBYTES_MIN &&
+              sizeof kDomainV2 - 1 <= crypto_generichash_KEYBYTES_MAX);
+
+bool key_for(unsigned char version, std::string_view passphrase, Key& key) {
   if (!sodium_ready()) return false;
+  if (version == kVersion)
+    return crypto_generichash(key.data(), key.size(),
+                              reinterpret_cast<const unsigned char*>(passphrase.data()),
+                              passphrase.size(), reinterpret_cast<const unsigned char*>(kDomainV2),
+                              sizeof kDomainV2 - 1) == 0;
+  if (version != kVersionV1) return false;
   static KeyCache cache;
   Fingerprint id = fingerprint(passphrase);
   std::lock_guard lock(cache.mutex);
@@ -74,7 +85,7 @@ bool key_for(std::string_view passphrase, Key& key) {
       return true;
     }
   }
-  if (!derive(passphrase, key)) return false;
+  if (!derive_v1(passphrase, key)) return false;
   auto& slot = cache.entries[cache.next];
   cache.next = (cache.next + 1) % cache.entries.size();
   slot.id = id;
@@ -96,7 +107,7 @@ bool has_magic(std::string_view bytes) {
 bool seal(std::string_view passphrase, std::string_view plain, std::string& out) {
   out.clear();
   Key key;
-  if (!key_for(passphrase, key)) return false;
+  if (!key_for(kVersion, passphrase, key)) return false;
   std::string result(kOverhead + plain.size(), '\0');
   auto* p = reinterpret_cast<unsigned char*>(result.data());
   std::memcpy(p, kMagic, sizeof kMagic);
@@ -114,11 +125,9 @@ bool seal(std::string_view passphrase, std::string_view plain, std::string& out)
 
 bool open(std::string_view passphrase, std::string_view bytes, std::string& plain) {
   plain.clear();
-  if (bytes.size() < kOverhead || !has_magic(bytes) ||
-      static_cast<unsigned char>(bytes[sizeof kMagic]) != kVersion)
-    return false;
+  if (bytes.size() < kOverhead || !has_magic(bytes)) return false;
   Key key;
-  if (!key_for(passphrase, key)) return false;
+  if (!key_for(static_cast<unsigned char>(bytes[sizeof kMagic]), passphrase, key)) return false;
   const unsigned char* p = bytes_of(bytes);
   std::string result(bytes.size() - kOverhead, '\0');
   unsigned long long got = 0;

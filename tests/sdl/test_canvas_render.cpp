@@ -393,29 +393,3 @@ TEST_F(TextRender, UnchangedLabelsAreRasterisedOnceAndZoomStaysSharp) {
 
 }  // namespace
 }  // namespace eng
-
-namespace eng {
-namespace {
-
-TEST_F(TextRender, AtlasPagesRecycleWhenLabelsKeepChanging) {
-  TextStyle st;
-  st.size = 64;
-  st.outline = 6;
-  // Big lines (two to a row of a page, about ten to a page): 160 distinct
-  // strings are twice what the pages hold.
-  for (int f = 0; f < 16; ++f) {
-    canvas_->begin_frame({}, {0, 0, 64, 64});
-    for (int i = 0; i < 10; ++i)
-      canvas_->draw_text("金币数量 " + std::to_string(f * 10 + i), {0, 0}, st);
-    canvas_->end_frame();
-  }
-  EXPECT_LE(canvas_->text_pages(), 8u);
-  EXPECT_LT(canvas_->text_cache_entries(), 160u) << "old lines were dropped with their page";
-  Image img = render(300, 80, [&](Canvas& cv) { cv.draw_text("回收以后还清楚", {10, 10}, st); });
-  Ink ink = ink_bounds(img, 0);
-  EXPECT_GE(ink.x0, 10);
-  EXPECT_GT(ink.x1, 200) << "drawn after the pages were recycled";
-}
-
-}  // namespace
-}  // namespace eng

@@ -59,6 +59,45 @@ TEST(Sealed, AnyDamageFailsAtOpen) {
   ASSERT_TRUE(sealed::open(kPass, box, back));         // and the original still opens
 }
 
+// Sealed by the version-1 container (Argon2id key) under kPass, kept
+// byte for byte: saves written before the version-2 key must still open.
+std::string version1_file() {
+  constexpr std::string_view hex =
+      "894b445301511d5963d9612164ff2cb139f5159c023cfeb74a3f2f4c71441856d61a5a14b99c0523a1d016698"
+      "7fb2b45a51b765483b4f28b6ba704de1759259aef92f13f6a";
+  std::string out;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+  return out;
+}
+
+TEST(Sealed, OpensVersion1FilesAndWritesVersion2) {
+  const std::string v1 = version1_file();
+  ASSERT_EQ(static_cast<unsigned char>(v1[4]), 1);
+  std::string back;
+  ASSERT_TRUE(sealed::open(kPass, v1, back));
+  EXPECT_EQ(back, R"({"金币":12,"层数":3})");
+  EXPECT_FALSE(sealed::open("abcdefghijklmnopqrstuvwxy?", v1, back));
+  EXPECT_TRUE(back.empty());
+  for (size_t i : {size_t{0}, size_t{4}, size_t{10}, size_t{29}, v1.size() - 1}) {
+    std::string bad = v1;
+    bad[i] = static_cast<char>(bad[i] ^ 0x01);
+    EXPECT_FALSE(sealed::open(kPass, bad, back)) << "byte " << i;
+  }
+  // Re-sealed, the same text comes back as version 2 and opens; the same
+  // body under the other version's header does not.
+  std::string box;
+  ASSERT_TRUE(sealed::seal(kPass, R"({"金币":12,"层数":3})", box));
+  EXPECT_EQ(static_cast<unsigned char>(box[4]), 2);
+  ASSERT_TRUE(sealed::open(kPass, box, back));
+  EXPECT_EQ(back, R"({"金币":12,"层数":3})");
+  for (unsigned char version : {0, 1, 3, 255}) {
+    std::string other = box;
+    other[4] = static_cast<char>(version);
+    EXPECT_FALSE(sealed::open(kPass, other, back)) << int(version);
+  }
+}
+
 TEST(Sealed, FilesRoundTripAndPlainFilesAreRefused) {
   auto dir = std::filesystem::temp_directory_path() / ("kd_sealed_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
