@@ -38,10 +38,10 @@ void ScriptRunner::fail(int code, const std::string& message) {
   finished_ = true;
 }
 
-bool ScriptRunner::step(SceneTree& tree) {
+bool ScriptRunner::step(SceneTree& tree, double dt) {
   if (finished_) return false;
   if (dragging_) {
-    drag_time_ += SceneTree::kFrameSeconds;
+    drag_time_ += dt;
     double t = drag_total_ > 0 ? std::min(1.0, drag_time_ / drag_total_) : 1.0;
     Vec2 p = drag_from_ + (drag_to_ - drag_from_) * static_cast<float>(t);
     tree.push_touch(InputType::touch_drag, p);
@@ -52,13 +52,13 @@ bool ScriptRunner::step(SceneTree& tree) {
     return true;
   }
   if (wait_left_ > 1e-9) {
-    wait_left_ -= SceneTree::kFrameSeconds;
+    wait_left_ -= dt;
     return true;
   }
   while (next_ < lines_.size()) {
     line_no_ = static_cast<int>(next_) + 1;
     const std::string& line = lines_[next_++];
-    if (!run_line(tree, line)) return !finished_;
+    if (!run_line(tree, line, dt)) return !finished_;
     if (finished_) return false;
   }
   finished_ = true;
@@ -82,7 +82,7 @@ bool parse_floats(std::istringstream& in, float* out, int n) {
 }  // namespace
 
 // Answers false when the command needs frames to pass before the next one.
-bool ScriptRunner::run_line(SceneTree& tree, const std::string& raw) {
+bool ScriptRunner::run_line(SceneTree& tree, const std::string& raw, double dt) {
   std::string line = trim(raw);
   if (line.empty() || line[0] == '#') return true;
   std::istringstream in(line);
@@ -96,7 +96,7 @@ bool ScriptRunner::run_line(SceneTree& tree, const std::string& raw) {
     if (!parse_floats(in, v, 1) || v[0] < 0) return bad("wait needs SECONDS"), true;
     wait_left_ = v[0];
     if (wait_left_ <= 1e-9) return true;
-    wait_left_ -= SceneTree::kFrameSeconds;
+    wait_left_ -= dt;  // the frame about to run counts
     return false;
   }
   if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {

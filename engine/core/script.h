@@ -1,6 +1,6 @@
 // Scripted play: the automation interface of headless runs.
 //
-//   wait SECONDS          virtual time passes
+//   wait SECONDS          the frames' time passes (virtual headless, real in a window)
 //   tap X Y               press and release at logical pixels
 //   press X Y / move X Y / release X Y
 //   drag X1 Y1 X2 Y2 SECONDS
@@ -40,13 +40,15 @@ class ScriptRunner {
   void set_shot(ShotFn fn) { shot_ = std::move(fn); }
 
   // Runs commands until one needs frames to pass; call once before each
-  // frame. Answers false when the script has ended (see exit_code()).
-  bool step(SceneTree& tree);
+  // frame with the time that frame will advance (in a window, the real time
+  // since the last one). Answers false when the script has ended (see
+  // exit_code()).
+  bool step(SceneTree& tree, double dt = 1.0 / 60.0);
   bool finished() const { return finished_; }
   int exit_code() const { return exit_code_; }
 
  private:
-  bool run_line(SceneTree& tree, const std::string& line);
+  bool run_line(SceneTree& tree, const std::string& line, double dt);
   void fail(int code, const std::string& message);
 
   std::vector<std::string> lines_;
