@@ -170,8 +170,8 @@ int main(int argc, char** argv) {
   }
 
   // Vsync paces frames where the driver has it. Where it does not (Xvfb,
-  // software GL) the loop would spin cores drawing frames no screen shows,
-  // so it waits out the rest of a refresh itself.
+  // software GL), and in frames that draw nothing, the loop would spin
+  // cores, so it waits out the rest of a refresh itself.
   const double frame_period = 1.0 / platform->refresh_rate();
   double last = eng::clock::monotonic_seconds();
   while (!tree.quit_requested()) {
@@ -181,9 +181,11 @@ int main(int argc, char** argv) {
     // huge step.
     double dt = std::min(now - last, 0.1);
     last = now;
-    if (scripted && !script.step(tree)) break;
+    // A window's script waits real seconds, whatever the frame rate.
+    if (scripted && !script.step(tree, dt)) break;
     tree.frame(dt);
-    platform->render(tree);
+    // A frame where nothing changed shows what the screen already shows.
+    if (tree.needs_redraw()) platform->render(tree);
     double spare = now + frame_period - eng::clock::monotonic_seconds();
     if (spare > 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(spare));
   }

@@ -4,13 +4,21 @@
 
 namespace eng {
 
-Control::Control() = default;
+// A new control stops the mouse, so it counts as one to pick.
+Control::Control() { add_own_below(Below::pick, true); }
+
+void Control::set_mouse_filter(MouseFilter f) {
+  bool was = mouse_filter_ != MouseFilter::ignore, now = f != MouseFilter::ignore;
+  mouse_filter_ = f;
+  if (was != now) add_own_below(Below::pick, now);
+}
 
 void Control::set_size(Vec2 s) {
   s.x = std::max(s.x, 0.f);
   s.y = std::max(s.y, 0.f);
   if (s == size_) return;
   size_ = s;
+  queue_redraw();
   if (anchored_) sync_offsets();
   for (Node* c : children())
     if (auto* ctl = dynamic_cast<Control*>(c); ctl && ctl->anchored_) ctl->apply_anchors(size_);
@@ -67,6 +75,7 @@ void Control::apply_anchors(Vec2 ps) {
   Vec2 s{std::max(r - l, min.x), std::max(b - t, min.y)};
   if (s != size_) {
     size_ = {std::max(s.x, 0.f), std::max(s.y, 0.f)};
+    queue_redraw();
     for (Node* c : children())
       if (auto* ctl = dynamic_cast<Control*>(c); ctl && ctl->anchored_) ctl->apply_anchors(size_);
     queue_sort();
@@ -154,11 +163,11 @@ bool Control::set_property(std::string_view key, const Json& v) {
     if (!v.is_string()) return false;
     auto s = v.get<std::string>();
     if (s == "stop")
-      mouse_filter_ = MouseFilter::stop;
+      set_mouse_filter(MouseFilter::stop);
     else if (s == "pass")
-      mouse_filter_ = MouseFilter::pass;
+      set_mouse_filter(MouseFilter::pass);
     else if (s == "ignore")
-      mouse_filter_ = MouseFilter::ignore;
+      set_mouse_filter(MouseFilter::ignore);
     else
       return false;
   } else if (key == "focus_mode") {
@@ -174,7 +183,7 @@ bool Control::set_property(std::string_view key, const Json& v) {
       return false;
   } else if (key == "clip_contents") {
     if (!v.is_boolean()) return false;
-    clip_contents_ = v.get<bool>();
+    set_clip_contents(v.get<bool>());
   } else if (key == "expand_h") {
     if (!v.is_boolean()) return false;
     expand_h = v.get<bool>();

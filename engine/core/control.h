@@ -54,7 +54,7 @@ class Control : public Node {
   bool shrink_center_h = false, shrink_center_v = false;
 
   MouseFilter mouse_filter() const { return mouse_filter_; }
-  void set_mouse_filter(MouseFilter f) { mouse_filter_ = f; }
+  void set_mouse_filter(MouseFilter f);
   FocusMode focus_mode() const { return focus_mode_; }
   void set_focus_mode(FocusMode m) { focus_mode_ = m; }
   void grab_focus();
@@ -62,7 +62,11 @@ class Control : public Node {
   bool has_focus() const;
 
   bool clip_contents() const { return clip_contents_; }
-  void set_clip_contents(bool c) { clip_contents_ = c; }
+  void set_clip_contents(bool c) {
+    if (c == clip_contents_) return;
+    clip_contents_ = c;
+    queue_redraw();
+  }
   bool clips_children() const override { return clip_contents_; }
   Rect2 clip_rect() const override { return local_rect(); }
 

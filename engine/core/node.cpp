@@ -50,6 +50,8 @@ Node* Node::add_child(std::unique_ptr<Node> child, int index) {
                   : static_cast<size_t>(index);
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(at), std::move(child));
   child_ptrs_.insert(child_ptrs_.begin() + static_cast<std::ptrdiff_t>(at), c);
+  add_below_all(c->below_, 1);
+  queue_redraw();
   if (tree_) {
     AnchorRef self = anchor_, added = c->anchor();
     c->propagate_enter(tree_);
@@ -76,6 +78,8 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
   std::unique_ptr<Node> owned = std::move(children_[static_cast<size_t>(i)]);
   children_.erase(children_.begin() + i);
   child_ptrs_.erase(at);
+  add_below_all(owned->below_, -1);
+  queue_redraw();
   owned->parent_ = nullptr;
   if (auto* ctl = dynamic_cast<Control*>(this)) ctl->queue_sort();
   return owned;
@@ -116,7 +120,28 @@ void Node::move_child(Node* child, int to_index) {
   child_ptrs_.erase(child_ptrs_.begin() + from);
   children_.insert(children_.begin() + to, std::move(owned));
   child_ptrs_.insert(child_ptrs_.begin() + to, child);
+  queue_redraw();
   if (auto* ctl = dynamic_cast<Control*>(this)) ctl->queue_sort();
+}
+
+void Node::queue_redraw() {
+  if (tree_) tree_->queue_redraw();
+}
+
+void Node::set_flag(bool& flag, bool on, Below what) {
+  if (flag == on) return;
+  flag = on;
+  add_below(static_cast<size_t>(what), on ? 1 : -1);
+}
+
+void Node::add_below(size_t what, int64_t delta) {
+  for (Node* n = this; n; n = n->parent_)
+    n->below_[what] = static_cast<uint32_t>(static_cast<int64_t>(n->below_[what]) + delta);
+}
+
+void Node::add_below_all(const uint32_t (&counts)[4], int sign) {
+  for (size_t k = 0; k < 4; ++k)
+    if (counts[k]) add_below(k, sign * static_cast<int64_t>(counts[k]));
 }
 
 void Node::move_to_front() {
@@ -284,31 +309,31 @@ bool Node::set_property(std::string_view key, const Json& v) {
     set_position(p);
   } else if (key == "scale") {
     if (!read_vec2(v, p)) return false;
-    scale_ = p;
+    set_scale(p);
   } else if (key == "pivot" || key == "pivot_offset") {
     if (!read_vec2(v, p)) return false;
-    pivot_ = p;
+    set_pivot(p);
   } else if (key == "rotation") {
     if (!v.is_number()) return false;
-    rotation_ = v.get<float>();
+    set_rotation(v.get<float>());
   } else if (key == "rotation_degrees") {
     if (!v.is_number()) return false;
-    rotation_ = static_cast<float>(deg_to_rad(v.get<double>()));
+    set_rotation(static_cast<float>(deg_to_rad(v.get<double>())));
   } else if (key == "z_index") {
     if (!v.is_number_integer()) return false;
     set_z_index(v.get<int>());
   } else if (key == "z_as_relative") {
     if (!v.is_boolean()) return false;
-    z_relative_ = v.get<bool>();
+    set_z_relative(v.get<bool>());
   } else if (key == "visible") {
     if (!v.is_boolean()) return false;
-    visible_ = v.get<bool>();
+    set_visible(v.get<bool>());
   } else if (key == "modulate") {
     if (!read_color(v, c)) return false;
-    modulate_ = c;
+    set_modulate(c);
   } else if (key == "self_modulate") {
     if (!read_color(v, c)) return false;
-    self_modulate_ = c;
+    set_self_modulate(c);
   } else if (key == "groups") {
     if (!v.is_array()) return false;
     for (auto& g : v)

@@ -100,42 +100,47 @@ class Node {
   }
 
   // --- processing ---
-  void set_process(bool on) { processing_ = on; }
+  void set_process(bool on) { set_flag(processing_, on, Below::process); }
   bool is_processing() const { return processing_; }
   // Global input hook: sees every event before the GUI; return true to consume.
-  void set_process_input(bool on) { wants_input_ = on; }
+  void set_process_input(bool on) { set_flag(wants_input_, on, Below::input); }
   bool is_processing_input() const { return wants_input_; }
-  void set_process_unhandled_input(bool on) { wants_unhandled_ = on; }
+  void set_process_unhandled_input(bool on) { set_flag(wants_unhandled_, on, Below::unhandled); }
   bool is_processing_unhandled_input() const { return wants_unhandled_; }
+
+  // How many nodes of this subtree (this one included) take part in a walk,
+  // kept as flags and children change, so walks skip subtrees with none.
+  enum class Below : uint8_t { pick, process, input, unhandled };
+  uint32_t count_below(Below what) const { return below_[static_cast<size_t>(what)]; }
 
   // --- transform ---
   Vec2 position() const { return position_; }
-  virtual void set_position(Vec2 p) { position_ = p; }
+  virtual void set_position(Vec2 p) { changed(position_, p); }
   float rotation() const { return rotation_; }
-  void set_rotation(float radians) { rotation_ = radians; }
+  void set_rotation(float radians) { changed(rotation_, radians); }
   Vec2 scale() const { return scale_; }
-  void set_scale(Vec2 s) { scale_ = s; }
+  void set_scale(Vec2 s) { changed(scale_, s); }
   // Rotation and scale happen around the pivot (in local coordinates).
   Vec2 pivot() const { return pivot_; }
-  void set_pivot(Vec2 p) { pivot_ = p; }
+  void set_pivot(Vec2 p) { changed(pivot_, p); }
   int z_index() const { return z_index_; }
-  void set_z_index(int z) { z_index_ = std::clamp(z, kZMin, kZMax); }
+  void set_z_index(int z) { changed(z_index_, std::clamp(z, kZMin, kZMax)); }
   bool z_relative() const { return z_relative_; }
-  void set_z_relative(bool r) { z_relative_ = r; }
+  void set_z_relative(bool r) { changed(z_relative_, r); }
   int global_z() const;
 
   bool visible() const { return visible_; }
-  void set_visible(bool v) { visible_ = v; }
-  void show() { visible_ = true; }
-  void hide() { visible_ = false; }
+  void set_visible(bool v) { changed(visible_, v); }
+  void show() { set_visible(true); }
+  void hide() { set_visible(false); }
   bool is_visible_in_tree() const;
 
   // Inherited by children; may exceed 1 to over-brighten.
   Color modulate() const { return modulate_; }
-  void set_modulate(Color c) { modulate_ = c; }
+  void set_modulate(Color c) { changed(modulate_, c); }
   // Applies to this node's own drawing only.
   Color self_modulate() const { return self_modulate_; }
-  void set_self_modulate(Color c) { self_modulate_ = c; }
+  void set_self_modulate(Color c) { changed(self_modulate_, c); }
   Color global_modulate() const;
 
   Transform2D local_transform() const;
@@ -155,9 +160,10 @@ class Node {
   // Draws in local coordinates; the canvas already holds the transform and
   // the inherited colour.
   virtual void draw(Canvas&) {}
-  // Immediate-mode drawing: everything is drawn each frame, so this only
-  // exists for callers that want to say it.
-  void queue_redraw() {}
+  // Says that what this node draws changed: the next frame is drawn even if
+  // nothing else happened (see SceneTree::needs_redraw). Setters of drawn
+  // state call it; so must a draw() that reads state of its own.
+  void queue_redraw();
 
   // --- animation ---
   // A tween bound to this node; it dies with the node.
@@ -195,7 +201,21 @@ class Node {
   void propagate_enter(SceneTree* tree);
   void propagate_ready();
   void propagate_exit();
+  void set_flag(bool& flag, bool on, Below what);
+  // Adds to this node's count and its ancestors'.
+  void add_below(size_t what, int64_t delta);
+  void add_below_all(const uint32_t (&counts)[4], int sign);
+  template <class T>
+  void changed(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    queue_redraw();
+  }
 
+ protected:
+  void add_own_below(Below what, bool on) { add_below(static_cast<size_t>(what), on ? 1 : -1); }
+
+ private:
   std::string name_;
   uint64_t id_;
   Node* parent_ = nullptr;
@@ -218,6 +238,7 @@ class Node {
   bool wants_input_ = false;
   bool wants_unhandled_ = false;
   bool ready_once_ = false;
+  uint32_t below_[4] = {0, 0, 0, 0};
 };
 
 // Layout value readers: [x, y] and [r, g, b(, a)].

@@ -10,10 +10,10 @@ void Timer::start(double seconds) {
   running_ = true;
 }
 
-void Timer::tick(double dt) {
-  if (!running_) return;
+bool Timer::tick(double dt) {
+  if (!running_) return false;
   left_ -= dt;
-  if (left_ > 1e-9) return;
+  if (left_ > 1e-9) return false;
   if (one_shot_) {
     running_ = false;
     left_ = 0;
@@ -24,6 +24,7 @@ void Timer::tick(double dt) {
     if (left_ <= 0) left_ = wait_time_;
   }
   timeout.emit();
+  return true;
 }
 
 void Timer::on_enter() {

@@ -25,8 +25,8 @@ class Timer : public Node {
   bool set_property(std::string_view key, const Json& value) override;
   Signal<> timeout;
 
-  // Called by the tree once per frame.
-  void tick(double dt);
+  // Called by the tree once per frame; true when it fired.
+  bool tick(double dt);
 
  protected:
   void on_enter() override;

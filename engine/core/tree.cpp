@@ -15,15 +15,14 @@ namespace eng {
 namespace {
 SceneTree* g_current = nullptr;
 
-void collect_flagged(Node* n, bool input, std::vector<AnchorRef>& out) {
-  if (input ? n->is_processing_input() : n->is_processing_unhandled_input())
-    out.push_back(n->anchor());
-  for (Node* c : n->children()) collect_flagged(c, input, out);
-}
-
-void collect_processing(Node* n, std::vector<AnchorRef>& out) {
-  if (n->is_processing()) out.push_back(n->anchor());
-  for (Node* c : n->children()) collect_processing(c, out);
+// Tree order, over the subtrees that hold a node with the flag only.
+void collect_flagged(Node* n, Node::Below what, std::vector<AnchorRef>& out) {
+  if (n->count_below(what) == 0) return;
+  bool on = what == Node::Below::process ? n->is_processing()
+            : what == Node::Below::input ? n->is_processing_input()
+                                         : n->is_processing_unhandled_input();
+  if (on) out.push_back(n->anchor());
+  for (Node* c : n->children()) collect_flagged(c, what, out);
 }
 }  // namespace
 
@@ -66,31 +65,37 @@ void SceneTree::frame(double dt) {
   time_ += dt;
   ++frames_;
 
-  MainQueue::instance().drain();
+  // Anything that runs game code may change what is drawn; a frame where
+  // nothing ran (timers and waits only counting down) leaves the picture.
+  bool ran = MainQueue::instance().drain() > 0;
 
   if (!input_queue_.empty()) {
+    ran = true;
     std::vector<InputEvent> events;
     events.swap(input_queue_);
     for (auto& e : events) dispatch_input(e);
   }
 
-  {
-    std::vector<AnchorRef> procs;
-    collect_processing(root_, procs);
-    for (auto& a : procs)
+  if (root_->count_below(Node::Below::process) > 0) {
+    ran = true;
+    process_scratch_.clear();
+    collect_flagged(root_, Node::Below::process, process_scratch_);
+    for (auto& a : process_scratch_)
       if (a->node && a->node->is_processing() && a->node->is_inside_tree()) a->node->process(dt);
+    process_scratch_.clear();
   }
 
-  {
-    std::vector<AnchorRef> timers;
-    timers.reserve(timers_.size());
-    for (Timer* t : timers_) timers.push_back(t->anchor());
-    for (auto& a : timers)
-      if (a->node) static_cast<Timer*>(a->node)->tick(dt);
+  if (!timers_.empty()) {
+    timer_scratch_.clear();
+    for (Timer* t : timers_) timer_scratch_.push_back(t->anchor());
+    for (auto& a : timer_scratch_)
+      if (a->node && static_cast<Timer*>(a->node)->tick(dt)) ran = true;
+    timer_scratch_.clear();
   }
-  run_waits(dt);
+  ran = run_waits(dt) || ran;
 
   if (!tweens_.empty()) {
+    ran = true;
     auto active = tweens_;
     std::vector<Tween*> done;
     for (auto& t : active)
@@ -101,9 +106,10 @@ void SceneTree::frame(double dt) {
       });
   }
 
-  run_deferred();
-  flush_deletions();
-  run_layout();
+  ran = run_deferred() || ran;
+  ran = flush_deletions() || ran;
+  ran = run_layout() || ran;
+  if (ran) redraw_ = true;
 }
 
 void SceneTree::advance(double seconds) {
@@ -119,8 +125,8 @@ void SceneTree::run_continuation(const AnchorRef& owner, bool has_owner, detail:
   if (!has_owner || (owner && owner->node)) fn();
 }
 
-void SceneTree::run_waits(double dt) {
-  if (waits_.empty()) return;
+bool SceneTree::run_waits(double dt) {
+  if (waits_.empty()) return false;
   // Waits added by a continuation start counting from the next frame.
   size_t n = waits_.size();
   std::vector<Wait> due;
@@ -139,26 +145,32 @@ void SceneTree::run_waits(double dt) {
   waits_.resize(w);
   // One continuation may cancel another due in the same frame.
   for (auto& d : due) run_continuation(d.owner, d.has_owner, *d.token);
+  return !due.empty();
 }
 
-void SceneTree::run_deferred() {
+bool SceneTree::run_deferred() {
+  bool ran = false;
   // Calls asked for "next frame" in an earlier frame (or before the first)
   // run now; those asked for during this frame wait for the next.
   if (!next_frame_.empty()) {
     std::vector<Deferred> batch, later;
     for (auto& d : next_frame_) (d.frame < frames_ ? batch : later).push_back(std::move(d));
     next_frame_.swap(later);
+    ran = !batch.empty();
     for (auto& d : batch) run_continuation(d.owner, d.has_owner, *d.token);
   }
   // Deferred calls may defer again; bounded so a loop cannot hang the frame.
   for (int round = 0; round < 16 && !deferred_.empty(); ++round) {
     std::vector<Deferred> now;
     now.swap(deferred_);
+    ran = true;
     for (auto& d : now) run_continuation(d.owner, d.has_owner, *d.token);
   }
+  return ran;
 }
 
-void SceneTree::flush_deletions() {
+bool SceneTree::flush_deletions() {
+  bool ran = !delete_queue_.empty();
   for (int round = 0; round < 8 && !delete_queue_.empty(); ++round) {
     std::vector<Weak<Node>> batch;
     batch.swap(delete_queue_);
@@ -173,9 +185,11 @@ void SceneTree::flush_deletions() {
       }
     }
   }
+  return ran;
 }
 
-void SceneTree::run_layout() {
+bool SceneTree::run_layout() {
+  bool ran = !sort_queue_.empty();
   for (int round = 0; round < 8 && !sort_queue_.empty(); ++round) {
     std::vector<Weak<Control>> batch;
     batch.swap(sort_queue_);
@@ -199,6 +213,7 @@ void SceneTree::run_layout() {
       if (c->is_inside_tree()) c->sort_children();
     }
   }
+  return ran;
 }
 
 // ---------------------------------------------------------------- render
@@ -282,6 +297,7 @@ void SceneTree::render(Canvas& canvas) {
   c.draw(canvas, top);
   canvas.set_transform(Transform2D{});
   canvas.set_modulate(Color{});
+  redraw_ = false;
 }
 
 // ---------------------------------------------------------- continuations
@@ -401,7 +417,7 @@ void SceneTree::dispatch_input(const InputEvent& e) {
   // 1. Global hooks, front-most first.
   {
     std::vector<AnchorRef> hooks;
-    collect_flagged(root_, true, hooks);
+    collect_flagged(root_, Node::Below::input, hooks);
     for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
       if (Node* n = (*it)->node; n && n->is_processing_input() && n->input(e)) return;
   }
@@ -417,7 +433,7 @@ void SceneTree::dispatch_input(const InputEvent& e) {
 
   // 3. Unhandled.
   std::vector<AnchorRef> rest;
-  collect_flagged(root_, false, rest);
+  collect_flagged(root_, Node::Below::unhandled, rest);
   for (auto it = rest.rbegin(); it != rest.rend(); ++it)
     if (Node* n = (*it)->node; n && n->is_processing_unhandled_input() && n->unhandled_input(e))
       return;
@@ -451,7 +467,9 @@ struct Picker {
   // True when a control in n's subtree (n included) is under the point,
   // given in n's parent's coordinates.
   bool walk(Node* n, Vec2 outer, int parent_z) {
-    if (!n->visible()) return false;
+    // A subtree with no control to hit changes nothing: the places of the
+    // nodes walked keep their order.
+    if (!n->visible() || n->count_below(Node::Below::pick) == 0) return false;
     // Most controls only move: skip the matrix inverse for them.
     Vec2 local = n->rotation() == 0 && n->scale() == Vec2{1, 1}
                      ? outer - n->position()

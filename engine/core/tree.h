@@ -91,6 +91,13 @@ class SceneTree {
   uint64_t frame_count() const { return frames_; }
   double last_dt() const { return last_dt_; }
   void render(Canvas& canvas);
+  // Whether the picture may differ from the one last rendered: something ran
+  // in a frame since (input, processing, a timer that fired, a wait, a
+  // tween, a deferred call, a removal, a layout, posted work), or a drawn
+  // property changed (Node::queue_redraw). A loop that shows frames may skip
+  // render while this is false.
+  bool needs_redraw() const { return redraw_; }
+  void queue_redraw() { redraw_ = true; }
 
   // --- continuations: dropped when `owner` is gone by then ---
   // Each returns a handle that may cancel it; ignoring the handle is fine.
@@ -176,10 +183,11 @@ class SceneTree {
     uint64_t frame;  // frame number when asked
   };
   static void run_continuation(const AnchorRef& owner, bool has_owner, detail::WaitToken& t);
-  void run_waits(double dt);
-  void run_deferred();
-  void flush_deletions();
-  void run_layout();
+  // Each answers whether it ran anything.
+  bool run_waits(double dt);
+  bool run_deferred();
+  bool flush_deletions();
+  bool run_layout();
   void gui_dispatch(const InputEvent& e);
   bool deliver_gui(Control* target, const InputEvent& e);
   void update_hover(Vec2 p);
@@ -194,7 +202,8 @@ class SceneTree {
   std::vector<Deferred> deferred_, next_frame_;
   std::vector<std::shared_ptr<Tween>> tweens_;
   std::vector<Timer*> timers_;
-  std::vector<Node*> processing_nodes_scratch_;
+  std::vector<AnchorRef> process_scratch_, timer_scratch_;
+  bool redraw_ = true;
   std::map<std::string, std::vector<Node*>, std::less<>> groups_;
   std::vector<Weak<Node>> delete_queue_;
   std::vector<Weak<Control>> sort_queue_;

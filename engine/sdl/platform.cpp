@@ -135,6 +135,8 @@ class SdlPlatform : public Platform {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_RESIZED)
           sync_size();
+        // The window system may have lost what was shown: draw it again.
+        if (e.window.event != SDL_WINDOWEVENT_MOVED) tree.queue_redraw();
       }
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
         toggle_fullscreen();
@@ -152,7 +154,9 @@ class SdlPlatform : public Platform {
   void render(SceneTree& tree) override {
     if (disagree_since_ && corrections_ < 2) {
       // A frame drawn for a size the window does not have shows cropped;
-      // the last good one stays up instead (unless correcting SDL fails).
+      // the last good one stays up instead (unless correcting SDL fails),
+      // and this one is still owed.
+      tree.queue_redraw();
       SDL_Delay(10);
       return;
     }

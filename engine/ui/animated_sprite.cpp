@@ -156,6 +156,7 @@ std::shared_ptr<SpriteFrames> SpriteFrames::load(std::string_view data_file,
 AnimatedSprite::AnimatedSprite() { set_process(true); }
 
 void AnimatedSprite::set_frames(std::shared_ptr<SpriteFrames> f) {
+  queue_redraw();
   frames_ = std::move(f);
   if (!current()) {
     frame_ = 0;
@@ -171,6 +172,7 @@ const SpriteAnimation* AnimatedSprite::current() const {
 }
 
 void AnimatedSprite::set_animation(std::string_view name) {
+  queue_redraw();
   if (name == animation_) return;
   animation_ = std::string(name);
   frame_ = 0;
@@ -207,6 +209,7 @@ void AnimatedSprite::stop() {
 }
 
 void AnimatedSprite::set_frame(int f) {
+  queue_redraw();
   int n = frame_count();
   int nf = n > 0 ? std::clamp(f, 0, n - 1) : 0;
   progress_ = 0;

@@ -65,12 +65,14 @@ TextureRect::TextureRect() { set_mouse_filter(MouseFilter::ignore); }
 
 void TextureRect::set_texture(TextureRef t) {
   if (t == texture_) return;
+  queue_redraw();
   texture_ = std::move(t);
   if (use_texture_size_) minimum_size_changed();
 }
 
 void TextureRect::set_uses_texture_size(bool on) {
   if (on == use_texture_size_) return;
+  queue_redraw();
   use_texture_size_ = on;
   minimum_size_changed();
 }
@@ -353,7 +355,10 @@ bool Line2D::set_property(std::string_view key, const Json& v) {
 
 // ------------------------------------------------------------------ Sprite
 
-void Sprite::set_frame(int f) { frame_ = std::clamp(f, 0, frame_count() - 1); }
+void Sprite::set_frame(int f) {
+  queue_redraw();
+  frame_ = std::clamp(f, 0, frame_count() - 1);
+}
 
 Rect2 Sprite::frame_region() const {
   Rect2 base = region;

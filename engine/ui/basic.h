@@ -17,7 +17,10 @@ class ColorRect : public Control {
   explicit ColorRect(Color c) : color_(c) {}
   const char* type_name() const override { return "ColorRect"; }
   Color color() const { return color_; }
-  void set_color(Color c) { color_ = c; }
+  void set_color(Color c) {
+    color_ = c;
+    queue_redraw();
+  }
   void draw(Canvas& canvas) override;
   bool set_property(std::string_view key, const Json& value) override;
 
@@ -49,7 +52,10 @@ class TextureRect : public Control {
   void set_texture_path(std::string_view path) { set_texture(load_picture(path)); }
 
   StretchMode stretch_mode() const { return stretch_; }
-  void set_stretch_mode(StretchMode m) { stretch_ = m; }
+  void set_stretch_mode(StretchMode m) {
+    stretch_ = m;
+    queue_redraw();
+  }
   // Off by default: a layout gives pictures their size, and a picture's own
   // pixel size must not push an anchored inset or a cell wider.
   bool uses_texture_size() const { return use_texture_size_; }
@@ -82,11 +88,20 @@ class NinePatchRect : public Control {
   NinePatchRect();
   const char* type_name() const override { return "NinePatchRect"; }
   const TextureRef& texture() const { return texture_; }
-  void set_texture(TextureRef t) { texture_ = std::move(t); }
-  void set_texture_path(std::string_view path) { texture_ = load_picture(path); }
+  void set_texture(TextureRef t) {
+    texture_ = std::move(t);
+    queue_redraw();
+  }
+  void set_texture_path(std::string_view path) {
+    texture_ = load_picture(path);
+    queue_redraw();
+  }
   // Texture pixels kept unscaled at each side.
   float margin_left = 0, margin_top = 0, margin_right = 0, margin_bottom = 0;
-  void set_margins(float m) { margin_left = margin_top = margin_right = margin_bottom = m; }
+  void set_margins(float m) {
+    margin_left = margin_top = margin_right = margin_bottom = m;
+    queue_redraw();
+  }
   Vec2 content_minimum_size() const override;
   void draw(Canvas& canvas) override;
   bool set_property(std::string_view key, const Json& value) override;
@@ -103,7 +118,10 @@ class Panel : public Control {
   const char* type_name() const override { return "Panel"; }
   StyleBox& style() { return style_; }
   const StyleBox& style() const { return style_; }
-  void set_style(const StyleBox& s) { style_ = s; }
+  void set_style(const StyleBox& s) {
+    style_ = s;
+    queue_redraw();
+  }
   void draw(Canvas& canvas) override;
   bool set_property(std::string_view key, const Json& value) override;
 
@@ -127,7 +145,10 @@ class CustomDraw : public Control {
   const char* type_name() const override { return "CustomDraw"; }
   // Called every frame the node is drawn (drawing is immediate-mode, so a
   // redraw request is implied; queue_redraw() stays for readability).
-  void set_draw(DrawFn fn) { fn_ = std::move(fn); }
+  void set_draw(DrawFn fn) {
+    fn_ = std::move(fn);
+    queue_redraw();
+  }
   bool has_draw() const { return static_cast<bool>(fn_); }
   void draw(Canvas& canvas) override;
 
@@ -172,8 +193,14 @@ class Sprite : public Node {
  public:
   const char* type_name() const override { return "Sprite"; }
   const TextureRef& texture() const { return texture_; }
-  void set_texture(TextureRef t) { texture_ = std::move(t); }
-  void set_texture_path(std::string_view path) { texture_ = load_picture(path); }
+  void set_texture(TextureRef t) {
+    texture_ = std::move(t);
+    queue_redraw();
+  }
+  void set_texture_path(std::string_view path) {
+    texture_ = load_picture(path);
+    queue_redraw();
+  }
   bool centered = true;
   Vec2 offset;
   bool flip_h = false, flip_v = false;

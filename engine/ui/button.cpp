@@ -11,6 +11,7 @@ namespace eng {
 BaseButton::BaseButton() { set_focus_mode(FocusMode::click); }
 
 void BaseButton::set_disabled(bool d) {
+  queue_redraw();
   if (d == disabled_) return;
   disabled_ = d;
   if (d && held_) cancel_press();
@@ -99,18 +100,21 @@ Button::Button() {
 }
 
 void Button::set_text(std::string t) {
+  queue_redraw();
   if (t == text_) return;
   text_ = std::move(t);
   minimum_size_changed();
 }
 
 void Button::set_font_size(int s) {
+  queue_redraw();
   if (s == text_style_.size) return;
   text_style_.size = std::max(1, s);
   minimum_size_changed();
 }
 
 void Button::set_flat_style(const StyleBox& normal, float hover_lighten, float pressed_darken) {
+  queue_redraw();
   style_normal = normal;
   style_hover = lighter(normal, hover_lighten);
   style_pressed = darker(normal, pressed_darken);
@@ -119,6 +123,7 @@ void Button::set_flat_style(const StyleBox& normal, float hover_lighten, float p
 }
 
 void Button::set_style_all(const StyleBox& s) {
+  queue_redraw();
   style_normal = style_hover = style_pressed = style_disabled = s;
   minimum_size_changed();
 }
@@ -245,7 +250,10 @@ void Button::describe(Json& out) const {
 
 TextureButton::TextureButton() = default;
 
-void TextureButton::set_texture_path(std::string_view path) { normal_ = load_picture(path); }
+void TextureButton::set_texture_path(std::string_view path) {
+  queue_redraw();
+  normal_ = load_picture(path);
+}
 
 const TextureRef& TextureButton::face() const {
   switch (draw_state()) {

@@ -83,7 +83,10 @@ class TextureButton : public BaseButton {
  public:
   TextureButton();
   const char* type_name() const override { return "TextureButton"; }
-  void set_texture(TextureRef t) { normal_ = std::move(t); }
+  void set_texture(TextureRef t) {
+    normal_ = std::move(t);
+    queue_redraw();
+  }
   void set_texture_path(std::string_view path);
   const TextureRef& texture() const { return normal_; }
   TextureRef texture_pressed, texture_hover, texture_disabled;

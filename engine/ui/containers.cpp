@@ -86,12 +86,14 @@ void Container::fit_child(Control* c, Rect2 r) {
 BoxContainer::BoxContainer(bool vertical) : vertical_(vertical) {}
 
 void BoxContainer::set_separation(float s) {
+  queue_redraw();
   if (s == separation_) return;
   separation_ = s;
   queue_sort();
 }
 
 void BoxContainer::set_alignment(BoxAlign a) {
+  queue_redraw();
   align_ = a;
   queue_sort();
 }
@@ -193,6 +195,7 @@ bool BoxContainer::set_property(std::string_view key, const Json& v) {
 // ----------------------------------------------------------- GridContainer
 
 void GridContainer::set_columns(int c) {
+  queue_redraw();
   columns_ = std::max(1, c);
   queue_sort();
 }
@@ -285,6 +288,7 @@ bool GridContainer::set_property(std::string_view key, const Json& v) {
 // --------------------------------------------------------- MarginContainer
 
 void MarginContainer::set_margins(float m) {
+  queue_redraw();
   margin_left = margin_top = margin_right = margin_bottom = m;
   queue_sort();
 }
@@ -342,6 +346,7 @@ PanelContainer::PanelContainer() {
 }
 
 void PanelContainer::set_style(const StyleBox& s) {
+  queue_redraw();
   style_ = s;
   queue_sort();
 }

@@ -94,6 +94,7 @@ ConfirmationDialog::ConfirmationDialog() {
 
 const std::string& ConfirmationDialog::title() const { return title_->text(); }
 void ConfirmationDialog::set_title(std::string t) {
+  queue_redraw();
   title_->set_visible(!t.empty());
   title_->set_text(std::move(t));
 }
@@ -103,6 +104,7 @@ void ConfirmationDialog::set_ok_text(std::string t) { ok_->set_text(std::move(t)
 void ConfirmationDialog::set_cancel_text(std::string t) { cancel_->set_text(std::move(t)); }
 
 void ConfirmationDialog::set_popup_size(Vec2 s) {
+  queue_redraw();
   popup_size_ = s;
   queue_sort();
 }

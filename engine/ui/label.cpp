@@ -10,25 +10,32 @@ Label::Label(std::string text) : Label() { set_text(std::move(text)); }
 
 void Label::set_text(std::string text) {
   if (text == text_) return;
+  queue_redraw();
   text_ = std::move(text);
   text_changed();
 }
 
 void Label::set_text_style(const TextStyle& s) {
   if (s == style_) return;
+  queue_redraw();
   style_ = s;
   text_changed();
 }
 
 void Label::set_font_size(int size) {
+  queue_redraw();
   TextStyle s = style_;
   s.size = std::max(1, size);
   set_text_style(s);
 }
 
-void Label::set_font_color(Color c) { style_.color = c; }
+void Label::set_font_color(Color c) {
+  queue_redraw();
+  style_.color = c;
+}
 
 void Label::set_outline(int pixels, Color color) {
+  queue_redraw();
   TextStyle s = style_;
   s.outline = std::max(0, pixels);
   s.outline_color = color;
@@ -36,17 +43,20 @@ void Label::set_outline(int pixels, Color color) {
 }
 
 void Label::set_shadow(Vec2 offset, Color color) {
+  queue_redraw();
   style_.shadow_offset = offset;
   style_.shadow_color = color;
 }
 
 void Label::set_autowrap(bool on) {
+  queue_redraw();
   if (on == autowrap_) return;
   autowrap_ = on;
   text_changed();
 }
 
 void Label::set_fit_content(bool on) {
+  queue_redraw();
   fit_content_ = on;
   if (on) set_size(natural_size());
 }

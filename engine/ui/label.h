@@ -28,9 +28,15 @@ class Label : public Control {
   void set_shadow(Vec2 offset, Color color);
 
   HAlign h_align() const { return h_align_; }
-  void set_h_align(HAlign a) { h_align_ = a; }
+  void set_h_align(HAlign a) {
+    h_align_ = a;
+    queue_redraw();
+  }
   VAlign v_align() const { return v_align_; }
-  void set_v_align(VAlign a) { v_align_ = a; }
+  void set_v_align(VAlign a) {
+    v_align_ = a;
+    queue_redraw();
+  }
 
   // Wraps at the width (between CJK characters, at spaces and at '\n');
   // the minimum width is then the custom one and the height follows.

@@ -46,6 +46,7 @@ void LineEdit::on_exit() {
 size_t LineEdit::length() const { return utf8::length(text_); }
 
 void LineEdit::set_text(std::string t) {
+  queue_redraw();
   if (max_length_ > 0 && utf8::length(t) > max_length_)
     t = std::string(utf8::prefix(t, max_length_));
   text_ = std::move(t);
@@ -62,6 +63,7 @@ void LineEdit::clear() {
 }
 
 void LineEdit::set_max_length(size_t n) {
+  queue_redraw();
   max_length_ = n;
   if (n > 0 && length() > n) set_text(text_);
 }
@@ -81,11 +83,13 @@ std::string LineEdit::selected_text() const {
 }
 
 void LineEdit::set_caret(size_t cp) {
+  queue_redraw();
   caret_ = std::min(cp, length());
   deselect();
 }
 
 void LineEdit::set_font_size(int s) {
+  queue_redraw();
   text_style.size = std::max(1, s);
   minimum_size_changed();
 }

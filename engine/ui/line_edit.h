@@ -30,7 +30,10 @@ class LineEdit : public Control {
   void set_text(std::string t);
   void clear();
   const std::string& placeholder() const { return placeholder_; }
-  void set_placeholder(std::string p) { placeholder_ = std::move(p); }
+  void set_placeholder(std::string p) {
+    placeholder_ = std::move(p);
+    queue_redraw();
+  }
   // In code points; 0 = no limit.
   size_t max_length() const { return max_length_; }
   void set_max_length(size_t n);

@@ -36,12 +36,17 @@ HSlider::HSlider() {
 }
 
 void HSlider::set_value(double v) {
+  queue_redraw();
   if (store(v)) value_changed.emit(value_);
 }
 
-void HSlider::set_value_no_signal(double v) { store(v); }
+void HSlider::set_value_no_signal(double v) {
+  queue_redraw();
+  store(v);
+}
 
 void HSlider::set_range(double lo, double hi, double s) {
+  queue_redraw();
   min_value = lo, max_value = hi, step = s;
   store(value_);
 }
@@ -175,17 +180,20 @@ void SpinBox::commit_text() {
 }
 
 void SpinBox::set_value(double v) {
+  queue_redraw();
   bool changed = store(v);
   show_value();
   if (changed) value_changed.emit(value_);
 }
 
 void SpinBox::set_value_no_signal(double v) {
+  queue_redraw();
   store(v);
   show_value();
 }
 
 void SpinBox::set_range(double lo, double hi, double s) {
+  queue_redraw();
   min_value = lo, max_value = hi, step = s;
   store(value_);
   show_value();

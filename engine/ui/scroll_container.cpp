@@ -49,6 +49,7 @@ float ScrollContainer::content_height() const {
 }
 
 void ScrollContainer::set_scroll(int v) {
+  queue_redraw();
   velocity_ = 0;
   pending_clamp_ = true;
   laid_out_ = false;

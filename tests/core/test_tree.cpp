@@ -2,6 +2,9 @@
 // timers and continuations.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/timer.h"
@@ -410,4 +413,102 @@ TEST_F(TreeTest, WaitsCanBeCancelledThroughTheirHandles) {
   }
   EXPECT_FALSE(orphan.pending());
   orphan.cancel();
+}
+
+// Walks skip subtrees by counts kept as nodes change: after any mix of adds,
+// removals, moves, frees and flag changes every count must equal a recount.
+TEST_F(TreeTest, SubtreeCountsFollowEveryChange) {
+  using B = Node::Below;
+  const B kinds[] = {B::pick, B::process, B::input, B::unhandled};
+  auto own = [](Node* n, B k) {
+    switch (k) {
+      case B::pick: {
+        auto* c = dynamic_cast<Control*>(n);
+        return c && c->mouse_filter() != MouseFilter::ignore;
+      }
+      case B::process:
+        return n->is_processing();
+      case B::input:
+        return n->is_processing_input();
+      case B::unhandled:
+        return n->is_processing_unhandled_input();
+    }
+    return false;
+  };
+  std::function<uint32_t(Node*, B)> recount = [&](Node* n, B k) {
+    uint32_t sum = own(n, k) ? 1 : 0;
+    for (Node* c : n->children()) sum += recount(c, k);
+    return sum;
+  };
+  std::function<void(Node*, std::vector<Node*>&)> all = [&](Node* n, std::vector<Node*>& out) {
+    out.push_back(n);
+    for (Node* c : n->children()) all(c, out);
+  };
+  std::mt19937 rng(7);
+  auto pick = [&](const std::vector<Node*>& v) { return v[rng() % v.size()]; };
+  std::vector<std::unique_ptr<Node>> loose;  // detached subtrees, added back later
+  for (int step = 0; step < 1500; ++step) {
+    std::vector<Node*> nodes;
+    all(tree.root(), nodes);
+    for (auto& l : loose) all(l.get(), nodes);
+    Node* n = pick(nodes);
+    switch (rng() % 9) {
+      case 0:
+      case 1: {
+        std::unique_ptr<Node> made;
+        if (rng() % 2) {
+          made = std::make_unique<Control>();
+        } else {
+          made = std::make_unique<Node>();
+        }
+        n->add_child(std::move(made), static_cast<int>(rng() % 3) - 1);
+        break;
+      }
+      case 2:
+        if (n->parent() && n != tree.root()) {
+          Node* p = n->parent();
+          if (auto owned = p->remove_child(n)) loose.push_back(std::move(owned));
+        }
+        break;
+      case 3:
+        if (!loose.empty()) {
+          size_t i = rng() % loose.size();
+          Node* to = pick(nodes);
+          if (to != loose[i].get() && !loose[i]->is_ancestor_of(to)) {
+            to->add_child(std::move(loose[i]));
+            loose.erase(loose.begin() + static_cast<std::ptrdiff_t>(i));
+          }
+        }
+        break;
+      case 4:
+        if (Node* to = pick(nodes); n->parent() && n != tree.root() && to != n &&
+                                    !n->is_ancestor_of(to) && n->tree() == to->tree())
+          n->reparent(to);
+        break;
+      case 5:
+        if (n != tree.root() && n->tree()) n->queue_free();
+        break;
+      case 6:
+        if (auto* c = dynamic_cast<Control*>(n); c && c != tree.root())
+          c->set_mouse_filter(static_cast<MouseFilter>(rng() % 3));
+        break;
+      case 7:
+        n->set_process(rng() % 2);
+        break;
+      case 8:
+        if (rng() % 2)
+          n->set_process_input(rng() % 2);
+        else
+          n->set_process_unhandled_input(rng() % 2);
+        break;
+    }
+    if (step % 50 == 0) tree.frame(SceneTree::kFrameSeconds);
+    nodes.clear();
+    all(tree.root(), nodes);
+    for (auto& l : loose) all(l.get(), nodes);
+    for (Node* m : nodes)
+      for (B k : kinds)
+        ASSERT_EQ(m->count_below(k), recount(m, k))
+            << "step " << step << " kind " << static_cast<int>(k) << " at " << m->path();
+  }
 }
