@@ -7,7 +7,12 @@
 //   (b) the same run on the GPU canvas with submission switched off: the
 //       CPU the real canvas spends batching, without the driver;
 //   (c) the same run on the offscreen GL canvas (a one-pixel read back
-//       makes each frame wait for the GPU), with draw calls.
+//       makes each frame wait for the GPU), with draw calls;
+//   (d) headless play: the same run with no drawing at all, as
+//       `kuangdong --headless` plays it, in multiples of real time;
+//   (e) the idle main screen (nobody taps, after things settle) as the
+//       window's loop runs it: the frame, and drawing only when the tree
+//       says the picture may have changed.
 // All passes start from the same seed and see the same fonts, so they play
 // the same game.
 // Run: SDL_VIDEODRIVER=offscreen ./main_screen_bench [seconds]
@@ -174,6 +179,42 @@ Run play(double seconds, const std::function<eng::DrawStats(eng::SceneTree&)>& d
   return r;
 }
 
+// Nobody plays: the start-up, `settle` seconds for the opening animations,
+// then `frames` frames measured.
+struct Idle {
+  std::vector<double> frame_ms;
+  int drawn = 0;
+};
+
+Idle idle(double settle, int frames, const std::function<void(eng::SceneTree&)>& draw) {
+  Idle r;
+  std::error_code ec;
+  std::filesystem::remove_all(save_dir(), ec);
+  eng::files::set_user_dir_override(save_dir().string());
+  eng::rng().seed_with(kSeed);
+  eng::SceneTree tree;
+  tree.set_screen_size({720, 1280});
+  tree.set_has_touchscreen(true);
+  auto n = eng::instance_layout("游戏布局/游戏主界面");
+  auto* s = dynamic_cast<游戏主界面*>(n.get());
+  if (!s) std::exit(1);
+  s->_状态.矿石._矿石等级 = kOreLevel;
+  tree.change_scene(std::move(n));
+  auto loop = [&] {
+    tree.frame(eng::SceneTree::kFrameSeconds);
+    if (!tree.needs_redraw()) return false;
+    draw(tree);
+    return true;
+  };
+  for (double t = 0; t < settle; t += eng::SceneTree::kFrameSeconds) loop();
+  for (int i = 0; i < frames; ++i) {
+    double t0 = now_ms();
+    r.drawn += loop();
+    r.frame_ms.push_back(now_ms() - t0);
+  }
+  return r;
+}
+
 void print_ms(const char* what, const std::vector<double>& v) {
   Percentiles p = percentiles(v);
   std::printf("    %-34s median %6.3f  p99 %6.3f  max %6.3f  mean %6.3f ms\n", what, p.median,
@@ -318,6 +359,33 @@ int main(int argc, char** argv) {
     std::printf("  note: the passes played differently (%lld, %lld, %lld breaks)\n",
                 static_cast<long long>(a.breaks), static_cast<long long>(dry.breaks),
                 static_cast<long long>(b.breaks));
+
+  // (d) headless: nothing drawn.
+  warnings = 0;
+  double h0 = now_ms();
+  Run h = play(seconds, [](eng::SceneTree&) { return eng::DrawStats{}; });
+  double wall = (now_ms() - h0) / 1000;
+  h.warnings = warnings;
+  double frames_sum = 0;
+  for (double x : h.frame_ms) frames_sum += x;
+  std::printf("  (d) headless, nothing drawn\n");
+  print_ms("CPU per frame (update)", h.frame_ms);
+  std::printf("    %.0f s of play in %.2f s of frames (%.2f s with start-up): %.0f x real time\n",
+              seconds, frames_sum / 1000, wall, seconds * 1000 / std::max(frames_sum, 1e-9));
+  print_play(h);
+
+  // (e) idle, on the GPU canvas with nothing submitted (the CPU it costs).
+  gpu.set_dry_run(true);
+  Idle i = idle(5, 600, [&](eng::SceneTree& tree) {
+    gpu.begin_frame({}, screen);
+    tree.render(gpu);
+    gpu.end_frame();
+  });
+  gpu.set_dry_run(false);
+  std::printf("  (e) idle main screen, 600 frames after 5 s, GPU canvas with nothing submitted\n");
+  print_ms("CPU per frame (update + drawing)", i.frame_ms);
+  std::printf("    frames drawn: %d of %zu\n", i.drawn, i.frame_ms.size());
+
   eng::log::set_sink(nullptr);
   std::filesystem::remove_all(save_dir(), ec);
   return 0;

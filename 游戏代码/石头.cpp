@@ -87,12 +87,13 @@ void 石头::on_ready() {
   _血条->hide();
   _刷新血条();
   _刷新护盾外观();
-  set_process(true);
+  set_position(position());
 }
 
-void 石头::process(double) {
+void 石头::set_position(Vec2 p) {
+  eng::Control::set_position(p);
   // Lower rocks are drawn over higher ones.
-  set_z_index(std::clamp(-2000 + static_cast<int>(std::trunc(position().y)), -2000, -10));
+  set_z_index(std::clamp(-2000 + static_cast<int>(std::trunc(p.y)), -2000, -10));
 }
 
 Vec2 石头::敲击点() const {

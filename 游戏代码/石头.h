@@ -70,7 +70,7 @@ class 石头 : public eng::Control {
   bool 有弱点 = false;
   bool 显血条 = true;
 
-  void process(double dt) override;
+  void set_position(eng::Vec2 p) override;
 
  protected:
   void on_ready() override;

@@ -64,6 +64,7 @@ void AudioPlayer::play() {
   if (VoiceId id = server_->play(sound_, p)) {
     voices_.push_back(id);
     awaiting_finish_ = true;
+    set_process(true);
   }
 }
 
@@ -71,6 +72,7 @@ void AudioPlayer::stop() {
   for (VoiceId id : voices_) server_->stop(id);
   voices_.clear();
   awaiting_finish_ = false;
+  set_process(false);
 }
 
 bool AudioPlayer::is_playing() const {
@@ -80,14 +82,16 @@ bool AudioPlayer::is_playing() const {
 
 double AudioPlayer::length() const { return sound_ ? sound_->length_seconds() : 0.0; }
 
+// Processes only while it waits to tell that a sound finished.
 void AudioPlayer::on_enter() {
-  set_process(true);
+  set_process(awaiting_finish_);
   if (autoplay_ && !is_playing()) play();
 }
 
 void AudioPlayer::process(double) {
   if (!awaiting_finish_ || is_playing()) return;
   awaiting_finish_ = false;
+  set_process(false);
   finished.emit();
 }
 

@@ -124,6 +124,13 @@ void Node::move_child(Node* child, int to_index) {
   if (auto* ctl = dynamic_cast<Control*>(this)) ctl->queue_sort();
 }
 
+void Node::set_visible(bool v) {
+  if (v == visible_) return;
+  visible_ = v;
+  queue_redraw();
+  if (parent_) parent_->child_visibility_changed();
+}
+
 void Node::queue_redraw() {
   if (tree_) tree_->queue_redraw();
 }

@@ -130,7 +130,7 @@ class Node {
   int global_z() const;
 
   bool visible() const { return visible_; }
-  void set_visible(bool v) { changed(visible_, v); }
+  void set_visible(bool v);
   void show() { set_visible(true); }
   void hide() { set_visible(false); }
   bool is_visible_in_tree() const;
@@ -193,6 +193,8 @@ class Node {
 
  public:
   virtual void process(double dt) {}
+  // A child was shown or hidden.
+  virtual void child_visibility_changed() {}
   virtual bool input(const InputEvent&) { return false; }
   virtual bool unhandled_input(const InputEvent&) { return false; }
 

@@ -31,11 +31,7 @@ bool json_box_align(const Json& v, BoxAlign& out) {
 
 // ---------------------------------------------------------------- Container
 
-Container::Container() {
-  set_mouse_filter(MouseFilter::pass);
-  // Showing or hiding a child tells nobody, so the container looks each frame.
-  set_process(true);
-}
+Container::Container() { set_mouse_filter(MouseFilter::pass); }
 
 std::vector<Control*> Container::layout_children() const {
   std::vector<Control*> out;
@@ -44,19 +40,8 @@ std::vector<Control*> Container::layout_children() const {
   return out;
 }
 
-void Container::process(double) {
-  const auto& kids = children();
-  bool changed = visible_sig_.size() != kids.size();
-  visible_sig_.resize(kids.size());
-  for (size_t i = 0; i < kids.size(); ++i) {
-    uint8_t v = kids[i]->visible() ? 1 : 0;
-    if (visible_sig_[i] != v) {
-      visible_sig_[i] = v;
-      changed = true;
-    }
-  }
-  if (changed) queue_sort();
-}
+// A child shown or hidden leaves or takes its place in the layout.
+void Container::child_visibility_changed() { queue_sort(); }
 
 void Container::sort_children() {
   Vec2 m = combined_minimum_size();
@@ -67,9 +52,6 @@ void Container::sort_children() {
   // A control is never smaller than its minimum (a free-standing box grows).
   Vec2 s = size();
   if (s.x < m.x || s.y < m.y) set_size({std::max(s.x, m.x), std::max(s.y, m.y)});
-  const auto& kids = children();
-  visible_sig_.resize(kids.size());
-  for (size_t i = 0; i < kids.size(); ++i) visible_sig_[i] = kids[i]->visible() ? 1 : 0;
   place_children();
 }
 

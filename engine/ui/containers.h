@@ -24,7 +24,7 @@ class Container : public Control {
   void reset_size() { set_size(combined_minimum_size()); }
 
   void sort_children() final;
-  void process(double dt) override;
+  void child_visibility_changed() override;
 
  protected:
   // Place the children inside (0,0)-size.
@@ -34,7 +34,6 @@ class Container : public Control {
   void fit_child(Control* c, Rect2 r);
 
  private:
-  std::vector<uint8_t> visible_sig_;
   Vec2 last_min_{-1, -1};
 };
 

@@ -53,6 +53,7 @@ void ScrollContainer::set_scroll(int v) {
   velocity_ = 0;
   pending_clamp_ = true;
   laid_out_ = false;
+  set_process(true);
   apply(v, false);
   queue_sort();
 }
@@ -95,8 +96,8 @@ void ScrollContainer::place_children() {
   }
 }
 
+// Processes only while a clamp waits for layout or a fling coasts.
 void ScrollContainer::process(double dt) {
-  Container::process(dt);
   if (pending_clamp_ && laid_out_) {
     // Layout of the frame that asked has settled: now the limit is real.
     pending_clamp_ = false;
@@ -112,6 +113,7 @@ void ScrollContainer::process(double dt) {
     if (target <= 0 || target >= max_scroll_) velocity_ = 0;
     apply(target, true);
   }
+  if (!pending_clamp_ && velocity_ == 0) set_process(false);
 }
 
 bool ScrollContainer::owns_point(Vec2 screen) const {
@@ -163,6 +165,7 @@ bool ScrollContainer::input(const InputEvent& e) {
         dragging_ = false;
         fling_pos_ = static_cast<float>(scroll_);
         if (!fling || std::abs(velocity_) < 60) velocity_ = 0;
+        if (velocity_ != 0) set_process(true);
       }
     }
     return false;
