@@ -103,6 +103,34 @@ void BM_GuiPick(benchmark::State& state) {
 }
 BENCHMARK(BM_GuiPick)->Unit(benchmark::kMicrosecond);
 
+// A screen as games build them: most subtrees are decoration that takes no
+// input (pictures, labels, particles), a few hold the buttons.
+void BM_GuiPickMostlyDecor(benchmark::State& state) {
+  clock::use_virtual(true);
+  SceneTree tree;
+  for (int g = 0; g < 50; ++g) {
+    auto panel = std::make_unique<Control>();
+    panel->set_rect({static_cast<float>(g * 12), 0, 300, 1200});
+    panel->set_mouse_filter(g % 10 == 0 ? MouseFilter::pass : MouseFilter::ignore);
+    Control* p = tree.root()->add(std::move(panel));
+    for (int i = 0; i < 99; ++i) {
+      auto c = std::make_unique<Control>();
+      c->set_rect({static_cast<float>(i % 10) * 20, static_cast<float>(i) * 12, 60, 40});
+      if (g % 10 != 0) c->set_mouse_filter(MouseFilter::ignore);
+      p->add(std::move(c));
+    }
+  }
+  const Vec2 points[] = {{100, 300}, {400, 700}, {650, 1100}, {10, 10}, {700, 1270}};
+  size_t k = 0, hits = 0;
+  for (auto _ : state) {
+    hits += tree.gui_pick(points[k++ % 5]) != nullptr;
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["controls"] = 50 * 100;
+  state.counters["pickable"] = 5 * 100;
+}
+BENCHMARK(BM_GuiPickMostlyDecor)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
