@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,18 +36,36 @@ struct 读档结果 {
   eng::Json 对象 = eng::Json::object();  // always an object
 };
 读档结果 读(std::string_view 路径);
+// The same from bytes already read (a plain legacy save or a sealed one);
+// the path only names the file in warnings.
+读档结果 解开(std::string_view 字节, std::string_view 路径);
 // The object, or an empty one: for readers that only decorate themselves.
 eng::Json 读对象(std::string_view 路径);
 
 // Seals and writes through path + ".new" and an atomic rename over the old
 // file; true when the file at path now holds the object. On any failure the
-// old file is left as it was.
-bool 保存(std::string_view 路径, const eng::Json& 对象);
+// old file is left as it was, and 原因 (when given) says why in plain words.
+bool 保存(std::string_view 路径, const eng::Json& 对象, std::string* 原因 = nullptr);
 // The screen saves through here: the write happens on one writer thread, so
 // a slow disk never stalls a frame. Only the newest state waits; an older one
 // not yet written is superseded. Reading, resetting and quitting wait first.
 void 排队保存(std::string 路径, eng::Json 对象);
 void 等写完();
+
+// The player must hear when saving stops working and when it works again:
+// the writer hands each change of its outcome to the main thread (through
+// eng::MainQueue), where 听 is called with the reason in plain words. Setting
+// a listener starts from "saving works", so a new screen tells afresh; a
+// change meant for an earlier listener is dropped.
+using 写入变化 = std::function<void(bool 能存, const std::string& 原因)>;
+void 听写入变化(写入变化 听);
+
+// For the kill harness (tools/kill): every write the writer begins and ends
+// is appended to this file as "begin HASH COINS" / "end HASH COINS ok|fail",
+// HASH being 写入指纹 of the plain text sealed. Empty turns it off (the
+// default).
+void 记下写入到(const std::string& 文件);
+uint64_t 写入指纹(std::string_view 明文);
 
 // An unreadable save is about to be replaced by a fresh game: keep a copy of
 // it beside (path + ".坏", or ".坏.1" … when that name holds something else),
@@ -56,6 +75,14 @@ bool 留底(std::string_view 路径);
 // Integer coercion of loaded values: integer as is, real truncated toward
 // zero, integer numeral text by value, anything else the fallback.
 int64_t _整数(const eng::Json* 值, int64_t 后备 = 0);
+
+// The coercions and clamps of loading, shared by every reader of the save
+// (the main screen's subsystems, the start and loading screens), so what a
+// screen shows is what the game will load.
+int 读层数(const eng::Json& 存档);      // 1..楼层表::总层数, else 1
+int64_t 读金币(const eng::Json& 存档);  // 0..2^53 − 1
+int 读转生(const eng::Json& 存档);      // ≥ 0
+bool 读开关(const eng::Json* 值);       // booleans only, else false
 
 // Tests make single steps of the write fail through this; null = real calls.
 // Returns the previous one.

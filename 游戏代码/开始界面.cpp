@@ -45,9 +45,9 @@ eng::plugins::StoreLogin* 登录插件() { return eng::plugins::Registry::instan
 }  // namespace
 
 std::string 开始界面::背景图(const eng::Json& 存档) {
-  if (异化开放 && eng::json::to_bool(eng::json::find(存档, "异化过"), false))
+  if (异化开放 && 存档::读开关(eng::json::find(存档, "异化过")))
     return "游戏图片/场景背景图/异化之地.png";
-  if (存档::_整数(eng::json::find(存档, "转生"), 0) > 0) return "游戏图片/场景背景图/科技矿区.png";
+  if (存档::读转生(存档) > 0) return "游戏图片/场景背景图/科技矿区.png";
   return "游戏图片/场景背景图/地上矿区.jpg";
 }
 
@@ -124,11 +124,10 @@ void 开始界面::_读存档() {
     return;
   }
   if (_主按钮) _主按钮->set_text("继 续 挖 矿");
-  int64_t 层 = std::max<int64_t>(存档::_整数(eng::json::find(档, "层数"), 1), 1);
-  int64_t 金币 = std::max<int64_t>(存档::_整数(eng::json::find(档, "金币"), 0), 0);
+  // What the game will load, not the raw values.
   char 行[160];
-  std::snprintf(行, sizeof 行, "上次挖到 第 %lld 层 · %s 金币", static_cast<long long>(层),
-                数字格式::短(金币).c_str());
+  std::snprintf(行, sizeof 行, "上次挖到 第 %d 层 · %s 金币", 存档::读层数(档),
+                数字格式::短(存档::读金币(档)).c_str());
   if (_页脚字) _页脚字->set_text(行);
 }
 
@@ -431,7 +430,12 @@ void 开始界面::_清空重来() {
   存档::等写完();
   if (!路径.empty() && eng::files::exists(路径)) {
     std::string 错;
-    if (!eng::files::remove_file(路径, &错)) eng::log::warn("[开始] 删不掉存档：" + 错);
+    if (!eng::files::remove_file(路径, &错)) {
+      // Leaving now would load the very save the player asked to remove.
+      eng::log::warn("[开始] 删不掉存档：" + 错);
+      if (_确认面板) _确认面板->hide();
+      return;
+    }
   }
   if (_确认面板) _确认面板->hide();
   _出发();

@@ -74,6 +74,9 @@ void 游戏主界面::on_ready() {
   事件.科技变了.connect(this, [this] { _保存(); });
   事件.数值变了.connect(this, [this] { _保存(); });
   事件.图鉴记下了.connect(this, [this](const std::string&) { _保存(); });
+  存档::听写入变化([w = eng::Weak<游戏主界面>(this)](bool 能存, const std::string& 原因) {
+    if (w) w->_报存档(能存, 原因);
+  });
 
   // Sizes are final one frame later.
   if (eng::SceneTree* t = tree())
@@ -223,6 +226,15 @@ void 游戏主界面::_播放奖励音效() {
 }
 
 // ---------------------------------------------------------------- dirty save
+
+void 游戏主界面::_报存档(bool 能存, const std::string& 原因) {
+  Vec2 屏 = _屏幕大小();
+  Vec2 处{屏.x * 0.5f, 屏.y * 0.3f};
+  if (能存)
+    _飘字("存档又能存上了", 处, {0.7f, 1.0f, 0.7f, 1});
+  else
+    _飘字("存档没存上：" + 原因, 处, {1.0f, 0.55f, 0.45f, 1});
+}
 
 void 游戏主界面::_保存() {
   _存档脏 = true;

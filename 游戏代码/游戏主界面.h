@@ -13,6 +13,7 @@
 #include "engine/core/tween.h"
 #include "游戏代码/主界面/事件.h"
 #include "游戏代码/主界面/调校.h"
+#include "游戏代码/存档.h"
 #include "游戏代码/游戏状态.h"
 
 class 子系统;
@@ -88,8 +89,12 @@ class 游戏主界面 : public eng::Control {
   // marks it by itself.
   void _保存();
   bool 存档脏() const { return _存档脏; }
-  void _存档();  // writes now
+  void _存档();                 // writes now
+  eng::Json _存档对象() const;  // what it writes
   void _读档();
+  void _载入(存档::读档结果 读);  // _读档 once the file is read
+  // Tells the player when saving starts failing and when it works again.
+  void _报存档(bool 能存, const std::string& 原因);
   void _重置存档();
   // The object as loaded: the next save starts from it, so keys no code of
   // this build knows go back out as they came in.

@@ -140,6 +140,10 @@ void 游戏主界面::_存档() {
   if (_存档已停) return;
   std::string 路径 = 存档::存档路径();
   if (路径.empty()) return;  // no data directory: already warned, play goes on
+  存档::排队保存(std::move(路径), _存档对象());
+}
+
+Json 游戏主界面::_存档对象() const {
   Json o = _读到的存档.is_object() ? _读到的存档 : 空对象();
   迁移旧键(o);
   // The calibrated clock, with no calibration yet: the device's.
@@ -148,8 +152,7 @@ void 游戏主界面::_存档() {
   for (子系统* s : _子系统们) s->写档(o);
   补上待建的键(o);
   o["设置"] = 按序(std::move(o["设置"]), 设置键序);
-  o = 按序(std::move(o), 键序);
-  存档::排队保存(std::move(路径), std::move(o));
+  return 按序(std::move(o), 键序);
 }
 
 void 游戏主界面::_读档() {
@@ -159,6 +162,11 @@ void 游戏主界面::_读档() {
   存档::读档结果 读 = 存档::读(路径);
   // Its first save will replace it: keep the unreadable file beside.
   if (读.状态 == 存档::读到::读不出) 存档::留底(路径);
+  _载入(std::move(读));
+}
+
+void 游戏主界面::_载入(存档::读档结果 读) {
+  _读到的存档 = 空对象();
   const bool 有 = 读.状态 == 存档::读到::有;
   // Older files' keys move to where this build keeps them, once.
   if (有) 迁移旧键(读.对象);

@@ -1,5 +1,7 @@
 #include "engine/core/loader.h"
 
+#include "engine/core/clock.h"
+
 namespace eng {
 
 BackgroundLoader& BackgroundLoader::instance() {
@@ -23,18 +25,23 @@ bool BackgroundLoader::request(const std::string& path) {
   job->path = path;
   Job* j = job.get();
   jobs_.push_back(std::move(job));
-  j->worker = std::thread([j] {
+  j->worker = std::thread([this, j] {
     auto pkg = load_layout_package(j->path, [j](float p) { j->progress = p; });
     j->package = std::move(pkg);
-    j->status = j->package ? LoadStatus::loaded : LoadStatus::failed;
+    {
+      std::lock_guard l(mutex_);
+      j->status = j->package ? LoadStatus::loaded : LoadStatus::failed;
+    }
+    ended_.notify_all();
   });
   return true;
 }
 
 LoadStatus BackgroundLoader::status(const std::string& path, float* progress) const {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   Job* j = find(path);
   if (!j) return LoadStatus::invalid_request;
+  if (clock::is_virtual()) ended_.wait(lock, [j] { return j->status != LoadStatus::in_progress; });
   LoadStatus s = j->status;
   if (progress) *progress = s == LoadStatus::in_progress ? j->progress.load() : 1.0f;
   return s;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,7 +25,9 @@ class BackgroundLoader {
   // Starts loading; false (an invalid request) for an empty path. Asking
   // again for a path already requested keeps the first request.
   bool request(const std::string& path);
-  // Progress is a share 0..1 while in progress.
+  // Progress is a share 0..1 while in progress. On the virtual clock a frame
+  // must not pass while a job it waits on works in wall time, so there the
+  // status waits for the job to end: every headless run takes the same path.
   LoadStatus status(const std::string& path, float* progress = nullptr) const;
   // The loaded package, once; null unless the status is loaded.
   std::shared_ptr<LayoutPackage> take(const std::string& path);
@@ -41,6 +44,7 @@ class BackgroundLoader {
   };
   Job* find(const std::string& path) const;
   mutable std::mutex mutex_;
+  mutable std::condition_variable ended_;  // a job's status left in_progress
   std::vector<std::unique_ptr<Job>> jobs_;
 };
 

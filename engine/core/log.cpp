@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace eng::log {
 namespace {
@@ -8,7 +9,14 @@ Sink& sink() {
   static Sink s;
   return s;
 }
+// Workers log too (the save writer, the loader): one line at a time, so a
+// sink need not be thread-safe. Recursive: a sink may log.
+std::recursive_mutex& lock() {
+  static std::recursive_mutex m;
+  return m;
+}
 void emit(Level level, std::string_view line) {
+  std::lock_guard guard(lock());
   if (sink()) {
     sink()(level, line);
     return;
@@ -34,6 +42,9 @@ void tagged(std::string_view area, std::string_view text) {
   s += text;
   emit(Level::info, s);
 }
-void set_sink(Sink s) { sink() = std::move(s); }
+void set_sink(Sink s) {
+  std::lock_guard guard(lock());
+  sink() = std::move(s);
+}
 
 }  // namespace eng::log

@@ -287,6 +287,55 @@ TEST_F(存档测试, AFailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(读回()["金币"], 16);
 }
 
+TEST_F(存档测试, ThePlayerHearsOnceWhenSavingStopsWorkingAndOnceWhenItWorksAgain) {
+  auto 飘过 = [](游戏主界面* s, const std::string& 文字) {
+    int n = 0;
+    for (eng::Node* c : s->_特效层->children())
+      if (auto* l = dynamic_cast<eng::Label*>(c); l && l->text() == 文字) ++n;
+    return n;
+  };
+  struct 例 {
+    const char* 名;
+    const char* 步;
+    const char* 说;
+  } 例们[] = {
+      {"full disk", "write", "存档没存上：磁盘满了"},
+      {"read-only folder", "open", "存档没存上：没有权限写存档文件夹"},
+  };
+  for (auto& c : 例们) {
+    SCOPED_TRACE(c.名);
+    写密文(R"({"金币":5})");
+    const std::string 旧 = 字节();
+    游戏主界面* s = 打开();
+    ASSERT_TRUE(s && s->_特效层);
+    坏一步 坏;
+    坏.步 = c.步;
+    存档::换文件操作(&坏);
+    // The outcome comes back from the writer and shows the frame after.
+    auto 到账 = [&](int64_t n) {
+      s->金币->_金币到账(n);
+      帧();
+      存档::等写完();
+      帧();
+    };
+    到账(10);
+    EXPECT_EQ(飘过(s, c.说), 1);
+    到账(1);
+    EXPECT_EQ(飘过(s, c.说), 1) << "told once, not at every save";
+    EXPECT_EQ(字节(), 旧) << "the old file stays as it was";
+    EXPECT_EQ(飘过(s, "存档又能存上了"), 0);
+    坏.步.clear();
+    到账(1);
+    EXPECT_EQ(飘过(s, "存档又能存上了"), 1);
+    到账(1);
+    EXPECT_EQ(飘过(s, "存档又能存上了"), 1);
+    EXPECT_EQ(读回()["金币"], 18) << "nothing earned meanwhile was lost";
+    秒(2);
+    EXPECT_EQ(飘过(s, c.说) + 飘过(s, "存档又能存上了"), 0) << "the toasts go";
+    存档::换文件操作(nullptr);
+  }
+}
+
 TEST_F(存档测试, AFailedRenameFallsBackToACheckedCopy) {
   写密文(R"({"金币":5})");
   坏一步 坏;

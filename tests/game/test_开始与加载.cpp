@@ -14,6 +14,8 @@
 #include "tests/game/主界面测试.h"
 #include "游戏代码/加载界面.h"
 #include "游戏代码/开始界面.h"
+#include "游戏代码/数字格式.h"
+#include "游戏代码/金币算术.h"
 
 using eng::Json;
 using eng::Vec2;
@@ -88,6 +90,11 @@ TEST_F(开始测试, ASaveShowsHowFarItCame) {
               "科技矿区"},
            例{R"({"层数":40,"金币":2500000,"转生":0,"异化过":true})",
               "上次挖到 第 40 层 · 2.5M 金币", "异化之地"},
+           // What the game will load, not the raw values.
+           例{R"({"层数":250,"金币":"12","转生":-2,"异化过":"true"})",
+              "上次挖到 第 100 层 · 12 金币", "地上矿区"},
+           例{R"({"层数":12.9,"金币":true,"转生":1.5,"异化过":1})", "上次挖到 第 12 层 · 0 金币",
+              "科技矿区"},
        }) {
     SCOPED_TRACE(e.存档);
     存一个(e.存档);
@@ -98,6 +105,17 @@ TEST_F(开始测试, ASaveShowsHowFarItCame) {
     EXPECT_TRUE(看得见(s, "页脚/金币"));
     EXPECT_TRUE(看得见(s, "次按钮"));
     EXPECT_NE(背景(s, "背景框/背景").find(e.背景), std::string::npos) << 背景(s, "背景框/背景");
+  }
+}
+
+TEST_F(开始测试, CoinsAboveTheCapShowAsTheCap) {
+  for (const char* 金币 : {"9007199254740993", "1e300"}) {
+    SCOPED_TRACE(金币);
+    存一个((std::string(R"({"层数":3,"金币":)") + 金币 + "}").c_str());
+    开始界面* s = 开始();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(文字(s, "页脚/字"),
+              "上次挖到 第 3 层 · " + 数字格式::短(金币算术::金币上限) + " 金币");
   }
 }
 
@@ -131,6 +149,31 @@ TEST_F(开始测试, DeleteAndStartOverAsksFirstThenRemovesTheSave) {
   auto* 加载 = dynamic_cast<加载界面*>(tree->current_scene());
   ASSERT_TRUE(加载);
   EXPECT_NE(背景(加载, "背景").find("地上矿区"), std::string::npos);
+}
+
+TEST_F(开始测试, ADeleteThatFailsStaysOnTheStartScreen) {
+  存一个(R"({"层数":30,"金币":100})");
+  开始界面* s = 开始();
+  ASSERT_TRUE(s);
+  秒(2.5);
+  按(s->_次按钮);
+  秒(0.3);
+  // Where the save is, a folder with something in it: the delete fails.
+  const std::string 路径 = 存档::存档路径();
+  ASSERT_TRUE(eng::files::remove_file(路径));
+  ASSERT_TRUE(eng::files::make_dirs(路径 + "/里面"));
+  std::vector<std::string> 警告;
+  eng::log::set_sink([&](eng::log::Level lv, std::string_view t) {
+    if (lv == eng::log::Level::warning) 警告.emplace_back(t);
+  });
+  按(s->get<eng::Control>("确认面板/木牌/清空"));
+  秒(1);
+  EXPECT_EQ(tree->current_scene(), s) << "leaving would load what was to be removed";
+  EXPECT_FALSE(s->_出发中);
+  EXPECT_FALSE(看得见(s, "确认面板"));
+  ASSERT_FALSE(警告.empty());
+  EXPECT_NE(警告.back().find("[开始] 删不掉存档："), std::string::npos) << 警告.back();
+  EXPECT_TRUE(看得见(s, "主按钮")) << "the player can still go on";
 }
 
 TEST_F(开始测试, TheLoginPluginHoldsTheGameButtonsUntilLoggedIn) {
@@ -244,6 +287,25 @@ TEST_F(开始测试, StartLeadsThroughTheLoadingScreenToTheMainScreen) {
   秒(1);
   EXPECT_EQ(主->_状态.矿场._石头数, 3) << "the main screen's start-up ran";
   EXPECT_EQ(石头们(主).size(), 3u);
+}
+
+// However long the background load takes in wall time, a headless run waits
+// for it frame by frame: it never takes the 8 s synchronous fallback.
+TEST_F(开始测试, AHeadlessLoadingScreenNeverFallsBackWhateverTheMachinesSpeed) {
+  std::vector<std::string> 警告;
+  eng::log::set_sink([&](eng::log::Level lv, std::string_view t) {
+    if (lv != eng::log::Level::info) 警告.emplace_back(t);
+  });
+  auto n = eng::instance_layout("游戏布局/加载界面");
+  auto* 加载 = dynamic_cast<加载界面*>(n.get());
+  ASSERT_TRUE(加载);
+  tree->change_scene(std::move(n));
+  帧();
+  EXPECT_TRUE(加载->_加载完了) << "the first frame that asks waits for the worker";
+  秒(9);  // many frames in little wall time
+  EXPECT_EQ(几个<游戏主界面>(), 1);
+  EXPECT_EQ(几个<加载界面>(), 0);
+  for (auto& w : 警告) EXPECT_EQ(w.find("[加载]"), std::string::npos) << w;
 }
 
 TEST_F(开始测试, BackgroundsFollowRebirthAndMutation) {

@@ -91,10 +91,8 @@ void 楼层系统::读档(const eng::Json* o) {
   if (o) {
     // The rebirth count decides the veins; it is read here until rebirths
     // have a subsystem of their own.
-    状态().转生._转生次数 = static_cast<int>(std::clamp<int64_t>(
-        存档::_整数(eng::json::find(*o, "转生"), 0), 0, std::numeric_limits<int>::max()));
-    状态().楼层._层数 = static_cast<int>(
-        std::clamp<int64_t>(存档::_整数(eng::json::find(*o, "层数"), 1), 1, _最高层数()));
+    状态().转生._转生次数 = 存档::读转生(*o);
+    状态().楼层._层数 = std::min(存档::读层数(*o), _最高层数());
   }
   // The floors depend on rebirths; so does the background.
   状态().楼层.楼层表 = _生成楼层();

@@ -52,7 +52,7 @@ bool 还能敲(const 石头* 石) { return 石 && !石->已碎() && 石->is_in_g
 }
 
 void 连击系统::读档(const eng::Json* o) {
-  if (o) 状态().连击._闪电闪光 = eng::json::to_bool(eng::json::find(*o, "闪电闪光"), false);
+  if (o) 状态().连击._闪电闪光 = 存档::读开关(eng::json::find(*o, "闪电闪光"));
 }
 
 void 连击系统::写档(eng::Json& o) const { o["闪电闪光"] = 状态().连击._闪电闪光; }

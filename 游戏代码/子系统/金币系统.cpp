@@ -49,8 +49,7 @@ constexpr Color kWE描边{0.1f, 0.06f, 0.02f, 0.9f};
 void 金币系统::读档(const eng::Json* o) {
   if (!o) return;
   auto& 币 = 状态().金币;
-  币._金币 =
-      std::clamp<int64_t>(存档::_整数(eng::json::find(*o, "金币"), 0), 0, 金币算术::金币上限);
+  币._金币 = 存档::读金币(*o);
   币._每秒收入 = std::max(eng::json::to_real(eng::json::find(*o, "收入"), 0), 0.0);
 }
 
