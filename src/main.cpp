@@ -19,6 +19,7 @@
 #include "engine/ui/ui.h"
 #include "engine/sdl/platform.h"
 #include "src/demo.h"
+#include "游戏代码/存档.h"
 #include "游戏代码/游戏.h"
 
 namespace {
@@ -30,6 +31,7 @@ eng::Platform* g_platform = nullptr;
 struct Options {
   bool headless = false;
   std::string data_dir, script, screen, data_root;
+  std::string save_journal;  // the kill harness's record of writes begun
   uint64_t seed = 0;
   bool has_seed = false;
   double seconds = -1;  // headless without a script: how long to run
@@ -39,7 +41,8 @@ struct Options {
 void usage() {
   std::printf(
       "usage: kuangdong [--headless] [--script FILE] [--screen LAYOUT] [--data-dir DIR]\n"
-      "                 [--seed N] [--data-root DIR] [--seconds S] [--demo]\n");
+      "                 [--seed N] [--data-root DIR] [--seconds S] [--demo]\n"
+      "                 [--save-journal FILE]\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -59,6 +62,8 @@ bool parse(int argc, char** argv, Options& o) {
       if (!value(o.screen)) return false;
     } else if (a == "--data-dir") {
       if (!value(o.data_dir)) return false;
+    } else if (a == "--save-journal") {
+      if (!value(o.save_journal)) return false;
     } else if (a == "--data-root") {
       if (!value(o.data_root)) return false;
     } else if (a == "--seed") {
@@ -116,6 +121,7 @@ int main(int argc, char** argv) {
   });
 
   if (!opt.data_dir.empty()) eng::files::set_user_dir_override(opt.data_dir);
+  if (!opt.save_journal.empty()) 存档::记下写入到(opt.save_journal);
   eng::register_ui_types();
   eng::register_audio_types();
   游戏::注册();

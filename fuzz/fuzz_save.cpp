@@ -1,0 +1,93 @@
+// The save loader on arbitrary bytes, as a plain legacy save: every coercion,
+// migration and filter of every subsystem's reader on the real main screen
+// (built once per process from its layout in a headless tree), then a save,
+// and a reload of that save that must give the same state.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_player.h"
+#include "engine/core/clock.h"
+#include "engine/core/layout.h"
+#include "engine/core/log.h"
+#include "engine/core/texture.h"
+#include "engine/core/tree.h"
+#include "engine/services/files.h"
+#include "engine/services/json.h"
+#include "engine/ui/ui.h"
+#include "游戏代码/存档.h"
+#include "游戏代码/游戏.h"
+#include "游戏代码/游戏主界面.h"
+#include "游戏代码/金币算术.h"
+
+#ifndef KD_SOURCE_DIR
+#define KD_SOURCE_DIR "."
+#endif
+
+namespace {
+
+struct 场 {
+  std::unique_ptr<eng::SceneTree> 树;
+  游戏主界面* 屏 = nullptr;
+};
+
+场& 开场() {
+  static 场 c = [] {
+    场 c;
+    eng::clock::use_virtual(true);
+    eng::log::set_sink([](eng::log::Level, std::string_view) {});
+    eng::set_data_root(KD_SOURCE_DIR);
+    // An empty data folder, and a screen that never writes.
+    auto 空 = std::filesystem::temp_directory_path() / "kd_fuzz_save_no_data";
+    eng::files::set_user_dir_override(空.string());
+    eng::register_ui_types();
+    eng::register_audio_types();
+    游戏::注册();
+    c.树 = std::make_unique<eng::SceneTree>();
+    auto n = eng::instance_layout("游戏布局/游戏主界面");
+    c.屏 = dynamic_cast<游戏主界面*>(n.get());
+    if (!c.屏) {
+      std::fprintf(stderr, "fuzz_save: no main screen under %s\n", KD_SOURCE_DIR);
+      std::abort();
+    }
+    c.屏->_存档已停 = true;
+    c.树->change_scene(std::move(n));
+    for (int i = 0; i < 3; ++i) c.树->frame(eng::SceneTree::kFrameSeconds);
+    return c;
+  }();
+  return c;
+}
+
+[[noreturn]] void 坏(const char* 话, const eng::Json& a, const eng::Json& b) {
+  std::fprintf(stderr, "fuzz_save: %s\n  first:  %s\n  second: %s\n", 话,
+               eng::json::dump(a).c_str(), eng::json::dump(b).c_str());
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  场& c = 开场();
+  游戏主界面& 屏 = *c.屏;
+  std::string 字节(reinterpret_cast<const char*>(data), size);
+  // A plain save starts with '{'; whatever else the bytes are, they are one.
+  if (字节.empty() || 字节[0] != '{') 字节.insert(字节.begin(), '{');
+  屏._载入(存档::解开(字节, "fuzz"));
+
+  const auto& 状 = 屏._状态;
+  if (状.金币._金币 < 0 || 状.金币._金币 > 金币算术::金币上限) std::abort();
+  if (状.楼层._层数 < 1 || 状.楼层._层数 > 游戏主界面::总层数) std::abort();
+  if (状.矿石._矿石等级 < 1 || 状.矿场._累计碎矿 < 0 || 状.转生._转生次数 < 0) std::abort();
+
+  const eng::Json 一 = 屏._存档对象();
+  const std::string 文 = eng::json::dump(一);
+  auto 再读 = 存档::解开(文, "fuzz");
+  if (再读.状态 != 存档::读到::有) 坏("the save does not read back", 一, 一);
+  屏._载入(std::move(再读));
+  const eng::Json 二 = 屏._存档对象();
+  if (一 != 二) 坏("a save reloads to another state", 一, 二);
+  return 0;
+}

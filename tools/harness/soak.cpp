@@ -1,0 +1,377 @@
+// kd_soak: a deterministic random player on the real main screen, headless on
+// the virtual clock, for hours of game time.
+//
+//   kd_soak [--hours 2] [--seed 1] [-v]
+//
+// It picks actions from the table below by weight (taps on rocks and empty
+// ground, drags, the drawer, every card and button on screen, the
+// encyclopedia, trips through the start and loading screens, restarts from
+// the save) and checks after every second of game time:
+//   - coins within [0, 2^53 − 1];
+//   - the rock count (_状态.矿场._石头数) equals the rocks standing;
+//   - the node count and the memory stay bounded;
+//   - no error was logged;
+//   - the save, as written now, reloads to the same state (on a second main
+//     screen that only loads), and a restart from the file keeps it.
+// Prints one line: virtual hours, actions, invariant breaks.
+//
+// A new feature joins the bot with a line in 动作表: a name, a weight and
+// what the player does.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_player.h"
+#include "engine/core/clock.h"
+#include "engine/core/layout.h"
+#include "engine/core/loader.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/texture.h"
+#include "engine/core/tree.h"
+#include "engine/services/files.h"
+#include "engine/services/json.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui.h"
+#include "游戏代码/子系统/图鉴系统.h"
+#include "游戏代码/子系统/矿场系统.h"
+#include "游戏代码/子系统/金币系统.h"
+#include "游戏代码/存档.h"
+#include "游戏代码/开始界面.h"
+#include "游戏代码/游戏.h"
+#include "游戏代码/游戏主界面.h"
+#include "游戏代码/石头.h"
+#include "游戏代码/金币算术.h"
+
+#ifndef KD_SOURCE_DIR
+#define KD_SOURCE_DIR "."
+#endif
+
+namespace fs = std::filesystem;
+using eng::Vec2;
+
+namespace {
+
+constexpr size_t 节点上限 = 6000;
+constexpr double 内存上限MB = 3072;  // resident, sanitizer overhead included
+
+class 机器人;
+struct 动作 {
+  const char* 名;
+  int 权重;
+  std::function<void(机器人&)> 做;
+};
+
+class 机器人 {
+ public:
+  explicit 机器人(uint64_t 种子) : r(种子) {}
+
+  std::mt19937_64 r;
+  std::unique_ptr<eng::SceneTree> 验树, 树;
+  游戏主界面* 验屏 = nullptr;  // only loads: the reload check
+  double 秒数 = 0, 下次检查 = 1;
+  long 破坏 = 0, 动作数 = 0, 重开数 = 0;
+  size_t 最多节点 = 0;
+  double 最多内存 = 0;
+  std::vector<std::string> 错误;
+  bool 细说 = false;
+
+  double 实数(double a, double b) { return std::uniform_real_distribution<double>(a, b)(r); }
+  size_t 下标(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(r); }
+
+  游戏主界面* 屏() const { return 树 ? dynamic_cast<游戏主界面*>(树->current_scene()) : nullptr; }
+
+  void 开主界面() {
+    存档::等写完();
+    auto n = eng::instance_layout("游戏布局/游戏主界面");
+    树->change_scene(std::move(n));
+    帧(3);
+  }
+
+  void 帧(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      树->frame(eng::SceneTree::kFrameSeconds);
+      秒数 += eng::SceneTree::kFrameSeconds;
+      if (秒数 >= 下次检查) {
+        下次检查 += 1;
+        检查();
+      }
+    }
+  }
+  void 跑(double 秒) { 帧(std::max(1, static_cast<int>(秒 / eng::SceneTree::kFrameSeconds))); }
+
+  void 点(Vec2 p) {
+    树->push_touch(eng::InputType::touch_press, p);
+    帧();
+    树->push_touch(eng::InputType::touch_release, p);
+    帧();
+  }
+  void 拖(Vec2 a, Vec2 b, double 秒) {
+    树->push_touch(eng::InputType::touch_press, a);
+    帧();
+    int 步 = std::max(2, static_cast<int>(秒 * 60));
+    for (int i = 1; i <= 步; ++i) {
+      树->push_touch(eng::InputType::touch_drag, a + (b - a) * (static_cast<float>(i) / 步));
+      帧();
+    }
+    树->push_touch(eng::InputType::touch_release, b);
+    帧();
+  }
+
+  // Everything on screen a finger can press.
+  std::vector<eng::Control*> 能按的() const {
+    std::vector<eng::Control*> 出;
+    std::function<void(eng::Node*)> 走 = [&](eng::Node* n) {
+      auto* c = dynamic_cast<eng::Control*>(n);
+      if (c && !c->is_visible_in_tree()) return;
+      if (c && c->mouse_filter() == eng::MouseFilter::stop && n != 树->current_scene()) {
+        eng::Rect2 g = c->global_rect();
+        if (g.size.x > 4 && g.size.y > 4) 出.push_back(c);
+      }
+      for (eng::Node* k : n->children()) 走(k);
+    };
+    if (树->current_scene()) 走(树->current_scene());
+    return 出;
+  }
+
+  void 破(const std::string& 话) {
+    ++破坏;
+    if (破坏 <= 20) std::fprintf(stderr, "kd_soak: %.0f s: %s\n", 秒数, 话.c_str());
+  }
+
+  static size_t 数节点(eng::Node* n) {
+    size_t k = 1;
+    for (eng::Node* c : n->children()) k += 数节点(c);
+    return k;
+  }
+  static double 常驻MB() {
+    std::ifstream f("/proc/self/statm");
+    long 总 = 0, 驻 = 0;
+    f >> 总 >> 驻;
+    return 驻 * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
+  }
+
+  void 检查() {
+    for (auto& e : 错误) 破("error logged: " + e);
+    错误.clear();
+    size_t 节点 = 数节点(树->root()) + 树->tween_count() + 树->pending_waits();
+    最多节点 = std::max(最多节点, 节点);
+    if (节点 > 节点上限)
+      破("the tree grew to " + std::to_string(节点) + " nodes, tweens and waits");
+    double 内存 = 常驻MB();
+    最多内存 = std::max(最多内存, 内存);
+    if (内存 > 内存上限MB) 破("resident memory " + std::to_string(内存) + " MB");
+    游戏主界面* s = 屏();
+    if (!s) return;  // on the start or loading screen
+    int64_t 金币 = s->_状态.金币._金币;
+    if (金币 < 0 || 金币 > 金币算术::金币上限) 破("coins out of range: " + std::to_string(金币));
+    if (s->矿场 && s->_状态.矿场._石头数 != static_cast<int>(s->矿场->_活石头().size()))
+      破("rock count " + std::to_string(s->_状态.矿场._石头数) + " but " +
+         std::to_string(s->矿场->_活石头().size()) + " standing");
+    // The save as it would be written now reloads to the same state.
+    eng::Json 存 = s->_存档对象();
+    auto 读 = 存档::解开(eng::json::dump(存), "soak");
+    if (读.状态 != 存档::读到::有) {
+      破("the save does not read back");
+      return;
+    }
+    验屏->_载入(std::move(读));
+    if (eng::Json 再 = 验屏->_存档对象(); 再 != 存)
+      破("reloading changes the save: " + eng::json::dump(再).substr(0, 300));
+  }
+
+  void 重开() {
+    游戏主界面* s = 屏();
+    if (!s) return;
+    s->_存档();
+    存档::等写完();
+    eng::Json 前 = s->_存档对象();
+    开主界面();
+    ++重开数;
+    if (游戏主界面* n = 屏()) {
+      eng::Json 后 = n->_存档对象();
+      前.erase("最后时间");
+      后.erase("最后时间");
+      前.erase("收入");  // a rate: measured again after the restart
+      后.erase("收入");
+      if (前 != 后) 破("a restart from the save changed the state");
+    }
+  }
+
+  void 走开始界面() {
+    存档::等写完();
+    树->change_scene(eng::instance_layout("游戏布局/开始界面"));
+    跑(实数(1.0, 3.0));
+    auto* 开始 = dynamic_cast<开始界面*>(树->current_scene());
+    if (!开始 || !开始->_主按钮 || !开始->_主按钮->is_visible_in_tree()) {
+      破("the start screen has no way into the game");
+      开主界面();
+      return;
+    }
+    点(开始->_主按钮->global_rect().center());
+    for (int i = 0; i < 60 * 10 && !屏(); ++i) 帧();
+    if (!屏()) {
+      破("the loading screen did not hand over within 10 s");
+      开主界面();
+      return;
+    }
+    跑(0.5);
+  }
+};
+
+Vec2 矿区点(机器人& b) {
+  游戏主界面* s = b.屏();
+  auto* 区 = s ? s->get<eng::Control>("石头刷新区域") : nullptr;
+  if (!区) return {360, 640};
+  eng::Rect2 g = 区->global_rect();
+  return {g.pos.x + static_cast<float>(b.实数(0, g.size.x)),
+          g.pos.y + static_cast<float>(b.实数(0, g.size.y))};
+}
+
+// ------------------------------------------------------------------ actions
+// What the player does. A new feature adds its own lines here.
+const std::vector<动作> 动作表 = {
+    {"tap a rock", 40,
+     [](机器人& b) {
+       游戏主界面* s = b.屏();
+       if (!s || !s->矿场) return;
+       auto 石们 = s->矿场->_活石头();
+       if (石们.empty()) return;
+       石头* 石 = 石们[b.下标(石们.size())];
+       int 次 = 1 + static_cast<int>(b.下标(6));
+       for (int i = 0; i < 次 && s->矿场->_活石头().size() == 石们.size(); ++i)
+         b.点(石->global_rect().center());
+     }},
+    {"tap empty ground", 8, [](机器人& b) { b.点(矿区点(b)); }},
+    {"drag on the field", 5, [](机器人& b) { b.拖(矿区点(b), 矿区点(b), b.实数(0.05, 0.6)); }},
+    {"open or close the drawer", 6,
+     [](机器人& b) {
+       if (auto* s = b.屏())
+         if (auto* 钮 = s->get<eng::Control>("游戏菜单/菜单按钮")) b.点(钮->global_rect().center());
+     }},
+    {"drag the drawer", 3,
+     [](机器人& b) {
+       if (auto* s = b.屏())
+         if (auto* 钮 = s->get<eng::Control>("游戏菜单/菜单按钮")) {
+           Vec2 a = 钮->global_rect().center();
+           b.拖(a, a + Vec2{0, static_cast<float>(b.实数(-500, 500))}, b.实数(0.1, 0.5));
+         }
+     }},
+    {"press any card or button", 15,
+     [](机器人& b) {
+       auto 钮们 = b.能按的();
+       if (!钮们.empty()) b.点(钮们[b.下标(钮们.size())]->global_rect().center());
+     }},
+    {"open the encyclopedia", 2,
+     [](机器人& b) {
+       if (auto* s = b.屏(); s && s->图鉴) s->图鉴->_打开图鉴();
+     }},
+    {"earn coins", 4,
+     [](机器人& b) {
+       if (auto* s = b.屏(); s && s->金币) {
+         int64_t n = 1;
+         for (size_t e = b.下标(12); e > 0; --e) n *= 10;
+         s->金币->_金币到账(n);
+       }
+     }},
+    {"wait", 10, [](机器人& b) { b.跑(b.实数(0.5, 6)); }},
+    {"restart from the save", 1, [](机器人& b) { b.重开(); }},
+    {"through the start and loading screens", 1, [](机器人& b) { b.走开始界面(); }},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double 小时 = 2;
+  uint64_t 种子 = 1;
+  bool 细说 = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--hours" && i + 1 < argc)
+      小时 = std::atof(argv[++i]);
+    else if (a == "--seed" && i + 1 < argc)
+      种子 = std::strtoull(argv[++i], nullptr, 10);
+    else if (a == "-v")
+      细说 = true;
+    else {
+      std::fprintf(stderr, "usage: kd_soak [--hours H] [--seed S] [-v]\n");
+      return 2;
+    }
+  }
+  eng::clock::use_virtual(true);
+  eng::rng().seed_with(种子);
+  eng::set_data_root(KD_SOURCE_DIR);
+  fs::path 数据 = fs::temp_directory_path() / ("kd_soak_" + std::to_string(::getpid()));
+  fs::remove_all(数据);
+  eng::files::set_user_dir_override(数据.string());
+  eng::register_ui_types();
+  eng::register_audio_types();
+  游戏::注册();
+
+  机器人 b(种子);
+  b.细说 = 细说;
+  eng::log::set_sink([&](eng::log::Level l, std::string_view t) {
+    if (l == eng::log::Level::error) b.错误.emplace_back(t);
+    if (细说) std::fprintf(stderr, "%s\n", std::string(t).c_str());
+  });
+  // The checking screen first: the play screen, made after, is the tree the
+  // engine calls current and the one that hears the writer.
+  b.验树 = std::make_unique<eng::SceneTree>();
+  {
+    auto n = eng::instance_layout("游戏布局/游戏主界面");
+    b.验屏 = dynamic_cast<游戏主界面*>(n.get());
+    if (!b.验屏) {
+      std::fprintf(stderr, "kd_soak: no main screen layout under %s\n", KD_SOURCE_DIR);
+      return 1;
+    }
+    b.验屏->_存档已停 = true;  // it never writes
+    b.验树->change_scene(std::move(n));
+    for (int i = 0; i < 3; ++i) b.验树->frame(eng::SceneTree::kFrameSeconds);
+  }
+  b.树 = std::make_unique<eng::SceneTree>();
+  b.树->set_screen_size({720, 1280});
+  b.树->set_has_touchscreen(true);
+  b.开主界面();
+
+  int 总权 = 0;
+  for (auto& a : 动作表) 总权 += a.权重;
+  std::vector<long> 次数(动作表.size());
+  const double 到 = 小时 * 3600;
+  double 下次报 = 3600;
+  while (b.秒数 < 到) {
+    int k = static_cast<int>(b.下标(static_cast<size_t>(总权)));
+    size_t i = 0;
+    while (k >= 动作表[i].权重) k -= 动作表[i++].权重;
+    if (!b.屏() && 动作表[i].做 != nullptr) b.开主界面();
+    动作表[i].做(b);
+    ++次数[i];
+    ++b.动作数;
+    b.跑(b.实数(0.05, 0.4));
+    if (b.秒数 >= 下次报) {
+      下次报 += 3600;
+      std::fprintf(stderr, "kd_soak: %.1f h, %ld actions, %ld breaks, peak %zu nodes, %.0f MB\n",
+                   b.秒数 / 3600, b.动作数, b.破坏, b.最多节点, b.最多内存);
+    }
+  }
+  if (细说)
+    for (size_t i = 0; i < 动作表.size(); ++i)
+      std::fprintf(stderr, "  %-40s %ld\n", 动作表[i].名, 次数[i]);
+  游戏主界面* s = b.屏();
+  std::printf(
+      "soak: %.2f virtual hours, %ld actions, %ld restarts, %ld invariant breaks, peak %zu nodes, "
+      "peak %.0f MB resident, %lld coins at the end\n",
+      b.秒数 / 3600, b.动作数, b.重开数, b.破坏, b.最多节点, b.最多内存,
+      static_cast<long long>(s ? s->_状态.金币._金币 : -1));
+  b.树.reset();
+  b.验树.reset();
+  存档::等写完();
+  eng::BackgroundLoader::instance().join_all();
+  fs::remove_all(数据);
+  return b.破坏 ? 1 : 0;
+}
