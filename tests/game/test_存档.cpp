@@ -302,13 +302,13 @@ TEST_F(存档测试, ThePlayerHearsOnceWhenSavingStopsWorkingAndOnceWhenItWorksA
       {"full disk", "write", "存档没存上：磁盘满了"},
       {"read-only folder", "open", "存档没存上：没有权限写存档文件夹"},
   };
+  坏一步 坏;  // outlives every write handed to the writer below
   for (auto& c : 例们) {
     SCOPED_TRACE(c.名);
     写密文(R"({"金币":5})");
     const std::string 旧 = 字节();
     游戏主界面* s = 打开();
     ASSERT_TRUE(s && s->_特效层);
-    坏一步 坏;
     坏.步 = c.步;
     存档::换文件操作(&坏);
     // The outcome comes back from the writer and shows the frame after.
@@ -332,6 +332,7 @@ TEST_F(存档测试, ThePlayerHearsOnceWhenSavingStopsWorkingAndOnceWhenItWorksA
     EXPECT_EQ(读回()["金币"], 18) << "nothing earned meanwhile was lost";
     秒(2);
     EXPECT_EQ(飘过(s, c.说) + 飘过(s, "存档又能存上了"), 0) << "the toasts go";
+    存档::等写完();
     存档::换文件操作(nullptr);
   }
 }
