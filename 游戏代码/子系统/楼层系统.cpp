@@ -28,7 +28,7 @@ constexpr int 成就层[] = {10, 25, 50, 75, 100};
 
 楼层系统::楼层系统(游戏主界面& 主屏) : 子系统(主屏) {
   set_name("楼层系统");
-  状态().楼层.楼层表 = _生成楼层();
+  _按需生成楼层();
   部件.层数牌 = 找<eng::Control>("层数");
   部件.层数文字 = 找<eng::Label>("层数/层数文字");
   部件.洞口遮蔽 = 找<eng::Control>("洞口遮蔽");
@@ -61,6 +61,16 @@ constexpr int 成就层[] = {10, 25, 50, 75, 100};
 }
 
 int 楼层系统::_最高层数() const { return 游戏主界面::总层数; }
+
+void 楼层系统::_按需生成楼层() {
+  // Generating the hundred floors is the costly part of a load; the table
+  // only changes with what it is made from.
+  const 楼层依据 依据{状态().转生._转生次数, 屏._已异化(), 数值::_科(状态(), "abyss_luck")};
+  if (_已生成 && 依据 == _依据 && !状态().楼层.楼层表.empty()) return;
+  状态().楼层.楼层表 = _生成楼层();
+  _依据 = 依据;
+  _已生成 = true;
+}
 
 std::vector<楼层行> 楼层系统::_生成楼层() const {
   return 楼层表::_生成楼层(矿脉表::_当前矿脉(状态().转生._转生次数, 屏._已异化()),
@@ -95,7 +105,7 @@ void 楼层系统::读档(const eng::Json* o) {
     状态().楼层._层数 = std::min(存档::读层数(*o), _最高层数());
   }
   // The floors depend on rebirths; so does the background.
-  状态().楼层.楼层表 = _生成楼层();
+  _按需生成楼层();
   _换背景();
 }
 

@@ -45,5 +45,14 @@ class 楼层系统 : public 子系统 {
   bool _巨史莱姆待出() const { return false; }  // neither shown this life nor killed
   void _刷史莱姆() {}
 
+  void _按需生成楼层();
+
   std::weak_ptr<eng::Tween> _深度色动画;
+  struct 楼层依据 {
+    int 转生 = 0;
+    bool 异化 = false, 深渊感召 = false;
+    bool operator==(const 楼层依据&) const = default;
+  };
+  楼层依据 _依据;
+  bool _已生成 = false;
 };
