@@ -11,6 +11,8 @@
 #include "engine/core/tree.h"
 #include "engine/ui/basic.h"
 #include "engine/ui/label.h"
+#include "游戏代码/子系统/助手系统.h"
+#include "游戏代码/子系统/外星人系统.h"
 #include "游戏代码/子系统/抽屉系统.h"
 #include "游戏代码/子系统/卡片系统.h"
 #include "游戏代码/子系统/图鉴系统.h"
@@ -51,6 +53,8 @@ void 游戏主界面::装全套(游戏主界面& 屏) {
   屏.矿场 = 屏.装上(std::make_unique<矿场系统>(屏));
   屏.图鉴 = 屏.装上(std::make_unique<图鉴系统>(屏));
   屏.连击 = 屏.装上(std::make_unique<连击系统>(屏));
+  屏.助手 = 屏.装上(std::make_unique<助手系统>(屏));
+  屏.外星人 = 屏.装上(std::make_unique<外星人系统>(屏));
 }
 
 Vec2 游戏主界面::_屏幕大小() const {

@@ -69,6 +69,23 @@ struct 宝藏状态 {
   std::map<std::string, double, std::less<>> 特殊加成{};  // bonus key → sum
 };
 
+struct 助手状态 {
+  int _助手数 = 0;                     // hired in this life
+  int 助手上限 = 3;                    // recomputed, not saved
+  std::vector<std::string> _助手名字;  // by hiring order
+  std::vector<bool> _助手红皮;         // ate a star apple; beside the names
+  bool _自动喂樱桃 = false;            // settings
+  bool _显示恐龙名字 = true;
+};
+
+struct 外星人状态 {
+  bool _外星人已购买 = false;  // this life
+};
+
+struct 道具状态 {
+  std::map<std::string, int64_t, std::less<>> _道具{};  // item name → count held
+};
+
 struct 游戏状态 {
   金币状态 金币;
   矿场状态 矿场;
@@ -79,4 +96,7 @@ struct 游戏状态 {
   科技状态 科技;
   转生状态 转生;
   宝藏状态 宝藏;
+  助手状态 助手;
+  外星人状态 外星人;
+  道具状态 道具;
 };

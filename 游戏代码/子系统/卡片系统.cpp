@@ -185,8 +185,7 @@ void 卡片系统::_开启卡片点击(eng::Control* 卡, std::function<void()> 
 }
 
 void 卡片系统::点卡(std::string_view 名字) {
-  for (auto& 项 : _卡们)
-    if (项->定义.名字 == 名字) return _点了(*项);
+  if (登记项* 项 = _项(名字)) _点了(*项);
 }
 
 void 卡片系统::_刷新矿石卡() {
@@ -197,7 +196,7 @@ void 卡片系统::_刷新(登记项& 项) {
   const 卡片定义& d = 项.定义;
   eng::Control* 卡 = 项.卡;
   if (!卡 || !d.价格) return;  // a placeholder shows as laid out
-  if (_飞走过.count(卡)) {
+  if (_飞走过.count(卡) || (d.可见 && !d.可见())) {
     卡->hide();
     return;
   }
@@ -231,11 +230,19 @@ void 卡片系统::_点了(登记项& 项) {
       _排进飞出(卡);
     return;
   }
+  _照价买(项);
+}
+
+bool 卡片系统::_照价买(登记项& 项) {
+  const 卡片定义& d = 项.定义;
+  eng::Control* 卡 = 项.卡;
+  std::optional<int64_t> 价 = d.价格 ? d.价格() : std::nullopt;
+  if (!价) return false;
   if (!屏.金币 || !屏.金币->_扣金币(*价)) {
     _提示还差金币(卡, *价 - 状态().金币._金币);
-    return;
+    return false;
   }
-  if (屏.金币) 屏._弹一下(屏.金币->部件.金币图标);
+  屏._弹一下(屏.金币->部件.金币图标);
   // A purchase that completes its card waits for its spending coins before
   // it flies out: marked before the refreshes that the purchase sets off.
   _等钱的卡 = 卡->weak<eng::Control>();
@@ -245,6 +252,22 @@ void 卡片系统::_点了(登记项& 项) {
   屏.金币->_花金币(屏._卡片中心(卡), [我 = weak<卡片系统>(), w] {
     if (我 && w) 我->_钱到了(w.get());
   });
+  return true;
+}
+
+卡片系统::登记项* 卡片系统::_项(std::string_view 名字) {
+  for (auto& 项 : _卡们)
+    if (项->定义.名字 == 名字) return 项.get();
+  return nullptr;
+}
+
+bool 卡片系统::按价买(std::string_view 名字) {
+  登记项* 项 = _项(名字);
+  return 项 && 项->卡 && _照价买(*项);
+}
+
+void 卡片系统::可以再来(std::string_view 名字) {
+  if (登记项* 项 = _项(名字); 项 && 项->卡) _飞走过.erase(项->卡);
 }
 
 void 卡片系统::_提示还差金币(eng::Control* 卡, int64_t 差额) {

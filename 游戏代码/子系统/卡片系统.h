@@ -36,6 +36,8 @@ struct 卡片定义 {
   // The card's whole tap action, instead of the shared purchase (a card with
   // no price and no action bounces).
   std::function<void()> 点按{};
+  // Shown only while this holds (and it has not flown out); none: always.
+  std::function<bool()> 可见{};
 };
 
 // The parts every priced card has: status, cost group and cost text.
@@ -65,6 +67,11 @@ class 卡片系统 : public 子系统 {
   void _刷新矿石卡();  // refreshes every card, in their order
   // What a completed tap on the card does.
   void 点卡(std::string_view 名字);
+  // The shared purchase of a priced card, for a card whose tap asks first (a
+  // dialog) and buys later: false when the price is gone or cannot be paid.
+  bool 按价买(std::string_view 名字);
+  // A card that flew out may come back (its seller has more to sell again).
+  void 可以再来(std::string_view 名字);
   void _开启卡片点击(eng::Control* 卡, std::function<void()> 动作);
   void _提示还差金币(eng::Control* 卡, int64_t 差额);
   void _完成后收卡(eng::Control* 卡);
@@ -89,6 +96,8 @@ class 卡片系统 : public 子系统 {
   };
   void _登记待建的卡();
   void _点了(登记项& 项);
+  bool _照价买(登记项& 项);
+  登记项* _项(std::string_view 名字);
   void _刷新(登记项& 项);
 
   std::vector<std::unique_ptr<登记项>> _卡们;
