@@ -76,12 +76,32 @@ class 助手 : public eng::Control {
 
   eng::Signal<> 变红了;  // ate its first star apple
 
+  // --- read-only, for the screen's checks and the tests ---
+  double 偷懒剩() const;
+  double 挨打剩() const;
+  bool 朝右() const;
+
   void process(double dt) override;
 
  protected:
   void on_ready() override;
 
  private:
+  void _on_矿碎了(eng::Vec2 中心, int64_t 金币);
+  bool _猎史莱姆(double dt);
+  void _重算();
+  void _播放(const char* 动画, bool 重来 = false);
+  void _挨打();
+  void _换皮(const char* 图);
+  void _选目标();
+  void _啄中();
+  void _走向(eng::Vec2 点, double dt, double 今);
+  void _排前后();
+  bool _减速中(double 今) const;
+  void _刷新颜色(double 今);
+  void _刷新樱桃外观();
+  void _摆名字牌(double dt = 0);
+
   // The remaining pieces are the implementation's own.
   struct 内部;
   std::unique_ptr<内部> _内;

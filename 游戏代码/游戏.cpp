@@ -3,6 +3,7 @@
 #include "engine/core/layout.h"
 #include "游戏代码/图鉴界面.h"
 #include "游戏代码/加载界面.h"
+#include "游戏代码/助手.h"
 #include "游戏代码/存档.h"
 #include "游戏代码/开始界面.h"
 #include "游戏代码/游戏主界面.h"
@@ -14,6 +15,7 @@ void 注册() {
   auto& r = eng::LayoutRegistry::instance();
   r.register_class("游戏主界面", [] { return std::make_unique<游戏主界面>(); });
   r.register_class("石头", [] { return std::make_unique<石头>(); });
+  r.register_class("助手", [] { return std::make_unique<助手>(); });
   r.register_class("开始界面", [] { return std::make_unique<开始界面>(); });
   r.register_class("加载界面", [] { return std::make_unique<加载界面>(); });
   r.register_class("图鉴界面", [] { return std::make_unique<图鉴界面>(); });
