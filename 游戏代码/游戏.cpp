@@ -2,6 +2,7 @@
 
 #include "engine/core/layout.h"
 #include "游戏代码/图鉴界面.h"
+#include "游戏代码/外星人.h"
 #include "游戏代码/加载界面.h"
 #include "游戏代码/助手.h"
 #include "游戏代码/存档.h"
@@ -20,6 +21,7 @@ void 注册() {
   r.register_class("加载界面", [] { return std::make_unique<加载界面>(); });
   r.register_class("图鉴界面", [] { return std::make_unique<图鉴界面>(); });
   r.register_class("科技界面", [] { return std::make_unique<科技界面>(); });
+  r.register_class("外星人", [] { return std::make_unique<外星人>(); });
 }
 void 收尾() { 存档::等写完(); }
 }  // namespace 游戏

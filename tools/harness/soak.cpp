@@ -39,6 +39,7 @@
 #include "engine/services/json.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui.h"
+#include "游戏代码/子系统/卡片系统.h"
 #include "游戏代码/子系统/图鉴系统.h"
 #include "游戏代码/子系统/矿场系统.h"
 #include "游戏代码/子系统/金币系统.h"
@@ -267,6 +268,14 @@ const std::vector<动作> 动作表 = {
      [](机器人& b) {
        auto 钮们 = b.能按的();
        if (!钮们.empty()) b.点(钮们[b.下标(钮们.size())]->global_rect().center());
+     }},
+    {"buy the alien ship", 2,
+     [](机器人& b) {
+       // Its tech sits in a branch a treasure uncovers: owned here outright.
+       游戏主界面* s = b.屏();
+       if (!s || !s->卡片) return;
+       if (s->_状态.科技.已有.insert("alien").second) s->事件.科技变了.emit();
+       s->卡片->点卡("外星人");
      }},
     {"open the encyclopedia", 2,
      [](机器人& b) {
