@@ -56,8 +56,11 @@ double 现在() { return eng::clock::monotonic_seconds(); }
 
 Vec2 中心点(const eng::Control* c) { return c->position() + c->size() * 0.5f; }
 
+// A rock the field cleared away (a floor change) has left the live rocks while
+// it fades out: pecking it would break a rock the field no longer counts.
 bool 没了(const 石头* s) {
-  return !s || !s->is_inside_tree() || s->is_queued_for_deletion() || s->已碎();
+  return !s || !s->is_inside_tree() || s->is_queued_for_deletion() || s->已碎() ||
+         !s->is_in_group("石头");
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "engine/core/input.h"
 #include "engine/core/tree.h"
 #include "engine/core/tween.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/basic.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -62,23 +63,6 @@ std::unique_ptr<eng::Button> 钮(std::string 名, std::string 文字, Color 底,
   b->set_focus_mode(eng::FocusMode::none);
   b->set_size(按钮尺寸);
   return b;
-}
-
-bool 是空白(char32_t c) {
-  return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f' ||
-         c == U'\u00A0' || c == U'\u3000';
-}
-
-// The code point starting at s[i] and its length in bytes (a malformed byte
-// counts as one code point of its own).
-char32_t 读字(std::string_view s, size_t i, size_t& 长) {
-  auto b = static_cast<unsigned char>(s[i]);
-  长 = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-  if (i + 长 > s.size()) 长 = 1;
-  if (长 == 1) return b;
-  char32_t c = b & (0x7F >> 长);
-  for (size_t k = 1; k < 长; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  return c;
 }
 
 }  // namespace
@@ -185,7 +169,7 @@ void 取名框::关闭() {
 
 void 取名框::_确认() {
   if (_在关 || !is_inside_tree()) return;
-  std::string 名 = 去空白(_输入->text());
+  std::string 名 = eng::trim_blanks(_输入->text());
   if (名.empty()) 名 = _默认名;
   关闭();
   已命名.emit(名);
@@ -207,22 +191,3 @@ bool 取名框::input(const eng::InputEvent& e) {
 }
 
 void 取名框::draw(eng::Canvas& canvas) { canvas.draw_rect(local_rect(), 遮罩色); }
-
-std::string 取名框::去空白(std::string_view 名) {
-  size_t 头 = 0, 尾 = 名.size();
-  while (头 < 尾) {
-    size_t 长;
-    if (!是空白(读字(名, 头, 长))) break;
-    头 += 长;
-  }
-  while (尾 > 头) {
-    // Step back to the start of the last code point.
-    size_t 起 = 尾 - 1;
-    while (起 > 头 && (static_cast<unsigned char>(名[起]) & 0xC0) == 0x80) --起;
-    size_t 长;
-    char32_t c = 读字(名, 起, 长);
-    if (起 + 长 != 尾 || !是空白(c)) break;
-    尾 = 起;
-  }
-  return std::string(名.substr(头, 尾 - 头));
-}

@@ -46,10 +46,6 @@ class 取名框 : public eng::Control {
   eng::Button* 取消钮() const { return _取消钮; }
   eng::Panel* 面板() const { return _面板; }
 
-  // Blanks around a name dropped: ASCII white space and the ideographic and
-  // no-break spaces an input method may type.
-  static std::string 去空白(std::string_view 名);
-
   void draw(eng::Canvas& canvas) override;
   bool input(const eng::InputEvent& e) override;
 

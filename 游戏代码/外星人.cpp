@@ -320,7 +320,8 @@ void 外星人::_落下(Vec2 场上点) {
   for (石头* s : _场上石头())
     if (场->to_local(s->中心点()).distance_to(场上点) <= _半径) 中.push_back(s->weak<石头>());
   for (auto& w : 中)
-    if (w && !w->已碎() && !w->is_queued_for_deletion()) w->敲一下(_力度, true);
+    if (w && w->is_in_group("石头") && !w->已碎() && !w->is_queued_for_deletion())
+      w->敲一下(_力度, true);
 }
 
 void 外星人::_飞走() {

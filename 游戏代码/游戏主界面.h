@@ -26,6 +26,7 @@ class 卡片系统;
 class 矿石系统;
 class 楼层系统;
 class 科技系统;
+class 道具系统;
 class 助手系统;
 class 外星人系统;
 
@@ -59,6 +60,7 @@ class 游戏主界面 : public eng::Control {
   矿场系统* 矿场 = nullptr;
   图鉴系统* 图鉴 = nullptr;
   连击系统* 连击 = nullptr;
+  道具系统* 道具 = nullptr;
   助手系统* 助手 = nullptr;
   外星人系统* 外星人 = nullptr;
   template <class T>

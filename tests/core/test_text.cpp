@@ -3,6 +3,7 @@
 // can be worked out by hand.
 #include <gtest/gtest.h>
 
+#include "engine/core/utf8.h"
 #include "engine/core/text.h"
 
 namespace eng {
@@ -107,3 +108,15 @@ TEST(FontMetricsSlot, InstalledMetricsDriveWrappingAndResetRestoresEstimate) {
 
 }  // namespace
 }  // namespace eng
+
+TEST(TrimBlanks, AsciiNoBreakAndIdeographicSpacesGoInsideStays) {
+  const std::pair<const char*, const char*> 例[] = {
+      {"  恐龙1 ", "恐龙1"},
+      {"\t\n", ""},
+      {"\xE3\x80\x80小绿\xE3\x80\x80", "小绿"},
+      {"\xC2\xA0" "a b" "\xC2\xA0", "a b"},
+      {"大 块 头", "大 块 头"},
+      {"", ""},
+  };
+  for (auto [入, 出] : 例) EXPECT_EQ(eng::trim_blanks(入), 出) << 入;
+}

@@ -15,15 +15,6 @@ namespace {
 class 科技测试 : public 主界面测试 {
  protected:
   static eng::Control* 卡(游戏主界面* s) { return s->卡片->_卡("科技树"); }
-  Json 存下的() {
-    帧();
-    存档::等写完();
-    return 存档::读(存档::存档路径()).对象;
-  }
-  void 写存档(const std::string& 明文) {
-    std::filesystem::create_directories(数据目录);
-    ASSERT_TRUE(eng::files::write_all(存档::存档路径(), 明文));
-  }
 };
 }  // namespace
 

@@ -99,6 +99,17 @@ class 主界面测试 : public ::testing::Test {
     tree->push_touch(eng::InputType::touch_release, p);
     帧();
   }
+  // The save as the screen wrote it by the end of this frame.
+  eng::Json 存下的() {
+    帧();
+    存档::等写完();
+    return 存档::读(存档::存档路径()).对象;
+  }
+  // A plain (legacy) save for the next screen to load.
+  void 写存档(const std::string& 明文) {
+    std::filesystem::create_directories(数据目录);
+    ASSERT_TRUE(eng::files::write_all(存档::存档路径(), 明文));
+  }
   static std::vector<石头*> 石头们(游戏主界面* s) { return s->矿场->_活石头(); }
 
   std::unique_ptr<eng::SceneTree> tree;

@@ -38,7 +38,11 @@
 #include "engine/services/files.h"
 #include "engine/services/json.h"
 #include "engine/ui/button.h"
+#include "engine/ui/line_edit.h"
 #include "engine/ui/ui.h"
+#include "游戏代码/助手.h"
+#include "游戏代码/取名框.h"
+#include "游戏代码/子系统/助手系统.h"
 #include "游戏代码/子系统/卡片系统.h"
 #include "游戏代码/子系统/图鉴系统.h"
 #include "游戏代码/子系统/矿场系统.h"
@@ -276,6 +280,38 @@ const std::vector<动作> 动作表 = {
        if (!s || !s->卡片) return;
        if (s->_状态.科技.已有.insert("alien").second) s->事件.科技变了.emit();
        s->卡片->点卡("外星人");
+     }},
+    {"hire an assistant", 2,
+     [](机器人& b) {
+       游戏主界面* s = b.屏();
+       if (!s || !s->卡片) return;
+       if (s->_状态.科技.已有.insert("hire").second) s->事件.科技变了.emit();
+       s->卡片->点卡("助手");
+       b.跑(0.3);
+       取名框* 框 = nullptr;
+       if (s->_特效层)
+         for (eng::Node* c : s->_特效层->children())
+           if (auto* k = dynamic_cast<取名框*>(c); k && !k->在关()) 框 = k;
+       if (!框) return;
+       // Type a name (or not), then answer the way a player might.
+       if (b.下标(2)) 框->输入框()->set_text("小" + std::to_string(b.下标(100)));
+       switch (b.下标(3)) {
+         case 0:
+           框->确定钮()->pressed.emit();
+           break;
+         case 1:
+           框->取消钮()->pressed.emit();
+           break;
+         default:
+           b.点(框->确定钮()->global_rect().center());
+       }
+     }},
+    {"poke an assistant", 3,
+     [](机器人& b) {
+       游戏主界面* s = b.屏();
+       if (!s || !s->助手) return;
+       auto 们 = s->助手->_助手们();
+       if (!们.empty()) b.点(们[b.下标(们.size())]->global_rect().center());
      }},
     {"open the encyclopedia", 2,
      [](机器人& b) {

@@ -152,7 +152,7 @@ void 科技系统::_on_助手请求升级(const std::string& id, int64_t 价) {
   级 = std::max(级, 0) + 1;
   _刷新科技界面();
   if (部件.界面) 部件.界面->标记升级(id);
-  _应用助手天赋();
+  // The assistants take their talents on the change event.
   _应用科技效果();
   屏._播放升级音效();
   屏._保存();

@@ -29,7 +29,6 @@ class 科技系统 : public 子系统 {
   // Everything tech decides that is pushed rather than read at the moment of use.
   void _应用科技效果();
   void _应用粘液科技();
-  void _应用助手天赋() {}  // the assistants arrive later
 
   void _尝试解锁科技树();
   void _打开科技();

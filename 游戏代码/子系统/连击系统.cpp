@@ -8,6 +8,7 @@
 #include "engine/services/json.h"
 #include "engine/ui/basic.h"
 #include "engine/ui/label.h"
+#include "游戏代码/助手.h"
 #include "游戏代码/子系统/矿场系统.h"
 #include "游戏代码/子系统/金币系统.h"
 #include "游戏代码/数值.h"
@@ -282,6 +283,11 @@ std::vector<eng::Node*> 连击系统::_放迷幻气(Vec2 中心) {
     兴奋了.push_back(c);
   }
   return 兴奋了;
+}
+
+void 连击系统::_让助手兴奋(eng::Node* 谁, double 秒) {
+  // As if fed a cherry for that long.
+  if (auto* d = dynamic_cast<助手*>(谁)) d->喂樱桃(秒);
 }
 
 void 连击系统::_弹开附近的矿(Vec2 中心, double 半径) {

@@ -32,7 +32,7 @@ class 连击系统 : public 子系统 {
   std::vector<eng::Node*> _放迷幻气(eng::Vec2 中心);
   void _弹开附近的矿(eng::Vec2 中心, double 半径);
   void _陨石变身(eng::Vec2 中心);
-  void _让助手兴奋(eng::Node*, double /*秒*/) {}  // the assistants arrive later
+  void _让助手兴奋(eng::Node* 谁, double 秒);
   bool 震动中() const { return _震动中; }
 
   void 读档(const eng::Json* 存档) override;
