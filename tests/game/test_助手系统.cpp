@@ -169,6 +169,16 @@ TEST_F(助手系统测试, AStarAppleIsSavedBesideTheName) {
   Json 存 = 存下的();
   EXPECT_EQ(存["助手红皮"], Json::array({false, true}));
   EXPECT_FALSE(存["道具"].contains("星能苹果"));
+
+  // A rebirth sends the hired ones home, names and skins with them.
+  s->助手->_转生清空();
+  帧();
+  EXPECT_TRUE(s->助手->_助手们().empty());
+  EXPECT_TRUE(s->tree()->group("助手").empty());
+  存 = 存下的();
+  EXPECT_EQ(存["助手"], 0);
+  EXPECT_EQ(存["助手名字"], Json::array());
+  EXPECT_EQ(存["助手红皮"], Json::array());
 }
 
 TEST_F(助手系统测试, APressOverAnAssistantNeverReachesTheRockUnderIt) {

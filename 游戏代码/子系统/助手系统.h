@@ -56,6 +56,10 @@ class 助手系统 : public 子系统 {
   void _跑恐龙拾取() {}
   void _恐龙拾取() {}
 
+  // What a rebirth does here (the rebirth itself calls it): the hired ones
+  // and their names go; a temporary one stays.
+  void _转生清空();
+
   std::vector<助手*> _助手们() const;         // hired ones first, then the temporary one
   bool _临时恐龙在() const { return false; }  // the ad-lent dinosaur arrives later
 

@@ -33,9 +33,9 @@ bool 道具系统::_取一个(std::string_view 名字) {
 }
 
 void 道具系统::读档(const eng::Json* o) {
+  if (!o) return;
   auto& 表 = 状态().道具._道具;
   表.clear();
-  if (!o) return;
   const eng::Json* 存 = eng::json::find(*o, "道具");
   if (!eng::json::is_object(存)) return;
   for (const auto& 行 : 物品表::表) {
