@@ -83,7 +83,8 @@ struct 外星人状态 {
 };
 
 struct 道具状态 {
-  std::map<std::string, int64_t, std::less<>> _道具{};  // item name → count held
+  std::map<std::string, int64_t, std::less<>> _道具{};    // item name → count held
+  std::map<std::string, double, std::less<>> _下次可买{};  // item name → Unix seconds
 };
 
 struct 游戏状态 {
