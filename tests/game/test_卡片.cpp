@@ -100,7 +100,9 @@ TEST_F(卡片测试, LoadedAtTheTopLevelShowsNoCardAndNoShow) {
 }
 
 TEST_F(卡片测试, AScrollStartingOnACardDoesNotBuy) {
-  游戏主界面* s = 打开抽屉([](游戏主界面* m) { m->_状态.金币._金币 = 1000; });
+  // Enough cards shown for the column to scroll.
+  写存档(R"({"金币": 1000, "科技": ["hire", "bomb", "bomb_heavy"]})");
+  游戏主界面* s = 打开抽屉();
   ASSERT_TRUE(s);
   tree->set_has_touchscreen(true);
   auto* 滚 = s->get<eng::ScrollContainer>("游戏菜单/菜单背景/滚动");
