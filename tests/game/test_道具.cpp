@@ -107,3 +107,16 @@ TEST_F(道具测试, AnOldBareBombCountBecomesBombs) {
   EXPECT_EQ(s->道具->数("普通炸弹"), 3);
   EXPECT_TRUE(s->_状态.科技.已有.count("bomb"));
 }
+
+TEST_F(道具测试, ANewGameOnAScreenThatLoadedBeforeHoldsNothing) {
+  写存档(R"({"道具": {"普通炸弹": 3}, "科技": ["bomb"], "助手": 2})");
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  ASSERT_EQ(s->道具->数("普通炸弹"), 3);
+  // Unreadable bytes load as a new game: nothing may stay from the last one,
+  // or the items held would bring back a tech the new game lacks.
+  s->_载入(存档::解开("{\"时", "test"));
+  EXPECT_EQ(s->道具->数("普通炸弹"), 0);
+  EXPECT_FALSE(s->_状态.科技.已有.count("bomb"));
+  EXPECT_EQ(s->_状态.助手._助手数, 0);
+}

@@ -387,10 +387,13 @@ void 助手系统::_on_石头碎了(Vec2 中心) {
 // ---------------------------------------------------------------- save
 
 void 助手系统::读档(const eng::Json* o) {
-  if (!o) return;
   助手状态& a = 状态().助手;
+  a._助手数 = 0;
   a._助手名字.clear();
   a._助手红皮.clear();
+  a._显示恐龙名字 = true;
+  a._自动喂樱桃 = false;
+  if (!o) return;
   const eng::Json* 数 = eng::json::find(*o, "助手");
   // Older files kept a yes/no.
   if (数 && 数->is_boolean())

@@ -172,11 +172,12 @@ void 道具系统::_转生清空() {
 // ---------------------------------------------------------------- save
 
 void 道具系统::读档(const eng::Json* o) {
-  if (!o) return;
+  // A new game holds nothing (and a screen loaded twice keeps nothing of before).
   auto& 表 = 状态().道具._道具;
   auto& 冷 = 状态().道具._下次可买;
   表.clear();
   冷.clear();
+  if (!o) return;
   if (const eng::Json* 存 = eng::json::find(*o, "道具"); eng::json::is_object(存))
     for (const auto& 行 : 物品表::表) {
       int64_t n = 存档::_整数(eng::json::find(*存, 行.名字), 0);
