@@ -1,18 +1,17 @@
 // Junk: the table and its qualities, the draw, the unit price (rules, no
 // tree); then the ground item's life, the thrower's cap, pick-up, selling
 // and the save on the real main screen.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <map>
 
 #include "engine/core/random.h"
+#include "engine/ui/basic.h"
+#include "tests/game/主界面测试.h"
+#include "游戏代码/子系统/杂物系统.h"
+#include "游戏代码/杂物.h"
 #include "游戏代码/杂物表.h"
 #include "游戏代码/游戏状态.h"
-
-#ifndef KD_SOURCE_DIR
-#define KD_SOURCE_DIR "."
-#endif
+#include "游戏代码/金币算术.h"
 
 namespace {
 
@@ -115,6 +114,277 @@ TEST(杂物表, 单价) {
     EXPECT_EQ(杂物表::单价(s, e.名字), e.价)
         << e.名字 << " level " << e.回收级 << " bonus " << e.卖价 << " appraise " << e.鉴定;
   }
+}
+
+// ---------------------------------------------------------------- on the screen
+
+using eng::Vec2;
+
+class 杂物测试 : public 主界面测试 {
+ protected:
+  // With scavenging, and a bonus that makes every rock drop (or none).
+  游戏主界面* 打开拾荒(double 掉落加成 = 0, bool 拾荒 = true) {
+    游戏主界面* s = 打开();
+    if (!s) return nullptr;
+    if (拾荒) s->_状态.科技.已有.insert("scrap");
+    if (掉落加成) s->_状态.宝藏.特殊加成["杂物掉落"] = 掉落加成;
+    return s;
+  }
+  static Vec2 场中(游戏主界面* s) {
+    eng::Control* 场 = s->矿场->部件.矿场;
+    return 场->to_global(场->size() * 0.5f);
+  }
+  static 杂物* 抛(游戏主界面* s, const char* 名 = "烂木板", 杂物系统::捡起处理 处理 = {}) {
+    return s->杂物->_抛出杂物({名, 杂物表::贴图(名)}, 场中(s), std::nullopt, std::move(处理));
+  }
+  static int 场上杂物(游戏主界面* s) {
+    int n = 0;
+    for (eng::Node* c : s->矿场->部件.矿场->children()) n += dynamic_cast<杂物*>(c) != nullptr;
+    return n;
+  }
+  static Vec2 屏中(杂物* 物) { return 物->to_global(物->size() * 0.5f); }
+};
+
+TEST_F(杂物测试, 没有拾荒什么都不掉有了才按绝对加成掉) {
+  游戏主界面* s = 打开拾荒(1.0, /*拾荒=*/false);
+  ASSERT_TRUE(s && s->杂物);
+  for (int i = 0; i < 50; ++i) s->杂物->_撒落杂物(场中(s));
+  EXPECT_EQ(场上杂物(s), 0) << "no scrap: nothing, whatever the bonus";
+
+  // 0.05 + 0.05 is a chance of 0.1 per rock, not 0.05 × 1.05.
+  s->_状态.科技.已有.insert("scrap");
+  s->_状态.宝藏.特殊加成["杂物掉落"] = 0.05;
+  eng::rng().seed_with(3);
+  constexpr int 次 = 3000;
+  for (int i = 0; i < 次; ++i) s->杂物->_撒落杂物(场中(s));
+  EXPECT_NEAR(场上杂物(s) / double(次), 0.1, 0.02);
+
+  // And through a real broken rock.
+  秒(2);
+  s->_状态.宝藏.特殊加成["杂物掉落"] = 1.0;
+  int 前 = 场上杂物(s);
+  石头* 石 = 石头们(s).at(0);
+  while (!石->已碎()) 石->敲一下(1000, true);
+  EXPECT_EQ(场上杂物(s), 前 + 1);
+}
+
+TEST_F(杂物测试, 上限十二先剪掉没了的再让最老的过期) {
+  游戏主界面* s = 打开拾荒();
+  ASSERT_TRUE(s);
+  int 樱桃 = 0;
+  std::vector<杂物*> 们;
+  for (int i = 0; i < 12; ++i)  // a cherry with its own handler counts as well
+    们.push_back(i == 5 ? 抛(s, "樱桃", [&](const std::string&, Vec2) { ++樱桃; }) : 抛(s));
+  秒(1);
+  ASSERT_EQ(s->杂物->地上().size(), 12u);
+  EXPECT_TRUE(们[3]->捡起());
+  EXPECT_EQ(s->杂物->数("烂木板"), 1);
+
+  抛(s);  // the picked one is pruned: room without pushing anyone out
+  EXPECT_FALSE(们[0]->没了());
+  EXPECT_EQ(s->杂物->地上().size(), 12u);
+
+  抛(s);  // full: the oldest fades out, lost
+  EXPECT_TRUE(们[0]->没了());
+  EXPECT_FALSE(们[1]->没了());
+  EXPECT_EQ(s->杂物->地上().size(), 12u);
+  秒(1);
+  EXPECT_EQ(s->杂物->数("烂木板"), 1) << "pushed out is not collected";
+  EXPECT_EQ(樱桃, 0);
+}
+
+TEST_F(杂物测试, 落点在矿场边距内且避开已有的) {
+  游戏主界面* s = 打开拾荒();
+  ASSERT_TRUE(s);
+  eng::Control* 场 = s->矿场->部件.矿场;
+  Vec2 区 = 场->size();
+  const Vec2 角[] = {场->to_global({0, 0}), 场->to_global(区), 场中(s)};
+  for (Vec2 处 : 角)
+    for (int i = 0; i < 4; ++i) {
+      杂物* 物 = s->杂物->_抛出杂物({"破布", 杂物表::贴图("破布")}, 处);
+      ASSERT_TRUE(物);
+      秒(1);
+      Vec2 中 = 物->中心(), 半 = 物->size() * 0.5f;
+      EXPECT_GE(中.x, 44 + 半.x - 0.01f);
+      EXPECT_GE(中.y, 44 + 半.y - 0.01f);
+      EXPECT_LE(中.x, 区.x - 44 - 半.x + 0.01f);
+      EXPECT_LE(中.y, 区.y - 44 - 半.y + 0.01f);
+    }
+  // Thrown at one point, the later ones keep apart from the earlier ones.
+  auto& 地 = s->杂物->地上();
+  float 最近 = 1e9f;
+  for (size_t i = 8; i < 地.size(); ++i)
+    for (size_t j = 8; j < i; ++j) 最近 = std::min(最近, (地[i]->中心() - 地[j]->中心()).length());
+  EXPECT_GT(最近, 20.f);
+}
+
+TEST_F(杂物测试, 点一下和助手来捡只算一次) {
+  游戏主界面* s = 打开拾荒();
+  ASSERT_TRUE(s);
+  int 变了 = 0;
+  s->事件.杂物变了.connect([&] { ++变了; });
+  杂物* 物 = 抛(s, "生锈齿轮");
+  int 报 = 0;
+  物->被捡起.connect([&](const std::string& 名, Vec2) {
+    ++报;
+    EXPECT_EQ(名, "生锈齿轮");
+  });
+  秒(1.5);
+  // A slide past the tap tolerance picks nothing up.
+  Vec2 中 = 屏中(物);
+  tree->push_touch(eng::InputType::touch_press, 中);
+  tree->push_touch(eng::InputType::touch_drag, 中 + Vec2{30, 0});
+  tree->push_touch(eng::InputType::touch_release, 中 + Vec2{30, 0});
+  帧();
+  EXPECT_FALSE(物->没了());
+  int 金币前 = static_cast<int>(s->_状态.金币._金币);
+
+  auto w = 物->weak<杂物>();
+  点(中);
+  EXPECT_TRUE(物->没了());
+  EXPECT_FALSE(物->捡起()) << "the assistant comes too late";
+  点(中);
+  EXPECT_EQ(报, 1);
+  EXPECT_EQ(变了, 1);
+  EXPECT_EQ(s->杂物->数("生锈齿轮"), 1);
+  EXPECT_EQ(s->_状态.金币._金币, 金币前) << "the tap went to the junk, not a rock under it";
+  EXPECT_TRUE(有字(s, "生锈齿轮 +1"));
+  EXPECT_EQ(存下的()["杂物"], (eng::Json{{"生锈齿轮", 1}}));
+  秒(1);
+  EXPECT_FALSE(w) << "flown off and removed";
+
+  // The other way round: fetched first, then tapped.
+  杂物* 二 = 抛(s, "破布");
+  秒(1.5);
+  Vec2 二中 = 屏中(二);
+  EXPECT_TRUE(二->捡起());
+  点(二中);
+  EXPECT_EQ(s->杂物->数("破布"), 1);
+}
+
+TEST_F(杂物测试, 没人理五十秒后闪一分钟后消失) {
+  游戏主界面* s = 打开拾荒();
+  ASSERT_TRUE(s);
+  杂物* 物 = 抛(s);
+  auto w = 物->weak<杂物>();
+  auto* 条 = 物->get<eng::Control>("倒计时条");
+  auto* 芯 = 物->get<eng::Panel>("倒计时条/芯");
+  ASSERT_TRUE(条 && 芯);
+  EXPECT_TRUE(条->visible());
+  秒(25);
+  EXPECT_NEAR(芯->size().x, 条->size().x * (35.0 / 60), 1.0) << "the bar empties linearly";
+  秒(24.8);
+  EXPECT_FALSE(物->预警中());
+  秒(0.4);
+  EXPECT_TRUE(物->预警中());
+  EXPECT_EQ(芯->style().fill, 杂物::预警红);
+  秒(9.6);
+  EXPECT_FALSE(物->没了());
+  秒(0.4);
+  EXPECT_TRUE(物->没了());
+  秒(1);
+  EXPECT_FALSE(w);
+  EXPECT_EQ(s->杂物->数("烂木板"), 0) << "expired is lost";
+
+  // Lifetime 0 or less: forever, without a bar.
+  std::string 文;
+  ASSERT_TRUE(eng::files::read_all(std::string(KD_SOURCE_DIR) + "/游戏布局/杂物.json", 文));
+  eng::Json 布局 = eng::parse_layout_text(文);
+  布局["tunables"]["存活时长"] = 0;
+  auto n = eng::instance_layout_json(布局, "测试/杂物");
+  auto* 久 = dynamic_cast<杂物*>(n.get());
+  ASSERT_TRUE(久);
+  n.release();
+  s->矿场->部件.矿场->add(std::unique_ptr<杂物>(久));
+  久->设置({"鱼骨", 杂物表::贴图("鱼骨")}, 杂物表::品质颜色("鱼骨"), {100, 100}, {120, 200});
+  秒(300);
+  EXPECT_FALSE(久->没了());
+  EXPECT_FALSE(久->get<eng::Control>("倒计时条")->visible());
+}
+
+TEST_F(杂物测试, 清场时地上的都过期) {
+  游戏主界面* s = 打开拾荒();
+  ASSERT_TRUE(s);
+  杂物* 一 = 抛(s);
+  杂物* 二 = 抛(s, "罐头");
+  秒(1);
+  s->矿场->_清空石头();
+  EXPECT_TRUE(一->没了() && 二->没了());
+  EXPECT_TRUE(s->杂物->地上().empty());
+  EXPECT_EQ(s->杂物->数("烂木板") + s->杂物->数("罐头"), 0);
+}
+
+TEST_F(杂物测试, 神秘的报真名画成剪影) {
+  游戏主界面* s = 打开拾荒();
+  ASSERT_TRUE(s);
+  std::string 报的;
+  杂物* 物 = 抛(s, "烂木板", [&](const std::string& 名, Vec2) { 报的 = 名; });
+  物->摆成神秘("鹿角化石");
+  EXPECT_TRUE(物->是剪影());
+  EXPECT_EQ(物->颜色(), 杂物::剪影描边色);
+  秒(1);
+  物->捡起();
+  EXPECT_EQ(报的, "鹿角化石");
+  EXPECT_EQ(s->杂物->数("烂木板"), 0) << "its own handler took it";
+}
+
+TEST_F(杂物测试, 按种卖出) {
+  写存档(R"({"科技": ["scrap", "appraise"], "金币": 10,
+             "杂物": {"烂木板": 3, "生锈齿轮": 2}})");
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  int 变了 = 0;
+  s->事件.杂物变了.connect([&] { ++变了; });
+  存下的();
+
+  s->杂物->_on_仓库卖出多件({"破布"});  // none held
+  EXPECT_FALSE(s->存档脏());
+  EXPECT_EQ(变了, 0);
+  EXPECT_EQ(s->_状态.金币._金币, 10);
+
+  auto 单 = s->杂物->_仓库杂物();
+  ASSERT_EQ(单.size(), 2u);
+  EXPECT_EQ(单[0].名字, "烂木板");
+  EXPECT_EQ(单[1].单价, 47);
+  EXPECT_EQ(单[1].品质, "稀罕");
+
+  s->杂物->_on_仓库卖出多件({"生锈齿轮", "破布"});
+  EXPECT_EQ(s->_状态.金币._金币, 10 + 2 * 47) << "paid as it stands";
+  EXPECT_EQ(s->杂物->数("生锈齿轮"), 0);
+  EXPECT_EQ(s->杂物->数("烂木板"), 3);
+  EXPECT_EQ(变了, 1);
+  EXPECT_EQ(存下的()["杂物"], (eng::Json{{"烂木板", 3}}));
+}
+
+TEST_F(杂物测试, 存档只留表里的名字和正的数) {
+  写存档(R"({"杂物": {"生锈齿轮": 1e30, "烂木板": 3, "破布": -2, "碎玻璃": "4",
+                      "粘土": 2.9, "樱桃": 5, "鱼骨": 0, "罐头": true}})");
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  const std::map<std::string, int64_t, std::less<>> 应{
+      {"烂木板", 3}, {"粘土", 2}, {"生锈齿轮", 金币算术::金币上限}};
+  EXPECT_EQ(s->_状态.杂物._杂物, 应);
+  s->_保存();
+  eng::Json 存 = 存下的()["杂物"];
+  std::vector<std::string> 键;
+  for (auto& [k, v] : 存.items()) 键.push_back(k);
+  EXPECT_EQ(键, (std::vector<std::string>{"烂木板", "粘土", "生锈齿轮"})) << "table order";
+
+  // Read back exactly as written.
+  tree.reset();
+  存档::等写完();
+  tree = std::make_unique<eng::SceneTree>();
+  tree->set_screen_size({720, 1280});
+  游戏主界面* 再 = 打开();
+  ASSERT_TRUE(再);
+  EXPECT_EQ(再->_状态.杂物._杂物, 应);
+
+  写存档(R"({"杂物": [1, 2]})");
+  tree.reset();
+  存档::等写完();
+  tree = std::make_unique<eng::SceneTree>();
+  tree->set_screen_size({720, 1280});
+  EXPECT_TRUE(打开()->_状态.杂物._杂物.empty());
 }
 
 }  // namespace
