@@ -21,6 +21,7 @@
 #include "游戏代码/子系统/矿石系统.h"
 #include "游戏代码/子系统/科技系统.h"
 #include "游戏代码/子系统/连击系统.h"
+#include "游戏代码/子系统/杂物系统.h"
 #include "游戏代码/子系统/道具系统.h"
 #include "游戏代码/子系统/金币系统.h"
 
@@ -56,6 +57,7 @@ void 游戏主界面::装全套(游戏主界面& 屏) {
   屏.连击 = 屏.装上(std::make_unique<连击系统>(屏));
   // Items load after the techs: a held item marks its tech owned.
   屏.道具 = 屏.装上(std::make_unique<道具系统>(屏));
+  屏.杂物 = 屏.装上(std::make_unique<杂物系统>(屏));
   屏.助手 = 屏.装上(std::make_unique<助手系统>(屏));
   屏.外星人 = 屏.装上(std::make_unique<外星人系统>(屏));
 }

@@ -25,7 +25,6 @@ Json 空对象() { return Json::object(); }
 void 补上待建的键(Json& o) {
   const std::pair<const char*, Json> 顶层[] = {
       {"评价", ""},
-      {"杂物", 空对象()},
       {"宝藏", Json::array()},
       {"神秘", Json::array()},
       {"解密过", 空对象()},

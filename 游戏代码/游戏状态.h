@@ -87,6 +87,10 @@ struct 道具状态 {
   std::map<std::string, double, std::less<>> _下次可买{};  // item name → Unix seconds
 };
 
+struct 杂物状态 {
+  std::map<std::string, int64_t, std::less<>> _杂物{};  // junk name → count held
+};
+
 struct 游戏状态 {
   金币状态 金币;
   矿场状态 矿场;
@@ -100,4 +104,5 @@ struct 游戏状态 {
   助手状态 助手;
   外星人状态 外星人;
   道具状态 道具;
+  杂物状态 杂物;
 };

@@ -19,5 +19,7 @@
   r.read("显示刷新区域", t.显示刷新区域);
   r.read("stiffness", t.抽屉弹性);
   r.read("damping", t.抽屉阻尼);
+  r.read("杂物场景", t.杂物场景);
+  r.read("地上杂物上限", t.地上杂物上限);
   return t;
 }

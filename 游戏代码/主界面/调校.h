@@ -21,6 +21,8 @@ struct 主界面调校 {
   bool 显示刷新区域 = false;
   double 抽屉弹性 = 180;  // "stiffness"
   double 抽屉阻尼 = 17;   // "damping"
+  std::string 杂物场景 = "游戏布局/杂物";
+  int 地上杂物上限 = 12;
 
   // Unknown keys and values of the wrong type are warned about.
   static 主界面调校 读(const eng::Json& 调校);

@@ -326,6 +326,9 @@ void 矿场系统::_清空石头() {
   状态().矿场._石头数 = 0;
 }
 
+// What lies on the field goes too; its owners hear it.
+void 矿场系统::_收走地上掉落() { 屏.事件.地上掉落收走.emit(); }
+
 void 矿场系统::_应用科技到石头() {
   const 游戏状态& s = 状态();
   for (石头* 石 : _活石头()) {

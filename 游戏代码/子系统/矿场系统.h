@@ -53,7 +53,7 @@ class 矿场系统 : public 子系统 {
  private:
   void _on_石头被打碎(eng::Vec2 中心, int64_t 金币, 石头* 石);
   void _on_自动挖矿到时();
-  void _收走地上掉落() {}  // junk and treasures lying on the field arrive later
+  void _收走地上掉落();
 
   std::shared_ptr<eng::LayoutPackage> _石头包;
   eng::Timer* _自动挖矿计时 = nullptr;

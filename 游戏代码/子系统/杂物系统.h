@@ -1,0 +1,73 @@
+// Junk: the drop from broken rocks once scavenging is learned, the things
+// lying on the field (the thrower and its cap, the landing search), picking
+// up, the unit price and selling by kind. Cherries, keys, mystery items and
+// treasures are thrown through the same node and thrower.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/layout.h"
+#include "engine/core/weak.h"
+#include "游戏代码/主界面/子系统.h"
+#include "游戏代码/杂物.h"
+
+namespace eng {
+class Control;
+}
+
+// One line of the warehouse's junk list.
+struct 仓库杂物项 {
+  std::string 名字;
+  std::string 贴图;
+  int64_t 数量 = 0;
+  std::string 品质;
+  eng::Color 颜色;
+  int64_t 单价 = 0;
+};
+
+class 杂物系统 : public 子系统 {
+ public:
+  explicit 杂物系统(游戏主界面& 屏);
+  static constexpr float 落点边距 = 44;
+  using 捡起处理 = std::function<void(const std::string& 名字, eng::Vec2 屏幕位置)>;
+  using 地上列 = std::vector<eng::Weak<杂物>>;
+
+  int64_t 数(std::string_view 名字) const;
+
+  // Rolled for every broken rock, at its centre on screen.
+  void _撒落杂物(eng::Vec2 屏幕位置);
+  // Without a colour (or a transparent one) the junk quality colour of the
+  // name; without a handler the pick-up goes to _拾起杂物. Null when nothing
+  // could be thrown.
+  杂物* _抛出杂物(const 地上物行& 行, eng::Vec2 屏幕位置, std::optional<eng::Color> 颜色 = {},
+                  捡起处理 捡起时 = {});
+  // The landing centre on the field: a little below and beside the point,
+  // away from what lies there already (this list and, when given, another:
+  // the treasures').
+  eng::Vec2 _地上落点(eng::Vec2 屏幕位置, eng::Vec2 大小, const 地上列* 另一列 = nullptr) const;
+  void _拾起杂物(const std::string& 名字, eng::Vec2 屏幕位置);
+  int64_t _杂物单价(std::string_view 名字) const;
+  std::vector<仓库杂物项> _仓库杂物() const;
+  void _on_仓库卖出多件(const std::vector<std::string>& 名字们);
+  void _到账卖杂物(int64_t 收入);
+  // Everything on the ground expires, lost (a floor change, a rebirth).
+  void _收走地上杂物();
+  const 地上列& 地上() const { return _地上杂物; }
+
+  void 读档(const eng::Json* 存档) override;
+  void 写档(eng::Json& 存档) const override;
+
+  struct 部件 {
+    eng::Control* 矿场 = nullptr;  // 石头刷新区域
+  } 部件;
+
+ private:
+  void _清掉没了的();
+  std::shared_ptr<eng::LayoutPackage> _杂物包;
+  bool _没有杂物场景 = false;
+  地上列 _地上杂物;  // oldest first
+};
