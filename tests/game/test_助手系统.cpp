@@ -9,6 +9,7 @@
 #include "游戏代码/助手.h"
 #include "游戏代码/取名框.h"
 #include "游戏代码/子系统/助手系统.h"
+#include "游戏代码/子系统/杂物系统.h"
 #include "游戏代码/子系统/道具系统.h"
 
 using eng::Json;
@@ -233,4 +234,19 @@ TEST_F(助手系统测试, RocksClearedAwayAreDroppedAsTargets) {
   for (助手* d : 们) EXPECT_FALSE(d->盯着的矿()) << d->名字;
   秒(0.2);
   EXPECT_EQ(s->_状态.矿场._石头数, 0);
+}
+
+TEST_F(助手系统测试, WithDinoLootAssistantsFetchWhatLiesOnTheField) {
+  写存档(R"({"科技": ["hire", "dino_loot", "scrap"], "助手": 1})");
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s && s->杂物);
+  助手* d = s->助手->_助手们()[0];
+  d->set_process(false);  // it stays where it is
+  // A cherry thrown next to it and a piece of junk far away.
+  Vec2 旁 = s->矿场->部件.矿场->to_global(d->中心());
+  s->助手->_撒落樱桃(旁);
+  s->杂物->_抛出杂物({"烂木板", "游戏图片/杂物图片/烂木板.png"}, {40, 400});
+  秒(2.0);  // landed, and both runs came by
+  EXPECT_EQ(s->道具->数("樱桃"), 1);
+  EXPECT_EQ(s->杂物->数("烂木板"), 1) << "the run that fetches from anywhere";
 }

@@ -14,6 +14,7 @@
 #include "游戏代码/取名框.h"
 #include "游戏代码/存档.h"
 #include "游戏代码/子系统/卡片系统.h"
+#include "游戏代码/子系统/杂物系统.h"
 #include "游戏代码/子系统/矿场系统.h"
 #include "游戏代码/子系统/道具系统.h"
 #include "游戏代码/子系统/金币系统.h"
@@ -76,6 +77,14 @@ std::string 第几只(int i) { return "恐龙" + std::to_string(i); }
   喂->set_wait_time(自动喂间隔);
   喂->timeout.connect(this, [this] { _自动喂樱桃一次(); });
   _自动喂计时 = add(std::move(喂));
+  auto 拾 = std::make_unique<eng::Timer>();
+  拾->set_wait_time(拾取间隔);
+  拾->timeout.connect(this, [this] { _跑恐龙拾取(); });
+  _拾取计时 = add(std::move(拾));
+  auto 近 = std::make_unique<eng::Timer>();
+  近->set_wait_time(近拾间隔);
+  近->timeout.connect(this, [this] { _恐龙拾取(); });
+  _近拾计时 = add(std::move(近));
   屏.事件.科技变了.connect(this, [this] {
     _重算恐龙上限();
     _应用助手天赋();
@@ -360,12 +369,41 @@ void 助手系统::_自动喂樱桃一次() {
 }
 
 void 助手系统::_撒落樱桃(Vec2 处) {
-  // Until loot lies on the field the cherry goes straight into the stock,
-  // with the toast its pick-up shows.
+  if (!屏.杂物) return;
+  const std::string 名(物品表::樱桃);
+  屏.杂物->_抛出杂物({名, 物品表::贴图(名)}, 处, 樱桃色,
+                     [this](const std::string& 名字, Vec2 在) { _拾起樱桃(名字, 在); });
+}
+
+void 助手系统::_拾起樱桃(const std::string& 名字, Vec2 处) {
   if (!屏.道具) return;
-  屏.道具->_加道具(物品表::樱桃);
+  屏.道具->_加道具(名字);
   _刷新助手卡();
-  屏._飘字(std::string(物品表::樱桃) + " +1 · 拖给恐龙", 处, 樱桃色);
+  屏._飘字(名字 + " +1 · 拖给恐龙", 处, 樱桃色);
+}
+
+void 助手系统::_跑恐龙拾取() {
+  if (!数值::_科(状态(), "dino_loot") || _助手们().empty() || !屏.杂物) return;
+  // Chests and treasures lying on the field come first once they exist.
+  for (const auto& w : 屏.杂物->地上())
+    if (杂物* 物 = w.get(); 物 && !物->没了() && !物->is_queued_for_deletion()) {
+      物->捡起();
+      return;
+    }
+}
+
+void 助手系统::_恐龙拾取() {
+  if (!数值::_科(状态(), "dino_loot") || !屏.杂物) return;
+  for (助手* d : _助手们()) {
+    Vec2 心 = d->中心();
+    for (const auto& w : 屏.杂物->地上()) {
+      杂物* 物 = w.get();
+      if (!物 || 物->没了() || 物->is_queued_for_deletion()) continue;
+      if (物->中心().distance_to(心) > 近拾距离) continue;
+      物->捡起();
+      break;
+    }
+  }
 }
 
 void 助手系统::_撒落香蕉(Vec2 处) {
@@ -433,4 +471,6 @@ void 助手系统::启动() {
   _重算恐龙上限();
   _刷新助手();
   _自动喂计时->start();
+  _拾取计时->start();
+  _近拾计时->start();
 }

@@ -51,10 +51,16 @@ class 助手系统 : public 子系统 {
   bool _喂樱桃(助手* 谁, const std::string& 物品名);
   void _自动喂樱桃一次();
   void _撒落樱桃(eng::Vec2 屏幕位置);
+  void _拾起樱桃(const std::string& 名字, eng::Vec2 屏幕位置);
   void _撒落香蕉(eng::Vec2 屏幕位置);
-  // Loot lying on the field arrives later; the runs are in place for it.
-  void _跑恐龙拾取() {}
-  void _恐龙拾取() {}
+  static constexpr double 拾取间隔 = 0.7;
+  static constexpr double 近拾间隔 = 0.5;
+  static constexpr float 近拾距离 = 72;
+  // With dino_loot: one thing lying on the field fetched per run, wherever
+  // the assistants are (chests and treasures first once they lie there) …
+  void _跑恐龙拾取();
+  // … and each assistant picks up the junk right beside it.
+  void _恐龙拾取();
 
   // What a rebirth does here (the rebirth itself calls it): the hired ones
   // and their names go; a temporary one stays.
@@ -81,5 +87,7 @@ class 助手系统 : public 子系统 {
   std::string _待雇名字;
   std::shared_ptr<eng::LayoutPackage> _助手包;
   eng::Timer* _自动喂计时 = nullptr;
+  eng::Timer* _拾取计时 = nullptr;
+  eng::Timer* _近拾计时 = nullptr;
   eng::Weak<取名框> _取名框;
 };
