@@ -118,7 +118,15 @@ void 仓库格子::设底色(Color 底, Color 边, float 边宽) {
   queue_redraw();
 }
 
+void 仓库格子::设在视野(bool on) {
+  if (_在视野 == on) return;
+  _在视野 = on;
+  if (体) 体->set_visible(on);
+  queue_redraw();
+}
+
 void 仓库格子::draw(eng::Canvas& cv) {
+  if (!_在视野) return;
   cv.draw_style_box(local_rect(), 框(_底, _边, _边宽, 12));
   if (_种 == 种类::空) return;
   // A light edge inside the bottom and right borders: the cell reads as raised.
@@ -222,8 +230,10 @@ void 仓库界面::on_ready() {
     _滚动->set_mouse_filter(eng::MouseFilter::stop);
     _滚动->gui_input_signal.connect(this, [this](const eng::InputEvent& e) { _on_网格_输入(e); });
     _滚动->scroll_changed.connect(this, [this](int) {
+      _裁剪();
       if (卡片开着()) _放卡片();
     });
+    _滚动->resized_signal.connect(this, [this] { _裁剪(); });
   }
   if (auto* 关 = get<eng::Button>("面板/顶栏/关闭")) 关->pressed.connect(this, [this] { 关闭(); });
   if (auto* 遮 = get<eng::Control>("遮罩")) {
@@ -324,7 +334,7 @@ void 仓库界面::_重建() {
     auto 环 = std::make_unique<仓库蓄力环>();
     环->set_name("环");
     环->hide();
-    g->环 = g->add(std::move(环), g->图->index_in_parent() + 1);
+    g->环 = g->体->add(std::move(环), g->图->index_in_parent() + 1);
   }
   for (const 仓库道具& d : _道具) {
     仓库格子* g = _加格(K::道具, d.贴图);
@@ -375,6 +385,15 @@ void 仓库界面::_重建() {
     if (n == _滚动) break;
   }
   for (auto it = 链.rbegin(); it != 链.rend(); ++it) (*it)->layout_now();
+  _裁剪();
+}
+
+void 仓库界面::_裁剪() {
+  // Cells the scroll area does not show draw nothing: with a few hundred
+  // entries the clip would throw almost all of their drawing away.
+  if (!_滚动) return;
+  eng::Rect2 看 = _滚动->global_rect().grown(40);
+  for (仓库格子* g : 格子()) g->设在视野(g->global_rect().intersects(看));
 }
 
 仓库格子* 仓库界面::_加格(仓库格子::种类 k, std::string_view 贴图) {
@@ -386,26 +405,31 @@ void 仓库界面::_重建() {
   g->set_name(k == 仓库格子::种类::空 ? "空" : "格");
   if (k != 仓库格子::种类::空) {
     // Sized with the cell: the cell stretches to the row after it is added.
+    auto 体 = std::make_unique<eng::Control>();
+    体->set_name("体");
+    体->set_mouse_filter(eng::MouseFilter::ignore);
+    g->体 = g->add(std::move(体));
     auto 图 = std::make_unique<eng::TextureRect>();
     图->set_name("图");
     图->set_stretch_mode(eng::StretchMode::keep_aspect_centered);
     图->set_mouse_filter(eng::MouseFilter::ignore);
     if (!贴图.empty()) 图->set_texture_path(贴图);
-    g->图 = g->add(std::move(图));
+    g->图 = g->体->add(std::move(图));
     auto 名 = 字("名字", 20, _调.字色);
     名->set_h_align(eng::HAlign::center);
     名->set_visible(_调.格子留名字);
-    g->名字行 = g->add(std::move(名));
+    g->名字行 = g->体->add(std::move(名));
     auto 提 = 字("提示", 16, _调.暗字色);
     提->set_h_align(eng::HAlign::center);
-    g->提示行 = g->add(std::move(提));
+    g->提示行 = g->体->add(std::move(提));
     auto 角 = 字("角标", 21, _调.字色);
     角->set_h_align(eng::HAlign::right);
-    g->角标 = g->add(std::move(角));
+    g->角标 = g->体->add(std::move(角));
   }
   仓库格子* 格 = _网格->add(std::move(g));
   auto 排 = [格] {
     Vec2 s = 格->size();
+    if (格->体) 格->体->set_size(s);
     if (格->图) {
       格->图->set_rect({图左, 图上, s.x - 图左 - 图右, s.y - 图上 - 图下});
       格->图->set_pivot(格->图->size() * 0.5f);
@@ -559,7 +583,7 @@ void 仓库界面::_建卡片() {
   _卡层 = _面板->add(std::move(层));
 
   const float W = static_cast<float>(_调.卡片宽);
-  eng::StyleBox 样 = 框({0.2f, 0.12f, 0.06f, 0.97f}, {0.86f, 0.64f, 0.3f, 1}, 3, 18);
+  eng::StyleBox 样 = 框({0.2f, 0.12f, 0.06f, 1}, {0.86f, 0.64f, 0.3f, 1}, 3, 18);
   样.shadow_color = {0, 0, 0, 0.55f};
   样.shadow_size = 14;
   样.shadow_offset = {0, 5};

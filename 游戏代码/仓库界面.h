@@ -70,12 +70,16 @@ class 仓库格子 : public eng::Control, public eng::PressCancelable {
   种类 kind() const { return _种; }
 
   void 设底色(eng::Color 底, eng::Color 边, float 边宽);
+  // Off: outside the scroll area, nothing of it is drawn.
+  void 设在视野(bool on);
+  bool 在视野() const { return _在视野; }
   void draw(eng::Canvas& cv) override;
   void gui_input(const eng::InputEvent& e) override;
   void cancel_press() override;
 
-  std::string 名字;  // item, junk or mystery name
-  int 序号 = -1;     // treasure serial
+  eng::Control* 体 = nullptr;  // everything drawn over the cell's face
+  std::string 名字;            // item, junk or mystery name
+  int 序号 = -1;               // treasure serial
   bool 可揭晓 = false, 已揭晓 = false;
   eng::TextureRect* 图 = nullptr;
   eng::Label *名字行 = nullptr, *提示行 = nullptr, *角标 = nullptr;
@@ -86,6 +90,7 @@ class 仓库格子 : public eng::Control, public eng::PressCancelable {
   种类 _种;
   eng::Color _底{}, _边{};
   float _边宽 = 3;
+  bool _在视野 = true;
   点按识别 _点按;
 };
 
@@ -175,6 +180,7 @@ class 仓库界面 : public eng::Control {
   仓库格子* _加格(仓库格子::种类 k, std::string_view 贴图);
   void _刷底色(仓库格子* g);
   void _刷按钮();
+  void _裁剪();
 
   // From the cells.
   void _on_格子_按下(仓库格子* g);

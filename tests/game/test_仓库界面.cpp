@@ -390,6 +390,22 @@ TEST_F(仓库界面测试, TheCardSitsBesideItsCellInsideThePanel) {
   EXPECT_NEAR(s->卡片()->position().y - 面板->to_local(格们[13]->global_rect().pos).y, 差, 0.5f);
 }
 
+TEST_F(仓库界面测试, OnlyCellsTheScrollAreaShowsAreDrawn) {
+  清单 c;
+  c.宝藏们.clear();
+  for (int i = 0; i < 60; ++i)
+    c.宝藏们.push_back({i + 1, "金杯", 宝藏图("金杯"), false, "", 0, {}});
+  打开(c);
+  std::vector<仓库格子*> 格们 = s->格子();
+  EXPECT_TRUE(格们.front()->在视野());
+  EXPECT_FALSE(格们.back()->在视野());
+  s->滚动()->set_scroll(s->滚动()->max_scroll());
+  帧();
+  EXPECT_FALSE(格们.front()->在视野());
+  EXPECT_TRUE(格们.back()->在视野());
+  EXPECT_TRUE(格们.back()->体->visible());
+}
+
 TEST_F(仓库界面测试, AHoldRevealsOnceAtFullChargeAndRetreatsBeforeIt) {
   清单 c;
   打开(c);
