@@ -63,7 +63,7 @@ eng::StyleBox 框(Color 底, Color 边, float 边宽, float 圆角) {
 
 const eng::StyleBox& 绿钮() {
   static const eng::StyleBox s = [] {
-    eng::StyleBox b = 框({0.34f, 0.64f, 0.28f, 1}, {0.14f, 0.32f, 0.1f, 1}, 2, 12);
+    eng::StyleBox b = 框({0.29f, 0.56f, 0.23f, 1}, {0.12f, 0.28f, 0.08f, 1}, 2, 12);
     b.shadow_color = {0, 0, 0, 0.3f};
     b.shadow_size = 4;
     b.shadow_offset = {0, 2};
@@ -78,8 +78,8 @@ void 染成动作钮(eng::Button& b) {
   b.style_disabled = b.style_normal;
   b.color_normal = b.color_hover = b.color_pressed = 钮字;
   b.color_disabled = 钮字.with_alpha(0.45f);
-  b.text_style().outline = 4;
-  b.text_style().outline_color = {0.08f, 0.2f, 0.05f, 0.9f};
+  // No outline: it would not dim with the text of a disabled button.
+  b.text_style().outline = 0;
   b.set_focus_mode(eng::FocusMode::none);
 }
 
@@ -325,7 +325,6 @@ void 仓库界面::_重建() {
     仓库格子* g = _加格(K::神秘, 图);
     g->名字 = m.名字;
     g->已揭晓 = m.已揭晓;
-    g->可揭晓 = !m.已揭晓;
     g->名字行->set_text(m.已揭晓 ? m.名字 : std::string("？？？"));
     g->名字行->set_font_color(m.已揭晓 ? 揭晓名色 : 未知名色);
     g->提示行->set_text(!m.已揭晓 ? "长按检查" : m.已解开 ? "已解开" : "点一下解密");
@@ -352,6 +351,8 @@ void 仓库界面::_重建() {
     g->名字 = z.名字;
     g->名字行->set_text(z.名字);
     g->名字行->set_font_color(z.颜色.with_alpha(1));
+    g->染色 = z.颜色;
+    g->有染色 = true;
     g->提示行->set_text(z.品质);
     g->提示行->set_font_color(_调.暗字色);
     g->角标->set_text(乘(z.数量));
@@ -365,6 +366,8 @@ void 仓库界面::_重建() {
     Color 色 = b.已检查 ? b.颜色.with_alpha(1) : 未检灰;
     g->名字行->set_text(b.名字);
     g->名字行->set_font_color(色);
+    g->染色 = 色;
+    g->有染色 = true;
     g->提示行->set_text(b.已检查 ? b.成色 : std::string("未检查"));
     g->提示行->set_font_color(_调.暗字色);
     g->角标->set_text(b.已检查 ? std::to_string(b.价) : std::string("？"));
@@ -448,36 +451,22 @@ void 仓库界面::_裁剪() {
 
 void 仓库界面::_刷底色(仓库格子* g) {
   using K = 仓库格子::种类;
+  if (g->kind() == K::空) {
+    g->设底色(空格底, 空格边, 2);
+    return;
+  }
+  if (g->kind() == K::神秘) {
+    g->设底色(神秘底, 格边色, 3);
+    return;
+  }
   Color 底 = _调.格底色;
   Color 边 = 格边色;
-  float 边宽 = 3;
-  switch (g->kind()) {
-    case K::空:
-      g->设底色(空格底, 空格边, 2);
-      return;
-    case K::神秘:
-      g->设底色(神秘底, 格边色, 3);
-      return;
-    case K::道具:
-      break;
-    case K::杂物:
-      if (auto it = std::find_if(_杂物.begin(), _杂物.end(),
-                                 [&](const 仓库杂物& z) { return z.名字 == g->名字; });
-          it != _杂物.end())
-        底 = 混(底, it->颜色, static_cast<float>(_调.品质染色));
-      break;
-    case K::宝藏:
-      if (auto it = std::find_if(_宝藏.begin(), _宝藏.end(),
-                                 [&](const 仓库宝藏& b) { return b.序号 == g->序号; });
-          it != _宝藏.end())
-        底 = 混(底, it->已检查 ? it->颜色 : 未检灰, static_cast<float>(_调.品质染色));
-      break;
-  }
+  if (g->有染色) 底 = 混(底, g->染色, static_cast<float>(_调.品质染色));
   if (g == _选中) {
     底 = 混(底, _调.选中边色, static_cast<float>(_调.选中染色));
     边 = _调.选中边色;
   }
-  g->设底色(底, 边, 边宽);
+  g->设底色(底, 边, 3);
 }
 
 void 仓库界面::_刷按钮() {

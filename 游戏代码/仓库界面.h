@@ -80,7 +80,10 @@ class 仓库格子 : public eng::Control, public eng::PressCancelable {
   eng::Control* 体 = nullptr;  // everything drawn over the cell's face
   std::string 名字;            // item, junk or mystery name
   int 序号 = -1;               // treasure serial
-  bool 可揭晓 = false, 已揭晓 = false;
+  bool 已揭晓 = false;
+  // The quality or grade colour the background leans toward.
+  eng::Color 染色{};
+  bool 有染色 = false;
   eng::TextureRect* 图 = nullptr;
   eng::Label *名字行 = nullptr, *提示行 = nullptr, *角标 = nullptr;
   仓库蓄力环* 环 = nullptr;
