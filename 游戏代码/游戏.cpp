@@ -1,6 +1,7 @@
 #include "游戏代码/游戏.h"
 
 #include "engine/core/layout.h"
+#include "游戏代码/仓库界面.h"
 #include "游戏代码/图鉴界面.h"
 #include "游戏代码/外星人.h"
 #include "游戏代码/加载界面.h"
@@ -22,6 +23,7 @@ void 注册() {
   r.register_class("加载界面", [] { return std::make_unique<加载界面>(); });
   r.register_class("图鉴界面", [] { return std::make_unique<图鉴界面>(); });
   r.register_class("科技界面", [] { return std::make_unique<科技界面>(); });
+  r.register_class("仓库界面", [] { return std::make_unique<仓库界面>(); });
   r.register_class("外星人", [] { return std::make_unique<外星人>(); });
   r.register_class("杂物", [] { return std::make_unique<杂物>(); });
 }
