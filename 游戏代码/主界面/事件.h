@@ -30,6 +30,7 @@ struct 主界面事件 {
   eng::Signal<> 数值变了;     // a stat the cards and the field read (the ore level …)
   eng::Signal<const std::string&> 图鉴记下了;  // a kind seen for the first time
   eng::Signal<bool> 抽屉开合;                  // open
+  eng::Signal<> 道具变了;                      // items held changed: cards and the warehouse redraw
   eng::Signal<> 杂物变了;                      // junk held changed: the warehouse redraws
   eng::Signal<> 地上掉落收走;                  // the field was cleared: what lies there goes
 };

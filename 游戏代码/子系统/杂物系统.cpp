@@ -140,8 +140,8 @@ void 杂物系统::_拾起杂物(const std::string& 名字, Vec2 屏幕位置) {
 
 int64_t 杂物系统::_杂物单价(std::string_view 名字) const { return 杂物表::单价(状态(), 名字); }
 
-std::vector<仓库杂物项> 杂物系统::_仓库杂物() const {
-  std::vector<仓库杂物项> 出;
+std::vector<仓库杂物> 杂物系统::_仓库杂物() const {
+  std::vector<仓库杂物> 出;
   for (const 杂物表::杂物行& 行 : 杂物表::表) {
     int64_t n = 数(行.名字);
     if (n <= 0) continue;

@@ -13,21 +13,12 @@
 #include "engine/core/layout.h"
 #include "engine/core/weak.h"
 #include "游戏代码/主界面/子系统.h"
+#include "游戏代码/仓库列表.h"
 #include "游戏代码/杂物.h"
 
 namespace eng {
 class Control;
 }
-
-// One line of the warehouse's junk list.
-struct 仓库杂物项 {
-  std::string 名字;
-  std::string 贴图;
-  int64_t 数量 = 0;
-  std::string 品质;
-  eng::Color 颜色;
-  int64_t 单价 = 0;
-};
 
 class 杂物系统 : public 子系统 {
  public:
@@ -51,7 +42,7 @@ class 杂物系统 : public 子系统 {
   eng::Vec2 _地上落点(eng::Vec2 屏幕位置, eng::Vec2 大小, const 地上列* 另一列 = nullptr) const;
   void _拾起杂物(const std::string& 名字, eng::Vec2 屏幕位置);
   int64_t _杂物单价(std::string_view 名字) const;
-  std::vector<仓库杂物项> _仓库杂物() const;
+  std::vector<仓库杂物> _仓库杂物() const;
   void _on_仓库卖出多件(const std::vector<std::string>& 名字们);
   void _到账卖杂物(int64_t 收入);
   // Everything on the ground expires, lost (a floor change, a rebirth).

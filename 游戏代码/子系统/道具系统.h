@@ -9,20 +9,13 @@
 
 #include "engine/core/timer.h"
 #include "游戏代码/主界面/子系统.h"
+#include "游戏代码/仓库列表.h"
 #include "游戏代码/物品表.h"
 
 namespace eng {
 class Control;
 class Label;
 }  // namespace eng
-
-// One held item as the warehouse lists it.
-struct 仓库道具项 {
-  std::string 名字, 贴图;
-  int64_t 数量 = 0;
-  std::string 用法, 介绍;
-  bool 能拖出 = true, 能使用 = false;
-};
 
 class 道具系统 : public 子系统 {
  public:
@@ -49,7 +42,7 @@ class 道具系统 : public 子系统 {
   void _尝试买道具(const 道具卡& 卡);
   const std::vector<道具卡>& 道具卡们() const { return _道具卡; }
 
-  std::vector<仓库道具项> _仓库道具() const;
+  std::vector<仓库道具> _仓库道具() const;
   // A rebirth empties the inventory; the cooldowns stay.
   void _转生清空();
 

@@ -1,0 +1,42 @@
+#include "游戏代码/子系统/仓库系统.h"
+
+#include "engine/ui/button.h"
+#include "游戏代码/仓库界面.h"
+#include "游戏代码/子系统/抽屉系统.h"
+#include "游戏代码/子系统/杂物系统.h"
+#include "游戏代码/子系统/道具系统.h"
+#include "游戏代码/游戏主界面.h"
+
+仓库系统::仓库系统(游戏主界面& 主屏) : 子系统(主屏) {
+  set_name("仓库系统");
+  部件.界面 =
+      找<仓库界面>("仓库界面", "没找到「仓库界面」，仓库打不开（检查场景里节点的名字和层级）");
+  if (!部件.界面) return;
+  屏.事件.道具变了.connect(this, [this] { _刷新仓库(); });
+  屏.事件.杂物变了.connect(this, [this] { _刷新仓库(); });
+  仓库界面& 界 = *部件.界面;
+  界.请求卖出多件.connect(this, [this](std::vector<std::string> 名字们) {
+    if (屏.杂物) 屏.杂物->_on_仓库卖出多件(名字们);
+  });
+  // Dragging an item out, using a chest and the mystery items arrive with
+  // the bombs, the chests and the decryption.
+}
+
+void 仓库系统::_刷新仓库() {
+  if (!部件.界面) return;
+  部件.界面->刷新(屏.道具 ? 屏.道具->_仓库道具() : std::vector<仓库道具>{},
+                  屏.杂物 ? 屏.杂物->_仓库杂物() : std::vector<仓库杂物>{});
+}
+
+void 仓库系统::_打开仓库() {
+  if (!部件.界面) return;
+  if (屏.抽屉) 屏.抽屉->收起();
+  _刷新仓库();
+  部件.界面->打开();
+}
+
+void 仓库系统::启动() {
+  if (auto* 按钮 = 找<eng::Button>("游戏菜单/菜单背景/仓库按钮"); 按钮 && 部件.界面)
+    按钮->pressed.connect(this, [this] { _打开仓库(); });
+  _刷新仓库();
+}
