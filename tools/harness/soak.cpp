@@ -43,6 +43,8 @@
 #include "游戏代码/助手.h"
 #include "游戏代码/取名框.h"
 #include "游戏代码/子系统/助手系统.h"
+#include "游戏代码/仓库界面.h"
+#include "游戏代码/子系统/仓库系统.h"
 #include "游戏代码/子系统/卡片系统.h"
 #include "游戏代码/子系统/图鉴系统.h"
 #include "游戏代码/子系统/矿场系统.h"
@@ -312,6 +314,18 @@ const std::vector<动作> 动作表 = {
        if (!s || !s->助手) return;
        auto 们 = s->助手->_助手们();
        if (!们.empty()) b.点(们[b.下标(们.size())]->global_rect().center());
+     }},
+    {"open the warehouse and sell what it asks", 2,
+     [](机器人& b) {
+       游戏主界面* s = b.屏();
+       if (!s || !s->仓库 || !s->仓库->部件.界面) return;
+       s->仓库->_打开仓库();
+       b.跑(0.5);
+       auto 格 = s->仓库->部件.界面->格子();
+       if (!格.empty()) b.点(格[b.下标(格.size())]->global_rect().center());
+       b.跑(0.3);
+       if (b.下标(2)) s->仓库->部件.界面->请求一键卖出.emit();
+       s->仓库->部件.界面->关闭();
      }},
     {"open the encyclopedia", 2,
      [](机器人& b) {
