@@ -1,0 +1,236 @@
+// Treasures, special and interactive treasures: the tables, grades, drops,
+// the bonus sums, and on the main screen the records, appraisal, sales and
+// the encyclopedia's treasure page.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "游戏代码/宝藏表.h"
+#include "游戏代码/特殊宝藏表.h"
+
+#ifndef KD_SOURCE_DIR
+#define KD_SOURCE_DIR "."
+#endif
+
+namespace {
+
+TEST(宝藏表, 各行照表) {
+  struct 例 {
+    std::string_view 名字;
+    int64_t 下限, 上限;
+    int 楼层, 权重;
+  };
+  const 例 表例[] = {{"金币堆", 60, 220, 1, 30},     {"金杯", 120, 420, 2, 26},
+                     {"怀表", 200, 700, 3, 20},      {"短刃匕首", 320, 1100, 4, 15},
+                     {"珍珠项链", 520, 1700, 5, 11}, {"海蓝戒指", 800, 2600, 5, 8},
+                     {"宝石项链", 1200, 4000, 6, 5}, {"神秘化石", 1800, 6000, 6, 3}};
+  ASSERT_EQ(宝藏表::表.size(), std::size(表例));
+  for (size_t i = 0; i < std::size(表例); ++i) {
+    const auto& 行 = 宝藏表::表[i];
+    const 例& e = 表例[i];
+    EXPECT_EQ(行.名字, e.名字);
+    EXPECT_EQ(行.下限, e.下限) << e.名字;
+    EXPECT_EQ(行.上限, e.上限) << e.名字;
+    EXPECT_EQ(行.楼层, e.楼层) << e.名字;
+    EXPECT_EQ(行.权重, e.权重) << e.名字;
+    EXPECT_EQ(行.贴图, "游戏图片/宝藏图片/" + std::string(e.名字) + ".png");
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(KD_SOURCE_DIR) / 行.贴图)) << 行.贴图;
+  }
+  const std::pair<std::string_view, double> 段例[] = {
+      {"传世", 0.96}, {"珍奇", 0.86}, {"上乘", 0.66}, {"不错", 0.36}, {"寻常", 0.0}};
+  ASSERT_EQ(宝藏表::成色段.size(), std::size(段例));
+  for (size_t i = 0; i < std::size(段例); ++i) {
+    EXPECT_EQ(宝藏表::成色段[i].名字, 段例[i].first);
+    EXPECT_DOUBLE_EQ(宝藏表::成色段[i].从, 段例[i].second);
+  }
+  EXPECT_EQ(宝藏表::_成色颜色("上乘"), (eng::Color{0.6f, 0.84f, 1.0f}));
+  EXPECT_EQ(宝藏表::_成色颜色(""), 宝藏表::未检查色);
+  EXPECT_EQ(宝藏表::_成色颜色("假的"), 宝藏表::未检查色);
+}
+
+TEST(宝藏表, 成色按价在区间里的位置) {
+  const 宝藏表::宝藏 百{"百", "", 0, 100, 1, 1};
+  const 宝藏表::宝藏 倒{"倒", "", 100, 50, 1, 1};  // upper below lower: always the start
+  struct 例 {
+    const 宝藏表::宝藏& 行;
+    int64_t 价;
+    std::string_view 成色;
+  };
+  const 宝藏表::宝藏& 堆 = *宝藏表::_找宝藏("金币堆");
+  const 例 表例[] = {{堆, 220, "传世"}, {堆, 60, "寻常"},  {堆, 190, "上乘"}, {堆, 9999, "传世"},
+                     {堆, 0, "寻常"},   {百, 96, "传世"},  {百, 95, "珍奇"},  {百, 86, "珍奇"},
+                     {百, 85, "上乘"},  {百, 66, "上乘"},  {百, 65, "不错"},  {百, 36, "不错"},
+                     {百, 35, "寻常"},  {倒, 100, "寻常"}, {倒, 1000, "寻常"}};
+  for (const 例& e : 表例)
+    EXPECT_EQ(宝藏表::_宝藏成色(e.行, e.价).名字, e.成色) << e.行.名字 << " " << e.价;
+}
+
+TEST(宝藏表, 鉴定的价落在区间内两端都能到成色比例如表) {
+  eng::Random r(11);
+  const 宝藏表::宝藏 小{"小", "", 3, 5, 1, 1};
+  std::set<int64_t> 见过;
+  for (int i = 0; i < 200; ++i) {
+    auto d = 宝藏表::_掷成色(小, r);
+    EXPECT_GE(d.价, 3);
+    EXPECT_LE(d.价, 5);
+    见过.insert(d.价);
+  }
+  EXPECT_EQ(见过.size(), 3u) << "both bounds are included";
+  const 宝藏表::宝藏 负{"负", "", -50, -80, 1, 1};
+  EXPECT_EQ(宝藏表::_掷成色(负, r).价, 0) << "a price is never below 0";
+
+  std::map<std::string_view, int> 数;
+  const int 次 = 20000;
+  for (int i = 0; i < 次; ++i) ++数[宝藏表::_掷成色(*宝藏表::_找宝藏("神秘化石"), r).段->名字];
+  const std::pair<std::string_view, double> 比例[] = {
+      {"传世", 0.04}, {"珍奇", 0.10}, {"上乘", 0.20}, {"不错", 0.30}, {"寻常", 0.36}};
+  for (auto [名, p] : 比例) EXPECT_NEAR(数[名] / double(次), p, 0.015) << 名;
+}
+
+TEST(宝藏表, 掉率与按层挑选) {
+  EXPECT_DOUBLE_EQ(宝藏表::_掉率(0, 1.0, 0, false), 0.002);
+  EXPECT_DOUBLE_EQ(宝藏表::_掉率(0, 1.0, 0, true), 0.005);
+  EXPECT_DOUBLE_EQ(宝藏表::_掉率(0, 1.0, 0.05, false), 0.052);
+  EXPECT_DOUBLE_EQ(宝藏表::_掉率(2, 1.1, 0, false), 0.002 + 0.001 * 1.1);
+  EXPECT_DOUBLE_EQ(宝藏表::_掉率(-3, 1.0, 0, false), 0.002);
+
+  struct 例 {
+    int 层;
+    int64_t 第几;
+    const char* 名字;  // null: nothing
+  };
+  const 例 表例[] = {{1, 1, "金币堆"},     {1, 30, "金币堆"},    {1, 31, nullptr},
+                     {6, 31, "金杯"},      {6, 56, "金杯"},      {6, 57, "怀表"},
+                     {6, 118, "神秘化石"}, {6, 115, "宝石项链"}, {5, 110, "海蓝戒指"},
+                     {0, 1, nullptr}};
+  for (const 例& e : 表例) {
+    const auto* 行 = 宝藏表::_按权重挑(e.层, e.第几);
+    EXPECT_EQ(行 ? 行->名字 : std::string_view("<无>"), e.名字 ? e.名字 : "<无>")
+        << e.层 << " 层第 " << e.第几;
+  }
+  const std::pair<int, int64_t> 总例[] = {{0, 0}, {1, 30}, {2, 56}, {5, 110}, {6, 118}, {99, 118}};
+  for (auto [层, 总] : 总例) EXPECT_EQ(宝藏表::_候选总权重(层), 总) << 层;
+  eng::Random r(3);
+  for (int i = 0; i < 300; ++i) {
+    EXPECT_EQ(宝藏表::_抽一件宝藏(1, r)->名字, "金币堆");
+    EXPECT_LE(宝藏表::_抽一件宝藏(5, r)->楼层, 5);
+  }
+  EXPECT_EQ(宝藏表::_抽一件宝藏(0, r), nullptr);
+}
+
+TEST(特殊宝藏表, 两张表照表且图都在) {
+  const std::vector<std::string_view> 特殊 = {
+      "恐龙蛋",   "飞船碎片", "魔能香蕉", "星能苹果", "史莱姆液",   "云朵", "古代板斧", "史莱姆",
+      "潮汐贝壳", "甜甜圈",   "花盆",     "蜂蜜",     "远古机械眼", "鱼",   "鹿角化石"};
+  const std::vector<std::string_view> 交互 = {"远古巨肉", "谜之蘑菇",   "奇妙水晶", "筛子",
+                                              "玩具枪",   "白色小羊",   "坠落星星", "庄园密码机",
+                                              "燃油桶",   "长长长蛋挞", "梯子",     "泡泡"};
+  ASSERT_EQ(特殊宝藏表::表.size(), 特殊.size());
+  ASSERT_EQ(交互宝藏表::表.size(), 交互.size());
+  for (size_t i = 0; i < 特殊.size(); ++i) {
+    const 特殊宝藏& 行 = 特殊宝藏表::表[i];
+    EXPECT_EQ(行.名字, 特殊[i]);
+    EXPECT_TRUE(行.效果.empty() != 行.加成键.empty()) << 行.名字 << ": an effect or a bonus";
+    EXPECT_EQ(行.只从宝箱来, i < 4) << 行.名字;
+    EXPECT_FALSE(行.说明.empty() || 行.效果说明.empty()) << 行.名字;
+    EXPECT_FALSE(特殊宝藏表::_是交互宝藏(行.名字));
+  }
+  for (size_t i = 0; i < 交互.size(); ++i) {
+    const 特殊宝藏& 行 = 交互宝藏表::表[i];
+    EXPECT_EQ(行.名字, 交互[i]);
+    EXPECT_TRUE(行.效果.empty() && !行.加成键.empty() && !行.玩法.empty()) << 行.名字;
+    EXPECT_TRUE(特殊宝藏表::_是交互宝藏(行.名字));
+  }
+  const std::set<std::string_view> 键(加成键们.begin(), 加成键们.end());
+  EXPECT_EQ(键.size(), 12u);
+  auto 贴图 = 特殊宝藏表::_宝藏贴图表();
+  EXPECT_EQ(贴图.size(), 27u) << "names are unique across both tables";
+  for (const auto& [名, 图] : 贴图) {
+    const 特殊宝藏* 行 = 特殊宝藏表::_找特殊宝藏(名);
+    ASSERT_TRUE(行);
+    EXPECT_EQ(行->贴图, 图);
+    EXPECT_TRUE(行->加成键.empty() || 键.contains(行->加成键)) << 名;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(KD_SOURCE_DIR) / 图)) << 图;
+  }
+  EXPECT_EQ(贴图["燃油桶"], "游戏图片/交互宝藏/燃油通.png");
+  EXPECT_EQ(贴图["魔能香蕉"], "游戏图片/道具图片/魔能香蕉.png");
+  EXPECT_EQ(贴图["云朵"], "游戏图片/特殊宝藏/云朵.png");
+  EXPECT_EQ(特殊宝藏表::_找特殊宝藏("金币堆"), nullptr) << "plain treasures are not special";
+
+  struct 例 {
+    std::string_view 名字, 键;
+    double 值;
+  };
+  for (const 例& e : {例{"云朵", 金币加成, 0.05}, 例{"古代板斧", 敲击加成, 0.05},
+                      例{"鹿角化石", 助手上限加成, 1.0}, 例{"鱼", 杂物掉落加成, 0.05},
+                      例{"玩具枪", 暴击加成, 0.02}, 例{"白色小羊", 移速加成, 0.04},
+                      例{"燃油桶", 宝箱掉落加成, 0.04}}) {
+    const 特殊宝藏* 行 = 特殊宝藏表::_找特殊宝藏(e.名字);
+    ASSERT_TRUE(行) << e.名字;
+    EXPECT_EQ(行->加成键, e.键) << e.名字;
+    EXPECT_DOUBLE_EQ(行->加成值, e.值) << e.名字;
+  }
+}
+
+TEST(特殊宝藏表, 加成只算发现的特殊宝藏和解密过的交互宝藏) {
+  using 集 = 特殊宝藏表::名字集;
+  struct 例 {
+    const char* 情形;
+    集 已发现, 解密过;
+    std::string_view 键;
+    double 和;
+  };
+  const 例 表例[] = {
+      {"云朵、远古巨肉、长长长蛋挞",
+       {"云朵", "远古巨肉", "长长长蛋挞"},
+       {"远古巨肉", "长长长蛋挞"},
+       金币加成,
+       0.13},
+      {"远古巨肉只是露了面", {"远古巨肉"}, {}, 金币加成, 0},
+      {"解密过里的特殊宝藏只算一次", {"云朵"}, {"云朵"}, 金币加成, 0.05},
+      {"解密过不让没发现的特殊宝藏生效", {}, {"云朵"}, 金币加成, 0},
+      {"解密过里不认识的名字", {}, {"金币", "金币堆"}, 金币加成, 0},
+      {"板斧与星星与梯子", {"古代板斧"}, {"坠落星星", "梯子"}, 敲击加成, 0.13},
+      {"鹿角化石", {"鹿角化石", "恐龙蛋"}, {}, 助手上限加成, 1.0},
+      {"不认识的键", {"云朵"}, {"远古巨肉"}, "没这个键", 0},
+  };
+  for (const 例& e : 表例)
+    EXPECT_NEAR(特殊宝藏表::_特殊加成(e.已发现, e.解密过, e.键), e.和, 1e-12) << e.情形;
+
+  auto 全 = 特殊宝藏表::_算特殊加成({"云朵", "蜂蜜", "远古巨肉"}, {"筛子", "云朵"});
+  EXPECT_EQ(全.size(), 2u) << "keys with no sum are left out";
+  EXPECT_NEAR(全[std::string(金币加成)], 0.05, 1e-12);
+  EXPECT_NEAR(全[std::string(卖价加成)], 0.09, 1e-12);
+
+  const 集 有蛋{"恐龙蛋", "飞船碎片", "史莱姆液"};
+  EXPECT_EQ(特殊宝藏表::_数特殊宝藏(有蛋, 恐龙蛋效果), 1);
+  EXPECT_TRUE(特殊宝藏表::_有特殊宝藏(有蛋, 科技分支效果));
+  EXPECT_TRUE(特殊宝藏表::_有特殊宝藏(有蛋, 友军效果));
+  EXPECT_FALSE(特殊宝藏表::_有特殊宝藏(有蛋, 星能苹果效果));
+  EXPECT_EQ(特殊宝藏表::_数特殊宝藏(有蛋, ""), 0);
+}
+
+TEST(特殊宝藏表, 图鉴宝藏页的项与应有数) {
+  auto 开 = 特殊宝藏表::_图鉴宝藏项(true);
+  auto 关 = 特殊宝藏表::_图鉴宝藏项(false);
+  ASSERT_EQ(开.size(), 27u);
+  ASSERT_EQ(关.size(), 24u);
+  EXPECT_EQ(开.front().名字, "恐龙蛋");
+  EXPECT_EQ(开[15].名字, "远古巨肉") << "the interactive ones follow the special ones";
+  EXPECT_EQ(开.back().名字, "泡泡");
+  EXPECT_EQ(开[0].说明, "一颗壳还带着温度的蛋 —— 不是从哪窝里捡的");
+  for (const 图鉴宝藏& 项 : 关) EXPECT_FALSE(是异化图鉴项(项.名字)) << 项.名字;
+  EXPECT_EQ(特殊宝藏表::_应有特殊数(true), 15);
+  EXPECT_EQ(特殊宝藏表::_应有特殊数(false), 12);
+  const 特殊宝藏表::名字集 见{"恐龙蛋", "史莱姆液", "远古巨肉", "石头"};
+  EXPECT_EQ(特殊宝藏表::_已发现特殊数(见, true), 2);
+  EXPECT_EQ(特殊宝藏表::_已发现特殊数(见, false), 1);
+}
+
+}  // namespace
