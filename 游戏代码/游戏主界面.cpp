@@ -14,6 +14,7 @@
 #include "游戏代码/子系统/仓库系统.h"
 #include "游戏代码/子系统/助手系统.h"
 #include "游戏代码/子系统/外星人系统.h"
+#include "游戏代码/子系统/宝藏系统.h"
 #include "游戏代码/子系统/抽屉系统.h"
 #include "游戏代码/子系统/卡片系统.h"
 #include "游戏代码/子系统/图鉴系统.h"
@@ -59,6 +60,7 @@ void 游戏主界面::装全套(游戏主界面& 屏) {
   // Items load after the techs: a held item marks its tech owned.
   屏.道具 = 屏.装上(std::make_unique<道具系统>(屏));
   屏.杂物 = 屏.装上(std::make_unique<杂物系统>(屏));
+  屏.宝藏 = 屏.装上(std::make_unique<宝藏系统>(屏));
   // The warehouse after everything it shows.
   屏.仓库 = 屏.装上(std::make_unique<仓库系统>(屏));
   屏.助手 = 屏.装上(std::make_unique<助手系统>(屏));

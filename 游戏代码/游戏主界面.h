@@ -28,6 +28,7 @@ class 楼层系统;
 class 科技系统;
 class 道具系统;
 class 杂物系统;
+class 宝藏系统;
 class 仓库系统;
 class 助手系统;
 class 外星人系统;
@@ -64,6 +65,7 @@ class 游戏主界面 : public eng::Control {
   连击系统* 连击 = nullptr;
   道具系统* 道具 = nullptr;
   杂物系统* 杂物 = nullptr;
+  宝藏系统* 宝藏 = nullptr;
   仓库系统* 仓库 = nullptr;
   助手系统* 助手 = nullptr;
   外星人系统* 外星人 = nullptr;

@@ -65,8 +65,20 @@ struct 转生状态 {
   int _转生次数 = 0;
 };
 
+// One treasure held; appraised exactly when its grade is not empty.
+struct 宝藏记录 {
+  int64_t 序号 = 0;  // unique among the records; the warehouse names a piece by it
+  std::string 名字;
+  std::string 成色;  // empty while unappraised
+  int64_t 价 = 0;    // 0 while unappraised
+  int 层 = 1;        // where it was picked up
+};
+
 struct 宝藏状态 {
   std::map<std::string, double, std::less<>> 特殊加成{};  // bonus key → sum
+  std::vector<宝藏记录> _宝藏;                            // in pick-up order
+  int64_t _宝藏序号 = 0;                                  // the last serial given out
+  std::set<std::string, std::less<>> _解密过;             // interactive treasures won
 };
 
 struct 助手状态 {

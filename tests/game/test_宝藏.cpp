@@ -11,7 +11,13 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "tests/game/主界面测试.h"
+#include "游戏代码/图鉴界面.h"
+#include "游戏代码/子系统/宝藏系统.h"
+#include "游戏代码/子系统/助手系统.h"
 #include "游戏代码/宝藏表.h"
+#include "游戏代码/数值.h"
+#include "游戏代码/数字格式.h"
 #include "游戏代码/特殊宝藏表.h"
 
 #ifndef KD_SOURCE_DIR
@@ -231,6 +237,203 @@ TEST(特殊宝藏表, 图鉴宝藏页的项与应有数) {
   const 特殊宝藏表::名字集 见{"恐龙蛋", "史莱姆液", "远古巨肉", "石头"};
   EXPECT_EQ(特殊宝藏表::_已发现特殊数(见, true), 2);
   EXPECT_EQ(特殊宝藏表::_已发现特殊数(见, false), 1);
+}
+
+// ---------------------------------------------------------------- on the main screen
+
+class 宝藏测试 : public 主界面测试 {
+ protected:
+  static 宝藏记录 记(int64_t 序号, std::string 名字, std::string 成色 = "", int64_t 价 = 0) {
+    宝藏记录 r;
+    r.序号 = 序号;
+    r.名字 = std::move(名字);
+    r.成色 = std::move(成色);
+    r.价 = 价;
+    return r;
+  }
+};
+
+TEST_F(宝藏测试, 读档过滤记录并重新编号下一件接着编) {
+  写存档(R"({"层数":4,"宝藏":[
+      {"序号":7,"名字":"金杯","成色":"上乘","价":333,"层":2},
+      "金币堆", 12,
+      {"序号":9,"名字":"不存在","成色":"寻常","价":5,"层":1},
+      {"序号":9,"名字":"怀表","成色":"假成色","价":400,"层":0},
+      {"名字":"金币堆","成色":"传世","价":-5},
+      {"序号":3,"名字":"短刃匕首","成色":"珍奇","价":"900","层":"3"},
+      {"序号":3,"名字":"金币堆","成色":"","价":150,"层":2.9}],
+    "已发现":["云朵","远古巨肉","石头"],
+    "解密过":{"远古巨肉":true,"云朵":true,"金币":true,"石头":true}})");
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s && s->宝藏);
+  const auto& 宝 = s->_状态.宝藏;
+  struct 例 {
+    int64_t 序号;
+    const char* 名字;
+    const char* 成色;
+    int64_t 价;
+    int 层;
+  };
+  const 例 应有[] = {{1, "金杯", "上乘", 333, 2},
+                     {2, "怀表", "", 0, 1},
+                     {3, "金币堆", "传世", 0, 1},
+                     {4, "短刃匕首", "珍奇", 0, 1},
+                     {5, "金币堆", "", 0, 2}};
+  ASSERT_EQ(宝._宝藏.size(), std::size(应有));
+  for (size_t i = 0; i < std::size(应有); ++i) {
+    const 宝藏记录& r = 宝._宝藏[i];
+    EXPECT_EQ(r.序号, 应有[i].序号);
+    EXPECT_EQ(r.名字, 应有[i].名字);
+    EXPECT_EQ(r.成色, 应有[i].成色) << 应有[i].名字;
+    EXPECT_EQ(r.价, 应有[i].价) << 应有[i].名字;
+    EXPECT_EQ(r.层, 应有[i].层) << 应有[i].名字;
+  }
+  EXPECT_EQ(宝._宝藏序号, 5);
+  EXPECT_EQ(宝._解密过, (std::set<std::string, std::less<>>{"云朵", "远古巨肉"}));
+  // The sums are there from the load on, a special one counted once.
+  EXPECT_NEAR(数值::_特殊加成(s->_状态, 金币加成), 0.09, 1e-12);
+
+  s->宝藏->_抛出宝藏(宝藏表::表[0], {360, 600});
+  EXPECT_EQ(宝._宝藏.back().序号, 6);
+  EXPECT_EQ(宝._宝藏.back().层, 4);
+  EXPECT_TRUE(有字(s, "金币堆 · 回仓库里检查"));
+
+  eng::Json o = 存下的();
+  ASSERT_TRUE(o["宝藏"].is_array());
+  ASSERT_EQ(o["宝藏"].size(), 6u);
+  EXPECT_EQ(o["宝藏"][0].dump(), R"({"序号":1,"名字":"金杯","成色":"上乘","价":333,"层":2})");
+  EXPECT_EQ(o["解密过"], eng::Json::parse(R"({"云朵":true,"远古巨肉":true})"));
+}
+
+TEST_F(宝藏测试, 检查一件与一键鉴定) {
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s && s->宝藏);
+  auto& 列 = s->_状态.宝藏._宝藏;
+  列 = {记(1, "金币堆"), 记(2, "神秘化石", "寻常", 1900), 记(3, "金杯")};
+  std::vector<int64_t> 亮出;
+  s->事件.亮出宝藏.connect([&](int64_t 号) { 亮出.push_back(号); });
+  int 变了 = 0;
+  s->事件.宝藏变了.connect([&] { ++变了; });
+
+  for (int64_t 不动 : {2, 99}) s->宝藏->_on_仓库检查宝藏(不动);
+  EXPECT_EQ(变了, 0) << "an appraised or missing record changes nothing";
+  EXPECT_EQ(列[1].价, 1900);
+
+  s->宝藏->_on_仓库检查宝藏(1);
+  ASSERT_FALSE(列[0].成色.empty());
+  EXPECT_GE(列[0].价, 60);
+  EXPECT_LE(列[0].价, 220);
+  EXPECT_EQ(宝藏表::_宝藏成色(宝藏表::表[0], 列[0].价).名字, 列[0].成色);
+  EXPECT_EQ(亮出, std::vector<int64_t>{1});
+  EXPECT_EQ(变了, 1);
+  EXPECT_TRUE(s->存档脏());
+  EXPECT_TRUE(有字(s, "金币堆 · " + 列[0].成色 + " · " + std::to_string(列[0].价) + " 金币"));
+  auto 格 = s->宝藏->_仓库宝藏();
+  ASSERT_EQ(格.size(), 3u);
+  EXPECT_TRUE(格[0].已检查);
+  EXPECT_EQ(格[0].颜色, 宝藏表::_成色颜色(列[0].成色));
+  EXPECT_FALSE(格[2].已检查);
+  EXPECT_EQ(格[2].颜色, 宝藏表::未检查色);
+  EXPECT_EQ(格[2].贴图, "游戏图片/宝藏图片/金杯.png");
+
+  s->宝藏->_on_仓库一键鉴定();
+  EXPECT_FALSE(列[2].成色.empty());
+  EXPECT_TRUE(有字(s, "鉴定完 1 件 · 共 " + std::to_string(列[2].价) + " 金币"));
+  帧();
+  ASSERT_FALSE(s->存档脏());
+  s->宝藏->_on_仓库一键鉴定();
+  EXPECT_TRUE(有字(s, "没有待鉴定的宝藏"));
+  EXPECT_FALSE(s->存档脏()) << "nothing to appraise: nothing saved";
+  EXPECT_EQ(变了, 2);
+}
+
+TEST_F(宝藏测试, 卖出按鉴定价直接入账) {
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s && s->宝藏);
+  auto& 币 = s->_状态.金币._金币;
+  币 = 1000;
+  s->_状态.科技.天赋["greed"] = 5;  // coin multipliers do not touch a sale
+  s->_状态.科技.已有.insert("appraise");
+  auto& 列 = s->_状态.宝藏._宝藏;
+  列 = {记(1, "金币堆"), 记(2, "金杯", "不错", 250), 记(3, "怀表", "寻常", 0),
+        记(4, "神秘化石", "传世", 5650)};
+
+  for (int64_t 不卖 : {1, 3, 99}) s->宝藏->_on_仓库卖出宝藏(不卖);
+  EXPECT_EQ(币, 1000) << "unappraised, priced 0 or missing: nothing sold";
+  EXPECT_EQ(列.size(), 4u);
+
+  s->宝藏->_on_仓库卖出宝藏(2);
+  EXPECT_EQ(币, 1250);
+  EXPECT_EQ(s->金币->部件.金币数值->text(), 数字格式::短(1250));
+  EXPECT_TRUE(有字(s, "卖出 金杯 · +250 金币"));
+  ASSERT_EQ(列.size(), 3u);
+
+  列.push_back(记(5, "金杯", "上乘", 350));
+  s->宝藏->_on_仓库一键卖出();
+  EXPECT_EQ(币, 1250 + 5650 + 350);
+  EXPECT_TRUE(有字(s, "一键卖出 杂物 0 件 · 宝藏 2 件 · +6K 金币"));
+  ASSERT_EQ(列.size(), 2u) << "the unappraised and the unpriced stay";
+  EXPECT_EQ(列[0].序号, 1);
+  EXPECT_EQ(列[1].序号, 3);
+  帧();
+  s->宝藏->_on_仓库一键卖出();
+  EXPECT_FALSE(s->存档脏()) << "nothing to sell: nothing happens";
+  EXPECT_EQ(币, 7250);
+}
+
+TEST_F(宝藏测试, 发现特殊宝藏当即生效并提示解密后交互宝藏才算) {
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s && s->宝藏 && s->助手);
+  int 科技变了 = 0;
+  s->事件.科技变了.connect([&] { ++科技变了; });
+  s->图鉴->_记入图鉴("恐龙蛋");
+  EXPECT_EQ(s->_状态.助手.助手上限, 4);
+  EXPECT_TRUE(s->宝藏->_有特殊宝藏(恐龙蛋效果));
+  s->图鉴->_记入图鉴("鹿角化石");
+  EXPECT_EQ(s->_状态.助手.助手上限, 5) << "the cap follows at once";
+  EXPECT_TRUE(有字(s, "找到了 鹿角化石 · 恐龙能多雇一只"));
+  EXPECT_FALSE(s->_特效层->find_child("新矿提示", true)) << "no new-ore card for a treasure";
+  s->图鉴->_记入图鉴("古代板斧");
+  EXPECT_NEAR(数值::_特殊加成(s->_状态, 敲击加成), 0.05, 1e-12);
+  EXPECT_EQ(科技变了, 3);
+
+  s->图鉴->_记入图鉴("远古巨肉");
+  EXPECT_TRUE(有字(s, "找到了 远古巨肉 · 金币 +4%"));
+  EXPECT_EQ(数值::_特殊加成(s->_状态, 金币加成), 0) << "revealed, not decrypted";
+  s->宝藏->_记下解密("远古巨肉");
+  s->宝藏->_记下解密("云朵");  // not an interactive one: no decryption to record
+  EXPECT_NEAR(数值::_特殊加成(s->_状态, 金币加成), 0.04, 1e-12);
+  EXPECT_EQ(s->_状态.宝藏._解密过.size(), 1u);
+  EXPECT_EQ(s->宝藏->_已发现特殊宝藏数(), 3);
+  EXPECT_EQ(s->宝藏->_应有特殊宝藏数(), 15);
+
+  // A rebirth takes the treasures held, never what was found or won.
+  s->_状态.宝藏._宝藏 = {记(1, "金杯")};
+  s->_状态.宝藏._宝藏序号 = 1;
+  s->宝藏->_转生清空();
+  EXPECT_TRUE(s->_状态.宝藏._宝藏.empty());
+  EXPECT_EQ(s->_状态.宝藏._宝藏序号, 0);
+  EXPECT_NEAR(数值::_特殊加成(s->_状态, 敲击加成), 0.05, 1e-12);
+  EXPECT_NEAR(数值::_特殊加成(s->_状态, 金币加成), 0.04, 1e-12);
+  EXPECT_EQ(s->_状态.助手.助手上限, 5);
+}
+
+TEST_F(宝藏测试, 掉落看层与掉率) {
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s && s->宝藏);
+  EXPECT_DOUBLE_EQ(s->宝藏->_宝藏掉率(), 0.002);
+  s->_状态.科技.已有.insert("treasure");
+  EXPECT_DOUBLE_EQ(s->宝藏->_宝藏掉率(), 0.005);
+  s->图鉴->_记入图鉴("潮汐贝壳");
+  EXPECT_DOUBLE_EQ(s->宝藏->_宝藏掉率(), 0.055);
+  int 次 = 4000;
+  for (int i = 0; i < 次; ++i) s->宝藏->_撒落宝藏({360, 600});
+  const auto& 列 = s->_状态.宝藏._宝藏;
+  EXPECT_NEAR(列.size() / double(次), 0.055, 0.015);
+  for (size_t i = 0; i < 列.size(); ++i) {
+    EXPECT_EQ(列[i].名字, "金币堆") << "floor 1 drops only the first row";
+    EXPECT_EQ(列[i].序号, static_cast<int64_t>(i) + 1);
+  }
 }
 
 }  // namespace

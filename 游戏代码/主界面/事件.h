@@ -33,4 +33,6 @@ struct 主界面事件 {
   eng::Signal<> 道具变了;                      // items held changed: cards and the warehouse redraw
   eng::Signal<> 杂物变了;                      // junk held changed: the warehouse redraws
   eng::Signal<> 地上掉落收走;                  // the field was cleared: what lies there goes
+  eng::Signal<> 宝藏变了;                      // the treasure records: the warehouse's lists
+  eng::Signal<int64_t> 亮出宝藏;               // an inspected record's serial: its card again
 };

@@ -7,6 +7,7 @@
 #include "engine/ui/label.h"
 #include "游戏代码/子系统/抽屉系统.h"
 #include "游戏代码/游戏主界面.h"
+#include "游戏代码/特殊宝藏表.h"
 
 using eng::Color;
 using eng::Ease;
@@ -52,7 +53,8 @@ void 图鉴系统::启动() {
 void 图鉴系统::_记入图鉴(const std::string& 名字) {
   if (!状态().图鉴._图鉴已见.insert(名字).second) return;
   if (部件.界面 && 部件.界面->开着()) _刷新图鉴();
-  _弹出新矿提示(名字);
+  // A treasure takes effect and is announced by 宝藏系统, hearing this event.
+  if (!特殊宝藏表::_找特殊宝藏(名字)) _弹出新矿提示(名字);
   屏.事件.图鉴记下了.emit(名字);
 }
 

@@ -1,0 +1,302 @@
+#include "游戏代码/子系统/宝藏系统.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/random.h"
+#include "engine/services/json.h"
+#include "游戏代码/子系统/卡片系统.h"
+#include "游戏代码/子系统/科技系统.h"
+#include "游戏代码/子系统/金币系统.h"
+#include "游戏代码/数值.h"
+#include "游戏代码/数字格式.h"
+#include "游戏代码/构建设置.h"
+#include "游戏代码/游戏主界面.h"
+#include "游戏代码/特殊宝藏表.h"
+#include "游戏代码/金币算术.h"
+
+using eng::Color;
+using eng::Vec2;
+
+namespace {
+constexpr Color 金色{1.0f, 0.85f, 0.38f};
+constexpr Color 没得鉴定色{1.0f, 0.9f, 0.7f};
+constexpr Color 鉴定完色{0.8f, 1.0f, 0.7f};
+constexpr float 提示在金币下 = 70;
+constexpr float 发现提示高 = 300;
+}  // namespace
+
+宝藏系统::宝藏系统(游戏主界面& 主屏) : 子系统(主屏) {
+  set_name("宝藏系统");
+  // After the junk's roll: both hear the same broken rock, the junk first.
+  屏.事件.石头碎了.connect(this, [this](const 碎石& 碎) { _撒落宝藏(碎.中心); });
+  屏.事件.图鉴记下了.connect(this, [this](const std::string& 名) { _on_图鉴记下了(名); });
+}
+
+// ---------------------------------------------------------------- the drop
+
+double 宝藏系统::_宝藏掉率() const {
+  const 游戏状态& s = 状态();
+  return 宝藏表::_掉率(数值::_天赋等级(s, "fortune"), 数值::_天赋共鸣倍(s), _特殊加成(宝藏掉落加成),
+                       数值::_科(s, "treasure"));
+}
+
+const 宝藏表::宝藏* 宝藏系统::_抽一件宝藏() const {
+  return 宝藏表::_抽一件宝藏(状态().楼层._层数, eng::rng());
+}
+
+void 宝藏系统::_撒落宝藏(Vec2 位置) {
+  if (eng::rng().unit() >= _宝藏掉率()) return;
+  if (const 宝藏表::宝藏* 行 = _抽一件宝藏()) _抛出宝藏(*行, 位置);
+}
+
+void 宝藏系统::_抛出宝藏(const 宝藏表::宝藏& 行, Vec2 位置) {
+  // The serial is the throw's, so a piece is named the same on the ground
+  // and in the warehouse. The ground node comes with the junk's; until then a
+  // treasure goes straight to the warehouse.
+  int64_t 序号 = ++状态().宝藏._宝藏序号;
+  _拾起宝藏(行.名字, 位置, 序号);
+}
+
+void 宝藏系统::_拾起宝藏(std::string_view 名字, Vec2 位置, int64_t 序号) {
+  宝藏记录 记;
+  记.序号 = 序号;
+  记.名字 = std::string(名字);
+  记.层 = 状态().楼层._层数;
+  状态().宝藏._宝藏.push_back(std::move(记));
+  _宝藏变了();
+  屏._飘字(std::string(名字) + " · 回仓库里检查", 位置, 宝藏表::宝藏光晕色);
+}
+
+// ---------------------------------------------------------------- appraisal
+
+宝藏记录* 宝藏系统::_找一笔宝藏(int64_t 序号) {
+  for (宝藏记录& 记 : 状态().宝藏._宝藏)
+    if (记.序号 == 序号) return &记;
+  return nullptr;
+}
+
+const 宝藏表::成色* 宝藏系统::_掷宝藏成色(宝藏记录& 记录) {
+  const 宝藏表::宝藏* 行 = 宝藏表::_找宝藏(记录.名字);
+  if (!行) return nullptr;
+  宝藏表::鉴定 定 = 宝藏表::_掷成色(*行, eng::rng());
+  记录.价 = 定.价;
+  记录.成色 = std::string(定.段->名字);
+  return 定.段;
+}
+
+void 宝藏系统::_on_仓库检查宝藏(int64_t 序号) {
+  宝藏记录* 记 = _找一笔宝藏(序号);
+  if (!记 || _宝藏开过(*记)) return;
+  const 宝藏表::成色* 段 = _掷宝藏成色(*记);
+  if (!段) return;
+  std::string 提示 = 记->名字 + " · " + 记->成色 + " · " + std::to_string(记->价) + " 金币";
+  _宝藏变了();
+  屏.事件.亮出宝藏.emit(序号);
+  _飘在金币下(提示, 段->色);
+}
+
+void 宝藏系统::_on_仓库一键鉴定() {
+  int 件 = 0;
+  int64_t 共 = 0;
+  for (宝藏记录& 记 : 状态().宝藏._宝藏) {
+    if (_宝藏开过(记) || !_掷宝藏成色(记)) continue;
+    ++件;
+    共 = 金币算术::相加(共, 记.价);
+  }
+  if (件 == 0) {
+    _飘在金币下("没有待鉴定的宝藏", 没得鉴定色);
+    return;
+  }
+  _宝藏变了();
+  _飘在金币下("鉴定完 " + std::to_string(件) + " 件 · 共 " + 数字格式::短(共) + " 金币", 鉴定完色);
+}
+
+// ---------------------------------------------------------------- sale
+
+void 宝藏系统::_on_仓库卖出宝藏(int64_t 序号) {
+  auto& 列 = 状态().宝藏._宝藏;
+  auto it = std::find_if(列.begin(), 列.end(), [&](const 宝藏记录& 记) { return 记.序号 == 序号; });
+  if (it == 列.end() || !_宝藏开过(*it) || it->价 <= 0) return;
+  宝藏记录 卖 = std::move(*it);
+  列.erase(it);
+  // The appraised price as it is: sale income skips every coin multiplier.
+  if (屏.金币) 屏.金币->_加金币(卖.价);
+  _卖出后("卖出 " + 卖.名字 + " · +" + std::to_string(卖.价) + " 金币", 宝藏表::_成色颜色(卖.成色));
+}
+
+void 宝藏系统::_on_仓库一键卖出() {
+  杂物卖出 杂 = _卖光杂物_待杂物系统();
+  auto& 列 = 状态().宝藏._宝藏;
+  int64_t 宝收入 = 0, 宝件 = 0;
+  for (const 宝藏记录& 记 : 列)
+    if (_宝藏开过(记) && 记.价 > 0) {
+      宝收入 = 金币算术::相加(宝收入, 记.价);
+      ++宝件;
+    }
+  if (杂.件数 + 宝件 == 0) return;
+  std::erase_if(列, [](const 宝藏记录& 记) { return _宝藏开过(记) && 记.价 > 0; });
+  const int64_t 共 = 金币算术::相加(杂.收入, 宝收入);
+  if (屏.金币) 屏.金币->_加金币(共);
+  std::string 件 = "杂物 " + std::to_string(杂.件数) + " 件";
+  if (宝件 > 0) 件 += " · 宝藏 " + std::to_string(宝件) + " 件";
+  _卖出后("一键卖出 " + 件 + " · +" + 数字格式::短(共) + " 金币", 金色);
+}
+
+void 宝藏系统::_卖出后(const std::string& 提示, Color 颜色) {
+  if (屏.金币) 屏._弹一下(屏.金币->部件.金币图标);
+  屏._播放卖出音效();
+  if (屏.卡片) 屏.卡片->_刷新矿石卡();
+  _宝藏变了();
+  _飘在金币下(提示, 颜色);
+}
+
+void 宝藏系统::_宝藏变了() {
+  屏._保存();
+  屏.事件.宝藏变了.emit();
+}
+
+void 宝藏系统::_飘在金币下(const std::string& 文字, Color 颜色) {
+  Vec2 金币处 = 屏.金币 ? 屏.金币->_金币图标中心() : Vec2{屏._屏幕大小().x * 0.5f, 0};
+  屏._飘字(文字, 金币处 + Vec2{0, 提示在金币下}, 颜色);
+}
+
+std::vector<宝藏格> 宝藏系统::_仓库宝藏() const {
+  std::vector<宝藏格> 出;
+  for (const 宝藏记录& 记 : 状态().宝藏._宝藏) {
+    const 宝藏表::宝藏* 行 = 宝藏表::_找宝藏(记.名字);
+    const bool 开过 = _宝藏开过(记);
+    出.push_back({.序号 = 记.序号,
+                  .名字 = 记.名字,
+                  .贴图 = 行 ? std::string(行->贴图) : std::string(),
+                  .已检查 = 开过,
+                  .成色 = 记.成色,
+                  .价 = std::max<int64_t>(记.价, 0),
+                  .颜色 = 开过 ? 宝藏表::_成色颜色(记.成色) : 宝藏表::未检查色});
+  }
+  return 出;
+}
+
+// ---------------------------------------------------------------- special treasures
+
+double 宝藏系统::_特殊加成(std::string_view 键) const {
+  return 特殊宝藏表::_特殊加成(状态().图鉴._图鉴已见, 状态().宝藏._解密过, 键);
+}
+
+int 宝藏系统::_数特殊宝藏(std::string_view 效果) const {
+  return 特殊宝藏表::_数特殊宝藏(状态().图鉴._图鉴已见, 效果);
+}
+
+void 宝藏系统::_重算特殊加成() {
+  状态().宝藏.特殊加成 = 特殊宝藏表::_算特殊加成(状态().图鉴._图鉴已见, 状态().宝藏._解密过);
+}
+
+void 宝藏系统::_应用特殊宝藏() {
+  _重算特殊加成();
+  // The tech effects end in 科技变了: the field, the cards and the assistants
+  // (their cap, talents and bonuses) take what they derive from here on it.
+  // Slimes turn friendly once they are in the game.
+  if (屏.科技)
+    屏.科技->_应用科技效果();
+  else
+    屏.事件.科技变了.emit();
+}
+
+void 宝藏系统::_on_图鉴记下了(const std::string& 名字) {
+  const 特殊宝藏* 行 = 特殊宝藏表::_找特殊宝藏(名字);
+  if (!行) return;
+  _应用特殊宝藏();
+  _提示特殊宝藏(名字);
+  if (特殊宝藏表::_是交互宝藏(名字) || (!异化开放 && 是异化图鉴项(名字))) return;
+  if (_已发现特殊宝藏数() == _应有特殊宝藏数()) 屏._报成就("宝藏全");
+}
+
+void 宝藏系统::_提示特殊宝藏(std::string_view 名字) {
+  const 特殊宝藏* 行 = 特殊宝藏表::_找特殊宝藏(名字);
+  if (!行) return;
+  屏._飘字("找到了 " + std::string(行->名字) + " · " + std::string(行->效果说明),
+           {屏._屏幕大小().x * 0.5f, 发现提示高}, 金色);
+}
+
+void 宝藏系统::_记下解密(std::string_view 名字) {
+  if (!特殊宝藏表::_是交互宝藏(名字)) return;
+  if (!状态().宝藏._解密过.insert(std::string(名字)).second) return;
+  _应用特殊宝藏();
+  屏._保存();
+}
+
+std::map<std::string, std::string, std::less<>> 宝藏系统::_宝藏贴图表() {
+  return 特殊宝藏表::_宝藏贴图表();
+}
+
+int 宝藏系统::_已发现特殊宝藏数() const {
+  return 特殊宝藏表::_已发现特殊数(状态().图鉴._图鉴已见, 异化开放);
+}
+int 宝藏系统::_应有特殊宝藏数() const { return 特殊宝藏表::_应有特殊数(异化开放); }
+
+// ---------------------------------------------------------------- rebirth, save
+
+void 宝藏系统::_转生清空() {
+  auto& 宝 = 状态().宝藏;
+  宝._宝藏.clear();
+  宝._宝藏序号 = 0;
+  // What was found and won stays for the whole game.
+  _应用特殊宝藏();
+  _宝藏变了();
+}
+
+std::vector<宝藏记录> 宝藏系统::_读宝藏记录(const eng::Json* 值) {
+  std::vector<宝藏记录> 出;
+  if (!eng::json::is_array(值)) return 出;
+  namespace json = eng::json;
+  for (const eng::Json& e : *值) {
+    if (!e.is_object()) continue;
+    std::string 名 = json::to_text(json::find(e, "名字"));
+    if (!宝藏表::_找宝藏(名)) continue;
+    宝藏记录 记;
+    记.名字 = std::move(名);
+    记.成色 = json::to_text(json::find(e, "成色"));
+    if (!宝藏表::_成色段(记.成色)) 记.成色.clear();
+    记.价 = 记.成色.empty() ? 0
+                            : std::clamp<int64_t>(json::truncate_number(json::find(e, "价"), 0), 0,
+                                                  金币算术::金币上限);
+    记.层 = static_cast<int>(std::clamp<int64_t>(json::truncate_number(json::find(e, "层"), 1), 1,
+                                                 std::numeric_limits<int>::max()));
+    // Numbered again in saved order: serials only have to be unique.
+    记.序号 = static_cast<int64_t>(出.size()) + 1;
+    出.push_back(std::move(记));
+  }
+  return 出;
+}
+
+std::set<std::string, std::less<>> 宝藏系统::_读解密过(const eng::Json* 值) {
+  std::set<std::string, std::less<>> 出;
+  if (!eng::json::is_object(值)) return 出;
+  for (const auto& [名, 真] : 值->items())
+    if (特殊宝藏表::_找特殊宝藏(名)) 出.insert(名);
+  return 出;
+}
+
+void 宝藏系统::读档(const eng::Json* o) {
+  auto& 宝 = 状态().宝藏;
+  if (o) {
+    宝._宝藏 = _读宝藏记录(eng::json::find(*o, "宝藏"));
+    宝._宝藏序号 = static_cast<int64_t>(宝._宝藏.size());
+    宝._解密过 = _读解密过(eng::json::find(*o, "解密过"));
+  }
+  // The discovery record is read before: the sums come from both. Nothing is
+  // applied here; what derives from them is computed as the others load.
+  _重算特殊加成();
+}
+
+void 宝藏系统::写档(eng::Json& o) const {
+  const auto& 宝 = 状态().宝藏;
+  eng::Json 列 = eng::Json::array();
+  for (const 宝藏记录& 记 : 宝._宝藏)
+    列.push_back(
+        {{"序号", 记.序号}, {"名字", 记.名字}, {"成色", 记.成色}, {"价", 记.价}, {"层", 记.层}});
+  o["宝藏"] = std::move(列);
+  eng::Json 解 = eng::Json::object();
+  for (const std::string& 名 : 宝._解密过) 解[名] = true;
+  o["解密过"] = std::move(解);
+}
