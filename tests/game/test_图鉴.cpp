@@ -120,12 +120,10 @@ TEST_F(图鉴测试, EachPageKeepsItsOwnScroll) {
   滚->set_scroll(400);
   帧();
 
-  // The treasure page: its tables are not in this build, so it is empty and
-  // keeps its own hint.
   点(s->get<eng::Control>("图鉴界面/面板/分页/特殊宝藏")->global_rect().center());
   EXPECT_EQ(图鉴->当前页(), 1);
-  EXPECT_TRUE(图鉴->格子().empty());
-  EXPECT_EQ(进度(s), "0/0");
+  EXPECT_EQ(图鉴->格子().size(), 27u);
+  EXPECT_EQ(进度(s), "0/27");
   EXPECT_EQ(提示(s), 图鉴界面::页提示[1]);
   EXPECT_EQ(滚->scroll(), 0);
 

@@ -436,4 +436,29 @@ TEST_F(宝藏测试, 掉落看层与掉率) {
   }
 }
 
+TEST_F(宝藏测试, 图鉴宝藏页列出二十七项没见过的给剪影和说明) {
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  s->_状态.图鉴._图鉴已见.insert({"云朵", "远古巨肉"});
+  s->图鉴->_打开图鉴();
+  auto* 图鉴 = s->get<图鉴界面>("图鉴界面");
+  ASSERT_TRUE(图鉴);
+  图鉴->切到页(1);
+  秒(1);
+  auto 格们 = 图鉴->格子();
+  ASSERT_EQ(格们.size(), 27u);
+  EXPECT_EQ(s->get<eng::Label>("图鉴界面/面板/顶栏/进度")->text(), "2/27");
+  auto 字 = [&](std::string_view 名, const char* 子) {
+    for (eng::Control* c : 格们)
+      if (c->name() == 名) return c->get<eng::Label>(子)->text();
+    return std::string("<无>");
+  };
+  EXPECT_EQ(字("云朵", "名字"), "云朵");
+  EXPECT_EQ(字("远古巨肉", "名字"), "远古巨肉");
+  EXPECT_EQ(字("燃油桶", "名字"), "？？？");
+  EXPECT_EQ(字("燃油桶", "说明"), "三个杯子 8 / 5 / 3 升，倒来倒去，让其中一杯正好剩 4 升");
+  EXPECT_EQ(格们[0]->name(), "恐龙蛋");
+  EXPECT_EQ(格们[15]->name(), "远古巨肉");
+}
+
 }  // namespace

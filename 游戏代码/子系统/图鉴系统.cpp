@@ -63,9 +63,7 @@ void 图鉴系统::_刷新图鉴() {
   std::vector<矿石表::矿种> 矿石;
   for (const 矿石表::矿种& 种 : 矿石表::表)
     if (异化开放 || !是异化图鉴项(种.名字)) 矿石.push_back(种);
-  // The treasure page lists the special and interactive treasures once their
-  // tables are in the game; until then it stays empty.
-  std::vector<图鉴宝藏> 宝藏;
+  std::vector<图鉴宝藏> 宝藏 = 特殊宝藏表::_图鉴宝藏项(异化开放);
   部件.界面->刷新(std::move(矿石), 状态().楼层.楼层表, 状态().图鉴._图鉴已见, std::move(宝藏));
 }
 
