@@ -17,6 +17,8 @@
 #include "游戏代码/图鉴界面.h"
 #include "游戏代码/子系统/宝藏系统.h"
 #include "游戏代码/子系统/助手系统.h"
+#include "游戏代码/子系统/杂物系统.h"
+#include "游戏代码/杂物.h"
 #include "游戏代码/宝藏表.h"
 #include "游戏代码/数值.h"
 #include "游戏代码/数字格式.h"
@@ -295,7 +297,12 @@ TEST_F(宝藏测试, 读档过滤记录并重新编号下一件接着编) {
   // The sums are there from the load on, a special one counted once.
   EXPECT_NEAR(数值::_特殊加成(s->_状态, 金币加成), 0.09, 1e-12);
 
-  s->宝藏->_抛出宝藏(宝藏表::表[0], {360, 600});
+  杂物* 物 = s->宝藏->_抛出宝藏(宝藏表::表[0], {360, 600});
+  ASSERT_TRUE(物);
+  EXPECT_EQ(宝._宝藏.size(), 5u) << "it lies on the field until picked up";
+  秒(1);
+  ASSERT_TRUE(物->捡起());
+  EXPECT_EQ(宝._宝藏.size(), 6u);
   EXPECT_EQ(宝._宝藏.back().序号, 6);
   EXPECT_EQ(宝._宝藏.back().层, 4);
   EXPECT_TRUE(有字(s, "金币堆 · 回仓库里检查"));
@@ -383,6 +390,57 @@ TEST_F(宝藏测试, 卖出按鉴定价直接入账) {
   EXPECT_EQ(币, 7250);
 }
 
+TEST_F(宝藏测试, 地上最多四件金色光晕最老的没捡就消失清场全收走) {
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s && s->宝藏);
+  std::vector<杂物*> 扔;
+  for (int i = 0; i < 5; ++i)
+    扔.push_back(s->宝藏->_抛出宝藏(宝藏表::表[i], {200.0f + 60 * i, 500}));
+  for (杂物* 物 : 扔) ASSERT_TRUE(物);
+  EXPECT_EQ(扔[4]->颜色(), 宝藏表::宝藏光晕色);
+  EXPECT_EQ(扔[4]->名字(), 宝藏表::表[4].名字);
+  EXPECT_TRUE(扔[0]->没了()) << "the fifth pushes the oldest out";
+  EXPECT_EQ(s->宝藏->地上().size(), 4u);
+  EXPECT_FALSE(扔[0]->捡起()) << "it went uncollected";
+  auto 最老 = 扔[0]->weak<杂物>();
+  秒(1);
+  EXPECT_FALSE(最老) << "and faded out";
+  ASSERT_TRUE(扔[2]->捡起());
+  EXPECT_FALSE(扔[2]->捡起()) << "picked up once";
+  const auto& 列 = s->_状态.宝藏._宝藏;
+  ASSERT_EQ(列.size(), 1u);
+  EXPECT_EQ(列[0].序号, 3) << "the serial given at the throw";
+  EXPECT_EQ(列[0].名字, "怀表");
+
+  s->事件.地上掉落收走.emit();  // the field cleared: what lies there is lost
+  for (杂物* 物 : {扔[1], 扔[3], 扔[4]}) EXPECT_TRUE(物->没了());
+  EXPECT_EQ(列.size(), 1u);
+  EXPECT_EQ(s->_状态.宝藏._宝藏序号, 5);
+}
+
+TEST_F(宝藏测试, 一键卖出连杂物一起按此刻单价) {
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s && s->宝藏 && s->杂物);
+  auto& 币 = s->_状态.金币._金币;
+  币 = 0;
+  s->_状态.杂物._杂物 = {{"烂木板", 3}};
+  s->_状态.宝藏._宝藏 = {记(1, "金杯", "不错", 250), 记(2, "怀表")};
+  s->_状态.科技.已有.insert("appraise");
+  const int64_t 单价 = s->杂物->_杂物单价("烂木板");
+  ASSERT_GT(单价, 0);
+  s->宝藏->_on_仓库一键卖出();
+  EXPECT_EQ(币, 3 * 单价 + 250);
+  EXPECT_TRUE(s->_状态.杂物._杂物.empty());
+  ASSERT_EQ(s->_状态.宝藏._宝藏.size(), 1u);
+  EXPECT_TRUE(
+      有字(s, "一键卖出 杂物 3 件 · 宝藏 1 件 · +" + 数字格式::短(3 * 单价 + 250) + " 金币"));
+
+  s->_状态.杂物._杂物 = {{"烂木板", 1}};
+  s->宝藏->_on_仓库一键卖出();
+  EXPECT_TRUE(有字(s, "一键卖出 杂物 1 件 · +" + 数字格式::短(单价) + " 金币"))
+      << "no treasure sold: the junk alone";
+}
+
 TEST_F(宝藏测试, 发现特殊宝藏当即生效并提示解密后交互宝藏才算) {
   游戏主界面* s = 打开();
   ASSERT_TRUE(s && s->宝藏 && s->助手);
@@ -429,7 +487,11 @@ TEST_F(宝藏测试, 掉落看层与掉率) {
   s->图鉴->_记入图鉴("潮汐贝壳");
   EXPECT_DOUBLE_EQ(s->宝藏->_宝藏掉率(), 0.055);
   int 次 = 4000;
-  for (int i = 0; i < 次; ++i) s->宝藏->_撒落宝藏({360, 600});
+  for (int i = 0; i < 次; ++i) {
+    s->宝藏->_撒落宝藏({360, 600});
+    for (const auto& w : s->宝藏->地上())
+      if (w) w->捡起();
+  }
   const auto& 列 = s->_状态.宝藏._宝藏;
   EXPECT_NEAR(列.size() / double(次), 0.055, 0.015);
   for (size_t i = 0; i < 列.size(); ++i) {

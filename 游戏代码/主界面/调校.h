@@ -23,6 +23,8 @@ struct 主界面调校 {
   double 抽屉阻尼 = 17;   // "damping"
   std::string 杂物场景 = "游戏布局/杂物";
   int 地上杂物上限 = 12;
+  std::string 宝藏场景 = "游戏布局/宝藏";
+  int 地上宝藏上限 = 4;
 
   // Unknown keys and values of the wrong type are warned about.
   static 主界面调校 读(const eng::Json& 调校);

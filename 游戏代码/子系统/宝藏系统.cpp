@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/control.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/services/json.h"
 #include "游戏代码/子系统/卡片系统.h"
@@ -31,6 +33,7 @@ constexpr float 发现提示高 = 300;
   // After the junk's roll: both hear the same broken rock, the junk first.
   屏.事件.石头碎了.connect(this, [this](const 碎石& 碎) { _撒落宝藏(碎.中心); });
   屏.事件.图鉴记下了.connect(this, [this](const std::string& 名) { _on_图鉴记下了(名); });
+  屏.事件.地上掉落收走.connect(this, [this] { _收走地上宝藏(); });
 }
 
 // ---------------------------------------------------------------- the drop
@@ -50,12 +53,57 @@ void 宝藏系统::_撒落宝藏(Vec2 位置) {
   if (const 宝藏表::宝藏* 行 = _抽一件宝藏()) _抛出宝藏(*行, 位置);
 }
 
-void 宝藏系统::_抛出宝藏(const 宝藏表::宝藏& 行, Vec2 位置) {
+void 宝藏系统::_清掉没了的() {
+  std::erase_if(_地上宝藏, [](const eng::Weak<杂物>& w) {
+    return !w || w->没了() || w->is_queued_for_deletion();
+  });
+}
+
+杂物* 宝藏系统::_抛出宝藏(const 宝藏表::宝藏& 行, Vec2 位置) {
+  eng::Control* 场 = 屏.杂物 ? 屏.杂物->部件.矿场 : nullptr;
+  if (!场 || _没有宝藏场景) return nullptr;
+  if (!_宝藏包) {
+    _宝藏包 = eng::load_layout_package(屏.调校().宝藏场景);
+    if (!_宝藏包) {
+      eng::log::warn("宝藏场景读不出来，地上不掉宝藏");
+      _没有宝藏场景 = true;
+      return nullptr;
+    }
+  }
+  _清掉没了的();
+  const size_t 上限 = static_cast<size_t>(std::max(屏.调校().地上宝藏上限, 0));
+  while (!_地上宝藏.empty() && _地上宝藏.size() >= 上限) {
+    eng::Weak<杂物> 最老 = _地上宝藏.front();
+    _地上宝藏.erase(_地上宝藏.begin());
+    if (最老) 最老->收摊();
+  }
+  auto 节点 = eng::instance_package(*_宝藏包);
+  auto* 物 = dynamic_cast<杂物*>(节点.get());
+  if (!物) {
+    eng::log::warn("宝藏场景的根不是「杂物」，地上不掉宝藏");
+    _没有宝藏场景 = true;
+    return nullptr;
+  }
+  节点.release();
+  场->add(std::unique_ptr<杂物>(物));
   // The serial is the throw's, so a piece is named the same on the ground
-  // and in the warehouse. The ground node comes with the junk's; until then a
-  // treasure goes straight to the warehouse.
-  int64_t 序号 = ++状态().宝藏._宝藏序号;
-  _拾起宝藏(行.名字, 位置, 序号);
+  // and in the warehouse.
+  const int64_t 序号 = ++状态().宝藏._宝藏序号;
+  const Vec2 半 = 物->size() * 0.5f;
+  const Vec2 起点 = 场->to_local(位置) - 半;
+  const Vec2 落点 = 屏.杂物->_地上落点(位置, 物->size(), &_地上宝藏) - 半;
+  物->设置({std::string(行.名字), std::string(行.贴图)}, 宝藏表::宝藏光晕色, 起点, 落点);
+  物->被捡起.connect(this,
+                     [this, 序号](const std::string& 名, Vec2 处) { _拾起宝藏(名, 处, 序号); });
+  _地上宝藏.push_back(物->weak<杂物>());
+  return 物;
+}
+
+void 宝藏系统::_收走地上宝藏() {
+  杂物系统::地上列 列;
+  列.swap(_地上宝藏);
+  for (eng::Weak<杂物>& w : 列)
+    if (w) w->收摊();
 }
 
 void 宝藏系统::_拾起宝藏(std::string_view 名字, Vec2 位置, int64_t 序号) {
@@ -126,26 +174,40 @@ void 宝藏系统::_on_仓库卖出宝藏(int64_t 序号) {
 }
 
 void 宝藏系统::_on_仓库一键卖出() {
-  杂物卖出 杂 = _卖光杂物_待杂物系统();
+  // The junk at its unit price of this moment; 杂物系统 empties its store
+  // and pays it.
+  std::vector<std::string> 杂名;
+  int64_t 杂收入 = 0, 杂件 = 0;
+  if (屏.杂物)
+    for (const 仓库杂物& 项 : 屏.杂物->_仓库杂物()) {
+      杂名.push_back(项.名字);
+      杂收入 = 金币算术::相加(杂收入, 金币算术::相乘(项.单价, 项.数量));
+      杂件 = 金币算术::相加(杂件, 项.数量);
+    }
   auto& 列 = 状态().宝藏._宝藏;
+  auto 卖得 = [](const 宝藏记录& 记) { return _宝藏开过(记) && 记.价 > 0; };
   int64_t 宝收入 = 0, 宝件 = 0;
   for (const 宝藏记录& 记 : 列)
-    if (_宝藏开过(记) && 记.价 > 0) {
+    if (卖得(记)) {
       宝收入 = 金币算术::相加(宝收入, 记.价);
       ++宝件;
     }
-  if (杂.件数 + 宝件 == 0) return;
-  std::erase_if(列, [](const 宝藏记录& 记) { return _宝藏开过(记) && 记.价 > 0; });
-  const int64_t 共 = 金币算术::相加(杂.收入, 宝收入);
-  if (屏.金币) 屏.金币->_加金币(共);
-  std::string 件 = "杂物 " + std::to_string(杂.件数) + " 件";
+  if (杂件 + 宝件 == 0) return;
+  std::erase_if(列, 卖得);
+  if (杂件 > 0) 屏.杂物->_on_仓库卖出多件(杂名);
+  if (屏.金币 && 宝收入 > 0) 屏.金币->_加金币(宝收入);
+  std::string 件 = "杂物 " + std::to_string(杂件) + " 件";
   if (宝件 > 0) 件 += " · 宝藏 " + std::to_string(宝件) + " 件";
-  _卖出后("一键卖出 " + 件 + " · +" + 数字格式::短(共) + " 金币", 金色);
+  _卖出后("一键卖出 " + 件 + " · +" + 数字格式::短(金币算术::相加(杂收入, 宝收入)) + " 金币", 金色,
+          杂件 == 0);
 }
 
-void 宝藏系统::_卖出后(const std::string& 提示, Color 颜色) {
-  if (屏.金币) 屏._弹一下(屏.金币->部件.金币图标);
-  屏._播放卖出音效();
+void 宝藏系统::_卖出后(const std::string& 提示, Color 颜色, bool 响) {
+  // The junk's payment bounces the coin and plays the sound already.
+  if (响) {
+    if (屏.金币) 屏._弹一下(屏.金币->部件.金币图标);
+    屏._播放卖出音效();
+  }
   if (屏.卡片) 屏.卡片->_刷新矿石卡();
   _宝藏变了();
   _飘在金币下(提示, 颜色);
@@ -161,12 +223,12 @@ void 宝藏系统::_飘在金币下(const std::string& 文字, Color 颜色) {
   屏._飘字(文字, 金币处 + Vec2{0, 提示在金币下}, 颜色);
 }
 
-std::vector<宝藏格> 宝藏系统::_仓库宝藏() const {
-  std::vector<宝藏格> 出;
+std::vector<仓库宝藏> 宝藏系统::_仓库宝藏() const {
+  std::vector<仓库宝藏> 出;
   for (const 宝藏记录& 记 : 状态().宝藏._宝藏) {
     const 宝藏表::宝藏* 行 = 宝藏表::_找宝藏(记.名字);
     const bool 开过 = _宝藏开过(记);
-    出.push_back({.序号 = 记.序号,
+    出.push_back({.序号 = static_cast<int>(记.序号),
                   .名字 = 记.名字,
                   .贴图 = 行 ? std::string(行->贴图) : std::string(),
                   .已检查 = 开过,
@@ -225,9 +287,7 @@ void 宝藏系统::_记下解密(std::string_view 名字) {
   屏._保存();
 }
 
-std::map<std::string, std::string, std::less<>> 宝藏系统::_宝藏贴图表() {
-  return 特殊宝藏表::_宝藏贴图表();
-}
+仓库图表 宝藏系统::_宝藏贴图表() { return 特殊宝藏表::_宝藏贴图表(); }
 
 int 宝藏系统::_已发现特殊宝藏数() const {
   return 特殊宝藏表::_已发现特殊数(状态().图鉴._图鉴已见, 异化开放);
@@ -238,6 +298,7 @@ int 宝藏系统::_应有特殊宝藏数() const { return 特殊宝藏表::_应�
 
 void 宝藏系统::_转生清空() {
   auto& 宝 = 状态().宝藏;
+  _收走地上宝藏();
   宝._宝藏.clear();
   宝._宝藏序号 = 0;
   // What was found and won stays for the whole game.

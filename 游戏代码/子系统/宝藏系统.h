@@ -11,18 +11,9 @@
 
 #include "engine/core/math.h"
 #include "游戏代码/主界面/子系统.h"
+#include "游戏代码/仓库列表.h"
+#include "游戏代码/子系统/杂物系统.h"
 #include "游戏代码/宝藏表.h"
-
-// One treasure as the warehouse lists it.
-struct 宝藏格 {
-  int64_t 序号 = 0;
-  std::string 名字;
-  std::string 贴图;  // empty for a name no longer in the table
-  bool 已检查 = false;
-  std::string 成色;
-  int64_t 价 = 0;
-  eng::Color 颜色;
-};
 
 class 宝藏系统 : public 子系统 {
  public:
@@ -30,7 +21,11 @@ class 宝藏系统 : public 子系统 {
 
   // --- treasures ---
   void _撒落宝藏(eng::Vec2 屏幕位置);  // the roll for one broken rock
-  void _抛出宝藏(const 宝藏表::宝藏& 行, eng::Vec2 屏幕位置);
+  // Onto the field, through the junk's ground node; null when it cannot be.
+  杂物* _抛出宝藏(const 宝藏表::宝藏& 行, eng::Vec2 屏幕位置);
+  // Everything lying on the ground expires, lost (the field cleared, a rebirth).
+  void _收走地上宝藏();
+  const 杂物系统::地上列& 地上() const { return _地上宝藏; }
   void _拾起宝藏(std::string_view 名字, eng::Vec2 屏幕位置, int64_t 序号);
   double _宝藏掉率() const;
   const 宝藏表::宝藏* _抽一件宝藏() const;
@@ -38,7 +33,7 @@ class 宝藏系统 : public 子系统 {
   static bool _宝藏开过(const 宝藏记录& 记录) { return !记录.成色.empty(); }
   // Appraises the record; null (and nothing changed) when its name is unknown.
   const 宝藏表::成色* _掷宝藏成色(宝藏记录& 记录);
-  std::vector<宝藏格> _仓库宝藏() const;
+  std::vector<仓库宝藏> _仓库宝藏() const;
 
   // The warehouse's requests.
   void _on_仓库检查宝藏(int64_t 序号);
@@ -55,7 +50,7 @@ class 宝藏系统 : public 子系统 {
   void _提示特殊宝藏(std::string_view 名字);
   // A won mini-game: its treasure's bonus starts now.
   void _记下解密(std::string_view 名字);
-  static std::map<std::string, std::string, std::less<>> _宝藏贴图表();
+  static 仓库图表 _宝藏贴图表();
   // What achievements read: the special treasures recorded, of those that count.
   int _已发现特殊宝藏数() const;
   int _应有特殊宝藏数() const;
@@ -72,14 +67,12 @@ class 宝藏系统 : public 子系统 {
  private:
   void _on_图鉴记下了(const std::string& 名字);
   void _重算特殊加成();
-  void _卖出后(const std::string& 提示, eng::Color 颜色);
+  void _卖出后(const std::string& 提示, eng::Color 颜色, bool 响 = true);
   void _宝藏变了();
   void _飘在金币下(const std::string& 文字, eng::Color 颜色);
-  // The junk half of sell-all: the junk store and its unit price belong to
-  // 杂物系统, which is not in this build; until it is, there is no junk.
-  struct 杂物卖出 {
-    int64_t 收入 = 0;
-    int64_t 件数 = 0;
-  };
-  杂物卖出 _卖光杂物_待杂物系统() { return {}; }
+  void _清掉没了的();
+
+  std::shared_ptr<eng::LayoutPackage> _宝藏包;
+  bool _没有宝藏场景 = false;
+  杂物系统::地上列 _地上宝藏;  // oldest first
 };
