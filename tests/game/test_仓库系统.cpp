@@ -5,6 +5,7 @@
 #include "tests/game/主界面测试.h"
 #include "游戏代码/仓库界面.h"
 #include "游戏代码/子系统/仓库系统.h"
+#include "游戏代码/子系统/宝藏系统.h"
 #include "游戏代码/子系统/杂物系统.h"
 #include "游戏代码/子系统/道具系统.h"
 
@@ -43,4 +44,30 @@ TEST_F(仓库系统测试, TheButtonOpensItWithWhatIsHeldAndChangesFollow) {
   秒(0.5);
   s->道具->_加道具("木头钥匙");
   EXPECT_EQ(格名(s), (std::vector<std::string>{"普通炸弹", "樱桃", "木头钥匙"}));
+}
+
+TEST_F(仓库系统测试, TreasuresAreAppraisedAndSoldFromThere) {
+  写存档(R"({"金币": 0, "层数": 4, "杂物": {"罐头": 1}, "宝藏": [
+      {"序号": 1, "名字": "金杯", "成色": "上乘", "价": 333, "层": 2},
+      {"序号": 2, "名字": "怀表", "成色": "", "价": 0, "层": 3}]})");
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s && s->仓库 && s->宝藏);
+  s->仓库->_打开仓库();
+  秒(0.5);
+  auto 宝藏格 = [&] {
+    int n = 0;
+    for (仓库格子* g : s->仓库->部件.界面->格子()) n += g->kind() == 仓库格子::种类::宝藏;
+    return n;
+  };
+  EXPECT_EQ(宝藏格(), 2);
+  s->仓库->部件.界面->请求一键鉴定.emit();
+  帧();
+  for (const auto& 记 : s->宝藏->_仓库宝藏()) EXPECT_TRUE(记.已检查) << 记.名字;
+  int64_t 该得 = s->杂物->_杂物单价("罐头");
+  for (const auto& 记 : s->宝藏->_仓库宝藏()) 该得 += 记.价;
+  s->仓库->部件.界面->请求一键卖出.emit();
+  秒(1);
+  EXPECT_EQ(s->_状态.金币._金币, 该得) << "junk and appraised treasures";
+  EXPECT_EQ(宝藏格(), 0);
+  EXPECT_EQ(s->杂物->数("罐头"), 0);
 }

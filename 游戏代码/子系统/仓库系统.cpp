@@ -2,6 +2,7 @@
 
 #include "engine/ui/button.h"
 #include "游戏代码/仓库界面.h"
+#include "游戏代码/子系统/宝藏系统.h"
 #include "游戏代码/子系统/抽屉系统.h"
 #include "游戏代码/子系统/杂物系统.h"
 #include "游戏代码/子系统/道具系统.h"
@@ -15,8 +16,25 @@
   屏.事件.道具变了.connect(this, [this] { _刷新仓库(); });
   屏.事件.杂物变了.connect(this, [this] { _刷新仓库(); });
   仓库界面& 界 = *部件.界面;
+  屏.事件.宝藏变了.connect(this, [this] { _刷新仓库(); });
+  屏.事件.亮出宝藏.connect(this, [this](int64_t 序号) {
+    if (部件.界面) 部件.界面->亮出宝藏(static_cast<int>(序号));
+  });
   界.请求卖出多件.connect(this, [this](std::vector<std::string> 名字们) {
     if (屏.杂物) 屏.杂物->_on_仓库卖出多件(名字们);
+  });
+  界.请求检查宝藏.connect(this, [this](int 序号) {
+    if (屏.宝藏) 屏.宝藏->_on_仓库检查宝藏(序号);
+  });
+  界.请求卖出宝藏.connect(this, [this](int 序号) {
+    if (屏.宝藏) 屏.宝藏->_on_仓库卖出宝藏(序号);
+  });
+  界.请求一键鉴定.connect(this, [this] {
+    if (屏.宝藏) 屏.宝藏->_on_仓库一键鉴定();
+  });
+  // Sell-all takes the junk and the appraised treasures.
+  界.请求一键卖出.connect(this, [this] {
+    if (屏.宝藏) 屏.宝藏->_on_仓库一键卖出();
   });
   // Dragging an item out, using a chest and the mystery items arrive with
   // the bombs, the chests and the decryption.
@@ -25,7 +43,9 @@
 void 仓库系统::_刷新仓库() {
   if (!部件.界面) return;
   部件.界面->刷新(屏.道具 ? 屏.道具->_仓库道具() : std::vector<仓库道具>{},
-                  屏.杂物 ? 屏.杂物->_仓库杂物() : std::vector<仓库杂物>{});
+                  屏.杂物 ? 屏.杂物->_仓库杂物() : std::vector<仓库杂物>{},
+                  屏.宝藏 ? 屏.宝藏->_仓库宝藏() : std::vector<仓库宝藏>{}, {},
+                  宝藏系统::_宝藏贴图表());
 }
 
 void 仓库系统::_打开仓库() {

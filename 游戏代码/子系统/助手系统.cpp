@@ -14,6 +14,7 @@
 #include "游戏代码/取名框.h"
 #include "游戏代码/存档.h"
 #include "游戏代码/子系统/卡片系统.h"
+#include "游戏代码/子系统/宝藏系统.h"
 #include "游戏代码/子系统/杂物系统.h"
 #include "游戏代码/子系统/矿场系统.h"
 #include "游戏代码/子系统/道具系统.h"
@@ -21,6 +22,7 @@
 #include "游戏代码/数值.h"
 #include "游戏代码/游戏主界面.h"
 #include "游戏代码/物品表.h"
+#include "游戏代码/特殊宝藏表.h"
 #include "游戏代码/玩家天赋.h"
 #include "游戏代码/金币算术.h"
 
@@ -32,8 +34,6 @@ constexpr const char* 助手场景 = "游戏布局/助手";
 constexpr Color 樱桃色{1.0f, 0.36f, 0.42f, 1};
 constexpr Color 香蕉色{0.62f, 1.0f, 0.55f, 1};
 constexpr Color 苹果色{1.0f, 0.42f, 0.38f, 1};
-// Special treasures whose discovery adds one to the cap.
-constexpr const char* 加上限的宝藏[] = {"恐龙蛋"};
 
 std::string 第几只(int i) { return "恐龙" + std::to_string(i); }
 }  // namespace
@@ -152,7 +152,7 @@ void 助手系统::_刷新助手卡() {
 void 助手系统::_重算恐龙上限() {
   const 游戏状态& s = 状态();
   int 上限 = 助手基础上限;
-  for (const char* 名 : 加上限的宝藏) 上限 += s.图鉴._图鉴已见.count(名) ? 1 : 0;
+  上限 += 特殊宝藏表::_数特殊宝藏(s.图鉴._图鉴已见, 恐龙蛋效果);
   上限 += static_cast<int>(std::floor(std::max(数值::_特殊加成(s, "助手上限"), 0.0)));
   上限 += 数值::_科(s, "dino_more") ? 1 : 0;
   if (上限 == s.助手.助手上限) return;
@@ -383,13 +383,17 @@ void 助手系统::_拾起樱桃(const std::string& 名字, Vec2 处) {
 }
 
 void 助手系统::_跑恐龙拾取() {
-  if (!数值::_科(状态(), "dino_loot") || _助手们().empty() || !屏.杂物) return;
-  // Chests and treasures lying on the field come first once they exist.
-  for (const auto& w : 屏.杂物->地上())
-    if (杂物* 物 = w.get(); 物 && !物->没了() && !物->is_queued_for_deletion()) {
-      物->捡起();
-      return;
-    }
+  if (!数值::_科(状态(), "dino_loot") || _助手们().empty()) return;
+  // Chests come first once they lie on the field, then treasures, then junk.
+  for (const 杂物系统::地上列* 列 :
+       {屏.宝藏 ? &屏.宝藏->地上() : nullptr, 屏.杂物 ? &屏.杂物->地上() : nullptr}) {
+    if (!列) continue;
+    for (const auto& w : *列)
+      if (杂物* 物 = w.get(); 物 && !物->没了() && !物->is_queued_for_deletion()) {
+        物->捡起();
+        return;
+      }
+  }
 }
 
 void 助手系统::_恐龙拾取() {
