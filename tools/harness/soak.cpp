@@ -45,6 +45,8 @@
 #include "游戏代码/子系统/助手系统.h"
 #include "游戏代码/仓库界面.h"
 #include "游戏代码/子系统/仓库系统.h"
+#include "游戏代码/子系统/宝藏系统.h"
+#include "游戏代码/子系统/杂物系统.h"
 #include "游戏代码/子系统/卡片系统.h"
 #include "游戏代码/子系统/图鉴系统.h"
 #include "游戏代码/子系统/矿场系统.h"
@@ -314,6 +316,18 @@ const std::vector<动作> 动作表 = {
        if (!s || !s->助手) return;
        auto 们 = s->助手->_助手们();
        if (!们.empty()) b.点(们[b.下标(们.size())]->global_rect().center());
+     }},
+    {"tap what lies on the field", 6,
+     [](机器人& b) {
+       游戏主界面* s = b.屏();
+       if (!s || !s->杂物) return;
+       if (s->_状态.科技.已有.insert("scrap").second) s->事件.科技变了.emit();
+       std::vector<杂物*> 地;
+       for (const auto* 列 : {&s->杂物->地上(), s->宝藏 ? &s->宝藏->地上() : nullptr})
+         if (列)
+           for (const auto& w : *列)
+             if (杂物* 物 = w.get(); 物 && !物->没了()) 地.push_back(物);
+       if (!地.empty()) b.点(地[b.下标(地.size())]->global_rect().center());
      }},
     {"open the warehouse and sell what it asks", 2,
      [](机器人& b) {
