@@ -20,7 +20,7 @@
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/ui.h"
 #include "tests/game/主界面测试.h"
-#include "tests/sdl/gl_fixture.h"
+#include "tests/game/文档画布.h"
 #include "游戏代码/仓库界面.h"
 #include "游戏代码/游戏.h"
 #include "游戏代码/物品表.h"
@@ -491,23 +491,10 @@ TEST_F(仓库在主界面测试, TheMainScreenHoldsItHiddenWithItsDrawerButton) 
 
 // KD_WRITE_DOCS=1: a stocked warehouse with a junk card open, drawn by the
 // GPU canvas to docs/warehouse.png.
-struct 画布 : eng::testing::GlCanvasTest {
-  static eng::Canvas* 开() {
-    SetUpTestSuite();
-    if (!canvas_) return nullptr;
-    if (fonts_) eng::set_font_metrics(std::make_unique<eng::SdlFontMetrics>(fonts_));
-    return canvas_;
-  }
-  static eng::Image 画(eng::SceneTree& t) {
-    return render(720, 1280, [&](eng::Canvas& c) { t.render(c); });
-  }
-  static void 存(const eng::Image& img, const std::string& path) { save(img, path); }
-};
 
 TEST_F(仓库界面测试, DocsPictureOfAStockedWarehouse) {
-  const char* docs = std::getenv("KD_WRITE_DOCS");
-  if (!docs || std::string(docs) != "1") GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
-  if (!画布::开()) GTEST_SKIP() << "no GL renderer";
+  if (!文档画布::要画()) GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
+  if (!文档画布::开()) GTEST_SKIP() << "no GL renderer";
   // Built again under real font metrics, so the texts are measured as drawn.
   tree = std::make_unique<eng::SceneTree>();
   tree->set_screen_size({720, 1280});
@@ -519,10 +506,10 @@ TEST_F(仓库界面测试, DocsPictureOfAStockedWarehouse) {
   打开(清单{});
   点(心(格(K::杂物, "生锈齿轮")));
   秒(0.5);
-  eng::Image img = 画布::画(*tree);
+  eng::Image img = 文档画布::画(*tree);
   eng::set_font_metrics(nullptr);
   ASSERT_FALSE(img.empty());
-  画布::存(img, std::string(KD_SOURCE_DIR) + "/docs/warehouse.png");
+  文档画布::存(img, std::string(KD_SOURCE_DIR) + "/docs/warehouse.png");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "engine/ui/basic.h"
 #include "engine/ui/label.h"
 #include "tests/game/主界面测试.h"
-#include "tests/sdl/gl_fixture.h"
+#include "tests/game/文档画布.h"
 #include "游戏代码/助手.h"
 
 using eng::Vec2;
@@ -330,25 +330,10 @@ TEST_F(助手测试, NamePlateIsTrimmedHiddenWhenEmptyAndStaysOnScreen) {
 
 // KD_WRITE_DOCS=1: three assistants at work on the main screen, drawn by the
 // GPU canvas to docs/assistants.png.
-namespace {
-struct 画布 : eng::testing::GlCanvasTest {
-  static eng::Canvas* 开() {
-    SetUpTestSuite();
-    if (!canvas_) return nullptr;
-    if (fonts_) eng::set_font_metrics(std::make_unique<eng::SdlFontMetrics>(fonts_));
-    return canvas_;
-  }
-  static eng::Image 画(eng::SceneTree& t) {
-    return render(720, 1280, [&](eng::Canvas& c) { t.render(c); });
-  }
-  static void 存(const eng::Image& img, const std::string& path) { save(img, path); }
-};
-}  // namespace
 
 TEST_F(助手测试, DocsPictureOfThreeAtWork) {
-  const char* docs = std::getenv("KD_WRITE_DOCS");
-  if (!docs || std::string(docs) != "1") GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
-  if (!画布::开()) GTEST_SKIP() << "no GL renderer";
+  if (!文档画布::要画()) GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
+  if (!文档画布::开()) GTEST_SKIP() << "no GL renderer";
   游戏主界面* s = 打开();
   ASSERT_TRUE(s);
   秒(1.0);
@@ -364,8 +349,8 @@ TEST_F(助手测试, DocsPictureOfThreeAtWork) {
   }
   们[1]->喂樱桃(30);
   秒(3.3);
-  eng::Image img = 画布::画(*tree);
+  eng::Image img = 文档画布::画(*tree);
   eng::set_font_metrics(nullptr);
   ASSERT_FALSE(img.empty());
-  画布::存(img, std::string(KD_SOURCE_DIR) + "/docs/assistants.png");
+  文档画布::存(img, std::string(KD_SOURCE_DIR) + "/docs/assistants.png");
 }

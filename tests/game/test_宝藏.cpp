@@ -13,7 +13,7 @@
 
 #include "engine/core/random.h"
 #include "tests/game/主界面测试.h"
-#include "tests/sdl/gl_fixture.h"
+#include "tests/game/文档画布.h"
 #include "游戏代码/图鉴界面.h"
 #include "游戏代码/子系统/宝藏系统.h"
 #include "游戏代码/子系统/助手系统.h"
@@ -527,33 +527,20 @@ TEST_F(宝藏测试, 图鉴宝藏页列出二十七项没见过的给剪影和�
 
 // KD_WRITE_DOCS=1: the treasure page with a few found, drawn by the GPU
 // canvas to docs/treasure-page.png.
-struct 画布 : eng::testing::GlCanvasTest {
-  static eng::Canvas* 开() {
-    SetUpTestSuite();
-    if (!canvas_) return nullptr;
-    if (fonts_) eng::set_font_metrics(std::make_unique<eng::SdlFontMetrics>(fonts_));
-    return canvas_;
-  }
-  static eng::Image 画(eng::SceneTree& t) {
-    return render(720, 1280, [&](eng::Canvas& c) { t.render(c); });
-  }
-  static void 存(const eng::Image& img, const std::string& path) { save(img, path); }
-};
 
 TEST_F(宝藏测试, DocsPictureOfTheTreasurePage) {
-  const char* docs = std::getenv("KD_WRITE_DOCS");
-  if (!docs || std::string(docs) != "1") GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
-  if (!画布::开()) GTEST_SKIP() << "no GL renderer";
+  if (!文档画布::要画()) GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
+  if (!文档画布::开()) GTEST_SKIP() << "no GL renderer";
   游戏主界面* s = 打开();
   ASSERT_TRUE(s);
   s->_状态.图鉴._图鉴已见.insert({"恐龙蛋", "云朵", "古代板斧", "潮汐贝壳", "远古巨肉"});
   s->图鉴->_打开图鉴();
   s->get<图鉴界面>("图鉴界面")->切到页(1);
   秒(1.0);
-  eng::Image img = 画布::画(*tree);
+  eng::Image img = 文档画布::画(*tree);
   eng::set_font_metrics(nullptr);
   ASSERT_FALSE(img.empty());
-  画布::存(img, std::string(KD_SOURCE_DIR) + "/docs/treasure-page.png");
+  文档画布::存(img, std::string(KD_SOURCE_DIR) + "/docs/treasure-page.png");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/ui/basic.h"
 #include "tests/game/主界面测试.h"
-#include "tests/sdl/gl_fixture.h"
+#include "tests/game/文档画布.h"
 #include "游戏代码/子系统/杂物系统.h"
 #include "游戏代码/杂物.h"
 #include "游戏代码/杂物表.h"
@@ -390,23 +390,10 @@ TEST_F(杂物测试, 存档只留表里的名字和正的数) {
 
 // KD_WRITE_DOCS=1: junk lying on the field with its countdown bars, the
 // oldest piece blinking, drawn by the GPU canvas to docs/junk-on-field.png.
-struct 画布 : eng::testing::GlCanvasTest {
-  static eng::Canvas* 开() {
-    SetUpTestSuite();
-    if (!canvas_) return nullptr;
-    if (fonts_) eng::set_font_metrics(std::make_unique<eng::SdlFontMetrics>(fonts_));
-    return canvas_;
-  }
-  static eng::Image 画(eng::SceneTree& t) {
-    return render(720, 1280, [&](eng::Canvas& c) { t.render(c); });
-  }
-  static void 存(const eng::Image& img, const std::string& path) { save(img, path); }
-};
 
 TEST_F(杂物测试, DocsPictureOfJunkOnTheField) {
-  const char* docs = std::getenv("KD_WRITE_DOCS");
-  if (!docs || std::string(docs) != "1") GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
-  if (!画布::开()) GTEST_SKIP() << "no GL renderer";
+  if (!文档画布::要画()) GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
+  if (!文档画布::开()) GTEST_SKIP() << "no GL renderer";
   游戏主界面* s = 打开拾荒();
   ASSERT_TRUE(s);
   秒(1.0);
@@ -424,10 +411,10 @@ TEST_F(杂物测试, DocsPictureOfJunkOnTheField) {
   从石头(1, "罐头");
   从石头(2, "破布");
   秒(11.1);
-  eng::Image img = 画布::画(*tree);
+  eng::Image img = 文档画布::画(*tree);
   eng::set_font_metrics(nullptr);
   ASSERT_FALSE(img.empty());
-  画布::存(img, std::string(KD_SOURCE_DIR) + "/docs/junk-on-field.png");
+  文档画布::存(img, std::string(KD_SOURCE_DIR) + "/docs/junk-on-field.png");
 }
 
 }  // namespace
