@@ -124,7 +124,13 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts)
     uint32_t px[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
     if (white_) SDL_UpdateTexture(white_, nullptr, px, 8);
   }
-  if (fonts_) set_font_metrics(std::make_unique<SdlFontMetrics>(fonts_));
+  // The platform may have installed metrics over the same font already:
+  // replacing them would only make every label measure again.
+  auto* installed = dynamic_cast<SdlFontMetrics*>(&font_metrics());
+  if (fonts_ && !(installed && installed->fonts() == fonts_.get())) {
+    set_font_metrics(std::make_unique<SdlFontMetrics>(fonts_));
+    owns_metrics_ = true;
+  }
   if (fonts_ && renderer_) atlas_ = std::make_unique<GlyphAtlas>(renderer_, fonts_, premultiplied_);
   int w = 720, h = 1280;
   if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -152,7 +158,7 @@ SdlCanvas::~SdlCanvas() {
   }
   // Layout code goes back to the estimate rather than a font nobody draws.
   auto* m = dynamic_cast<SdlFontMetrics*>(&font_metrics());
-  if (fonts_ && m && m->fonts() == fonts_.get()) set_font_metrics(nullptr);
+  if (owns_metrics_ && m && m->fonts() == fonts_.get()) set_font_metrics(nullptr);
   atlas_.reset();
   silhouettes_.clear();
   if (white_) SDL_DestroyTexture(white_);

@@ -192,6 +192,7 @@ class SdlCanvas : public Canvas {
   std::map<std::pair<const Texture*, int>, Silhouette> silhouettes_;
   uint64_t frame_ = 0;
   bool warned_no_font_ = false;
+  bool owns_metrics_ = false;  // installed by this canvas, removed with it
 
   DrawStats stats_;
 };
