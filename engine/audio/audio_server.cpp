@@ -273,6 +273,7 @@ void AudioServer::mix(float* out, int frames) {
     if (v->done) continue;
     float target = v->stopping ? 0.0f : v->volume_gain * bus_gain_[size_t(v->bus)];
     v->render(out, frames, target, v->pitch * v->source_rate / out_rate);
+    if (v->done) stops_.fetch_add(1, std::memory_order_release);
   }
   if (limiter_.rate() != int(out_rate)) limiter_.set_rate(int(out_rate));
   limiter_.process(out, frames);
@@ -358,6 +359,7 @@ VoiceId AudioServer::play(const SoundRef& sound, const PlayParams& params) {
     if (it == voices_.end()) it = voices_.begin();
     graveyard.push_back(std::move(*it));
     voices_.erase(it);
+    stops_.fetch_add(1, std::memory_order_release);
   }
   int b = bus_index_locked(params.bus);
   v->bus = b < 0 ? 0 : b;
@@ -375,11 +377,13 @@ bool AudioServer::is_playing(VoiceId id) {
 void AudioServer::stop(VoiceId id) {
   std::lock_guard lock(mutex_);
   if (Voice* v = find_locked(id)) v->stopping = true;
+  stops_.fetch_add(1, std::memory_order_release);
 }
 
 void AudioServer::stop_all() {
   std::lock_guard lock(mutex_);
   for (auto& v : voices_) v->stopping = true;
+  stops_.fetch_add(1, std::memory_order_release);
 }
 
 void AudioServer::set_volume_db(VoiceId id, float db) {
@@ -410,6 +414,7 @@ void AudioServer::reset() {
   std::lock_guard lock(mutex_);
   graveyard.swap(voices_);
   voices_.reserve(kMaxVoices);
+  stops_.fetch_add(1, std::memory_order_release);
   for (auto& b : buses_) b->set_level({});
   limiter_.reset();
   pump_debt_ = 0;

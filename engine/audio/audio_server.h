@@ -137,6 +137,9 @@ class AudioServer {
   VoiceId play(const SoundRef& sound, const PlayParams& params = {});
   // True until stop() or until the mixer has rendered its last frame.
   bool is_playing(VoiceId id);
+  // Counts the moments a voice stopped playing (ended, stopped, stolen,
+  // dropped): while it stays the same, no is_playing answer has changed.
+  uint64_t stops() const { return stops_.load(std::memory_order_acquire); }
   // Fades out over kRampFrames and frees the slot.
   void stop(VoiceId id);
   void stop_all();
@@ -165,6 +168,7 @@ class AudioServer {
   VoiceId next_id_ = 1;
   std::atomic<int> rate_;
   std::atomic<int64_t> frames_mixed_{0};
+  std::atomic<uint64_t> stops_{0};
   double pump_debt_ = 0;
   std::vector<float> pump_buf_;
   uint32_t device_ = 0;
