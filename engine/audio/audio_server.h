@@ -88,6 +88,11 @@ struct PlayParams {
   bool loop = false;
 };
 
+// Repeats `if (p >= lim) stop; p += step;` up to `frames` times and returns
+// how many steps it took, with p exactly as that loop leaves it, but in a few
+// operations per binade of p (how a voice moves on when nothing is heard).
+int advance_position(double& p, double step, double lim, int frames);
+
 class AudioServer {
  public:
   static constexpr int kDefaultRate = 48000;
@@ -116,10 +121,11 @@ class AudioServer {
 
   // Renders `frames` interleaved stereo frames (overwrites `out`), never
   // beyond PeakLimiter::kCeiling. The device callback calls this; tests call
-  // it directly.
+  // it directly. A null `out` moves the voices on without rendering.
   void mix(float* out, int frames);
-  // Headless runs: renders and discards `seconds` of audio so voices reach
-  // their ends in step with the virtual clock. Does nothing with a device.
+  // Headless runs: moves voices on by `seconds` of audio (nothing rendered)
+  // so they reach their ends in step with the virtual clock. Does nothing
+  // with a device.
   void pump(double seconds);
   int64_t frames_mixed() const { return frames_mixed_.load(); }
 
@@ -170,7 +176,6 @@ class AudioServer {
   std::atomic<int64_t> frames_mixed_{0};
   std::atomic<uint64_t> stops_{0};
   double pump_debt_ = 0;
-  std::vector<float> pump_buf_;
   uint32_t device_ = 0;
   bool sdl_audio_inited_ = false;
 };
