@@ -3,7 +3,8 @@
 // random standing rock, every break scattering 30 coins, for 60 s.
 // Reports
 //   (a) CPU per frame (update + draw into a recording canvas): median, p99,
-//       max, with rocks standing, coins in flight and draw commands;
+//       max, with rocks standing, coins in flight and draw commands (the
+//       update includes moving the mixer's voices on, as headless runs do);
 //   (b) the same run on the GPU canvas with submission switched off: the
 //       CPU the real canvas spends batching, without the driver;
 //   (c) the same run on the offscreen GL canvas (a one-pixel read back
@@ -41,6 +42,7 @@
 #include <vector>
 
 #include "engine/audio/audio_player.h"
+#include "engine/audio/audio_server.h"
 #include "engine/core/canvas.h"
 #include "engine/core/clock.h"
 #include "engine/core/layout.h"
@@ -174,7 +176,11 @@ Run play(double seconds, const Case& c, const std::function<eng::DrawStats(eng::
   auto* s = static_cast<游戏主界面*>(n.get());
   tree.change_scene(std::move(n));
   // The two-frame start-up, as the game runs it before anyone can tap.
-  for (int i = 0; i < 3; ++i) tree.frame(eng::SceneTree::kFrameSeconds), draw(tree);
+  for (int i = 0; i < 3; ++i) {
+    tree.frame(eng::SceneTree::kFrameSeconds);
+    eng::AudioServer::instance().pump(eng::SceneTree::kFrameSeconds);
+    draw(tree);
+  }
   r.target_rocks = s->_状态.矿场._石头数;
 
   const double start = tree.time();
@@ -194,6 +200,8 @@ Run play(double seconds, const Case& c, const std::function<eng::DrawStats(eng::
     }
     double t0 = now_ms();
     tree.frame(eng::SceneTree::kFrameSeconds);
+    // As `kuangdong --headless` does: sounds end in step with the frames.
+    eng::AudioServer::instance().pump(eng::SceneTree::kFrameSeconds);
     double t1 = now_ms();
     eng::DrawStats st = draw(tree);
     double t2 = now_ms();
@@ -244,6 +252,7 @@ Idle idle(double settle, int frames, const std::function<void(eng::SceneTree&)>&
   tree.change_scene(main_screen(kBusy));
   auto loop = [&] {
     tree.frame(eng::SceneTree::kFrameSeconds);
+    eng::AudioServer::instance().pump(eng::SceneTree::kFrameSeconds);
     if (!tree.needs_redraw()) return false;
     draw(tree);
     return true;
