@@ -192,6 +192,9 @@ class SdlCanvas : public Canvas {
   std::map<std::pair<const Texture*, int>, Silhouette> silhouettes_;
   uint64_t frame_ = 0;
   bool warned_no_font_ = false;
+  // New glyphs a frame for text at a scaled step (see draw_text).
+  static constexpr int kScaledGlyphsPerFrame = 6;
+  int raster_budget_ = kScaledGlyphsPerFrame;
   bool owns_metrics_ = false;  // installed by this canvas, removed with it
 
   DrawStats stats_;
