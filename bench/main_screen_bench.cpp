@@ -422,6 +422,8 @@ int main(int argc, char** argv) {
       gpu = nullptr;
     }
   }
+  if (gpu)
+    std::printf("  resident once the GL canvas is open, nothing drawn yet: %.1f MB\n", rss().now);
   SDL_Rect screen{0, 0, 720, 1280};
   auto batch = [&](eng::SceneTree& tree) {
     gpu->begin_frame({}, screen);
@@ -536,6 +538,12 @@ int main(int argc, char** argv) {
                   gpu->set_dry_run(false);
                   return st;
                 });
+    auto& textures = eng::TextureCache::instance();
+    std::printf(
+        "    held then: %zu pictures with %.1f MB of CPU pixels (the GL driver keeps its own "
+        "copies); glyph atlas %zu pages, %.1f MB; %zu cached meshes\n",
+        textures.size(), static_cast<double>(textures.pixel_bytes()) / 1048576, gpu->text_pages(),
+        static_cast<double>(gpu->text_cache_bytes()) / 1048576, gpu->mesh_cache_entries());
   }
 
   eng::log::set_sink(nullptr);
