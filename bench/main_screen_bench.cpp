@@ -3,7 +3,8 @@
 // random standing rock, every break scattering 30 coins, for 60 s.
 // Reports
 //   (a) CPU per frame (update + draw into a recording canvas): median, p99,
-//       max, with rocks standing, coins in flight and draw commands;
+//       max, with rocks standing, coins in flight and draw commands (the
+//       update includes moving the mixer's voices on, as headless runs do);
 //   (b) the same run on the GPU canvas with submission switched off: the
 //       CPU the real canvas spends batching, without the driver;
 //   (c) the same run on the offscreen GL canvas (a one-pixel read back
@@ -12,10 +13,19 @@
 //       `kuangdong --headless` plays it, in multiples of real time;
 //   (e) the idle main screen (nobody taps, after things settle) as the
 //       window's loop runs it: the frame, and drawing only when the tree
-//       says the picture may have changed.
+//       says the picture may have changed;
+//   (f) a harder case on the GPU canvas with nothing submitted: a tap every
+//       25 ms, 60-coin scatters, floor 60 (more rocks on the field);
+//   (m) memory over 30 minutes of busy play headless (no GL context yet in
+//       the process): resident size each minute, peak and final;
+//   (n) the same 30 minutes drawn: batching every frame, and one frame a
+//       second on the offscreen GL canvas, so textures, glyph pages and GL
+//       buffers are all in the figure.
 // All passes start from the same seed and see the same fonts, so they play
-// the same game.
-// Run: SDL_VIDEODRIVER=offscreen ./main_screen_bench [seconds]
+// the same game. Memory comes first: the peak is the process's, and the GL
+// driver never gives back what it took.
+// Run: SDL_VIDEODRIVER=offscreen ./main_screen_bench [seconds] [passes]
+//   passes: letters of the passes to run (default all: mabcdefn)
 #include <SDL2/SDL.h>
 #include <unistd.h>
 
@@ -24,12 +34,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_player.h"
+#include "engine/audio/audio_server.h"
 #include "engine/core/canvas.h"
 #include "engine/core/clock.h"
 #include "engine/core/layout.h"
@@ -57,8 +70,16 @@
 namespace {
 
 constexpr uint64_t kSeed = 20240611;
-constexpr double kTapEvery = 0.05;
-constexpr int kOreLevel = 30;
+
+// What the player does and where.
+struct Case {
+  double tap_every = 0.05;
+  int coins = 30;  // a break's scatter (the layout's cap is raised to it)
+  int ore_level = 30;
+  int floor = 1;
+};
+const Case kBusy{};
+const Case kHard{.tap_every = 0.025, .coins = 60, .ore_level = 30, .floor = 60};
 
 double now_ms() {
   using namespace std::chrono;
@@ -99,10 +120,11 @@ struct Run {
   int64_t breaks = 0, credited = 0;
   size_t tweens_peak = 0;
   int warnings = 0;
-  size_t frames() const { return frame_ms.size(); }
+  size_t frame_count = 0;
+  double total_ms = 0;  // update + draw, summed over the frames
+  size_t frames() const { return frame_count; }
 };
 
-// One 60 s session. `draw` renders the frame and returns its stats.
 // Saves go to a folder of our own, emptied before every pass: each pass
 // starts a new game, and the player's own save is never read or written.
 std::filesystem::path save_dir() {
@@ -110,38 +132,65 @@ std::filesystem::path save_dir() {
          ("kd-main-screen-bench-" + std::to_string(::getpid()));
 }
 
-Run play(double seconds, const std::function<eng::DrawStats(eng::SceneTree&)>& draw) {
-  Run r;
+void fresh_save_dir() {
   std::error_code ec;
   // The last pass's final save may still be on the writer thread: let it
   // land before the folder is emptied, or this pass would load it.
   存档::等写完();
   std::filesystem::remove_all(save_dir(), ec);
   eng::files::set_user_dir_override(save_dir().string());
-  eng::rng().seed_with(kSeed);
-  eng::SceneTree tree;
-  tree.set_screen_size({720, 1280});
-  tree.set_has_touchscreen(true);
-  auto n = eng::instance_layout("游戏布局/游戏主界面");
+}
+
+std::unique_ptr<eng::Node> main_screen(const Case& c) {
+  static const eng::Json layout = [] {
+    std::ifstream in(eng::data_path("游戏布局/游戏主界面.json"));
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return eng::parse_layout_text(ss.str());
+  }();
+  eng::Json doc = layout;
+  doc["tunables"]["撒币上限"] = c.coins;
+  auto n = eng::instance_layout_json(doc, "游戏布局/游戏主界面");
   auto* s = dynamic_cast<游戏主界面*>(n.get());
   if (!s) {
     std::printf("main_screen_bench: the main-screen layout did not open\n");
     std::exit(1);
   }
-  s->_状态.矿石._矿石等级 = kOreLevel;
+  s->_状态.矿石._矿石等级 = c.ore_level;
+  s->_状态.楼层._层数 = c.floor;
+  return n;
+}
+
+// One session of `seconds`. `draw` renders the frame and returns its stats;
+// `each_frame` (if any) sees the tree after it. Without `keep`, per-frame
+// times are not kept (long runs measuring memory).
+Run play(double seconds, const Case& c, const std::function<eng::DrawStats(eng::SceneTree&)>& draw,
+         bool keep = true, const std::function<void(eng::SceneTree&, double)>& each_frame = {}) {
+  Run r;
+  fresh_save_dir();
+  eng::rng().seed_with(kSeed);
+  eng::SceneTree tree;
+  tree.set_screen_size({720, 1280});
+  tree.set_has_touchscreen(true);
+  auto n = main_screen(c);
+  auto* s = static_cast<游戏主界面*>(n.get());
   tree.change_scene(std::move(n));
   // The two-frame start-up, as the game runs it before anyone can tap.
-  for (int i = 0; i < 3; ++i) tree.frame(eng::SceneTree::kFrameSeconds), draw(tree);
+  for (int i = 0; i < 3; ++i) {
+    tree.frame(eng::SceneTree::kFrameSeconds);
+    eng::AudioServer::instance().pump(eng::SceneTree::kFrameSeconds);
+    draw(tree);
+  }
   r.target_rocks = s->_状态.矿场._石头数;
 
   const double start = tree.time();
   double next_tap = start;
   while (tree.time() - start < seconds - 1e-9) {
     if (tree.time() >= next_tap - 1e-9) {
-      next_tap += kTapEvery;
+      next_tap += c.tap_every;
       auto rocks = s->矿场->_活石头();
-      // Every break shows the full 30 coins.
-      for (石头* rock : rocks) rock->金币产出 = 100;
+      // Every break shows the full scatter.
+      for (石头* rock : rocks) rock->金币产出 = std::max(100, c.coins);
       if (!rocks.empty()) {
         eng::Vec2 p = rocks[eng::rng().index(rocks.size())]->中心点();
         tree.push_touch(eng::InputType::touch_press, p);
@@ -151,19 +200,26 @@ Run play(double seconds, const std::function<eng::DrawStats(eng::SceneTree&)>& d
     }
     double t0 = now_ms();
     tree.frame(eng::SceneTree::kFrameSeconds);
+    // As `kuangdong --headless` does: sounds end in step with the frames.
+    eng::AudioServer::instance().pump(eng::SceneTree::kFrameSeconds);
     double t1 = now_ms();
     eng::DrawStats st = draw(tree);
     double t2 = now_ms();
-    r.update_ms.push_back(t1 - t0);
-    r.draw_ms.push_back(t2 - t1);
-    r.frame_ms.push_back(t2 - t0);
-    r.when.push_back(tree.time() - start);
+    r.total_ms += t2 - t0;
+    ++r.frame_count;
+    if (keep) {
+      r.update_ms.push_back(t1 - t0);
+      r.draw_ms.push_back(t2 - t1);
+      r.frame_ms.push_back(t2 - t0);
+      r.when.push_back(tree.time() - start);
+    }
+    if (each_frame) each_frame(tree, tree.time() - start);
 
     size_t rocks = static_cast<size_t>(std::max(s->_状态.矿场._石头数, 0));
     r.rocks_sum += static_cast<double>(rocks);
     r.rocks_min = std::min(r.rocks_min, rocks);
     r.rocks_max = std::max(r.rocks_max, rocks);
-    size_t coins = s->_世界金币层 ? s->_世界金币层->child_count() : 0;
+    size_t coins = s->金币 ? s->金币->在飞的金币() : 0;
     r.coins_peak = std::max(r.coins_peak, coins);
     r.coins_sum += static_cast<double>(coins);
     r.tweens_peak = std::max(r.tweens_peak, tree.tween_count());
@@ -188,20 +244,15 @@ struct Idle {
 
 Idle idle(double settle, int frames, const std::function<void(eng::SceneTree&)>& draw) {
   Idle r;
-  std::error_code ec;
-  std::filesystem::remove_all(save_dir(), ec);
-  eng::files::set_user_dir_override(save_dir().string());
+  fresh_save_dir();
   eng::rng().seed_with(kSeed);
   eng::SceneTree tree;
   tree.set_screen_size({720, 1280});
   tree.set_has_touchscreen(true);
-  auto n = eng::instance_layout("游戏布局/游戏主界面");
-  auto* s = dynamic_cast<游戏主界面*>(n.get());
-  if (!s) std::exit(1);
-  s->_状态.矿石._矿石等级 = kOreLevel;
-  tree.change_scene(std::move(n));
+  tree.change_scene(main_screen(kBusy));
   auto loop = [&] {
     tree.frame(eng::SceneTree::kFrameSeconds);
+    eng::AudioServer::instance().pump(eng::SceneTree::kFrameSeconds);
     if (!tree.needs_redraw()) return false;
     draw(tree);
     return true;
@@ -244,10 +295,62 @@ void print_play(const Run& r) {
               static_cast<long long>(r.breaks), static_cast<long long>(r.credited), r.warnings);
 }
 
+// Resident and peak resident memory of this process, in MB.
+struct Rss {
+  double now = 0, peak = 0;
+};
+Rss rss() {
+  Rss r;
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) r.now = std::atof(line.c_str() + 6) / 1024;
+    if (line.rfind("VmHWM:", 0) == 0) r.peak = std::atof(line.c_str() + 6) / 1024;
+  }
+  return r;
+}
+// The peak starts again from what is resident now.
+void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// 30 minutes of busy play, resident memory sampled each virtual minute.
+void memory_pass(const char* label, const std::function<eng::DrawStats(eng::SceneTree&)>& draw) {
+  constexpr double kMinutes = 30;
+  std::vector<double> minute, minute_ms;
+  reset_peak();
+  Rss before = rss();
+  double h0 = now_ms(), m0 = h0;
+  Run r = play(kMinutes * 60, kBusy, draw, false, [&](eng::SceneTree&, double t) {
+    if (t >= static_cast<double>(minute.size() + 1) * 60 - 1e-9) {
+      minute.push_back(rss().now);
+      double m1 = now_ms();
+      minute_ms.push_back((m1 - m0) / 3600);
+      m0 = m1;
+    }
+  });
+  double wall = (now_ms() - h0) / 1000;
+  Rss after = rss();
+  std::printf("  %s\n", label);
+  std::printf("    minute              1      5     10     20     30\n");
+  std::printf("    resident MB   ");
+  for (size_t m : {1, 5, 10, 20, 30})
+    if (m <= minute.size()) std::printf(" %6.1f", minute[m - 1]);
+  std::printf("\n    ms a frame    ");
+  for (size_t m : {1, 5, 10, 20, 30})
+    if (m <= minute_ms.size()) std::printf(" %6.3f", minute_ms[m - 1]);
+  double growth = minute.size() >= 30 ? (minute[29] - minute[4]) / 25 : 0;
+  std::printf(
+      "\n    peak %.1f MB, final %.1f MB (%.1f at start); from minute 5 on %+.3f MB a minute; "
+      "%.1f s\n",
+      after.peak, after.now, before.now, growth, wall);
+  print_play(r);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 60.0;
+  std::string passes = argc > 2 ? argv[2] : "mabcdefn";
+  auto want = [&](char p) { return passes.find(p) != std::string::npos; };
   eng::clock::use_virtual(true);
   eng::set_data_root(KD_SOURCE_DIR);
   eng::register_ui_types();
@@ -260,8 +363,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "  warning: %.*s\n", static_cast<int>(line.size()), line.data());
   });
 
-  // The platform first: its canvas installs the real font metrics, which
-  // lay out the labels, so both passes play with the same text sizes.
+  // The platform first: it installs the real font metrics, which lay out
+  // the labels, so every pass plays with the same text sizes. Its window,
+  // GL context and canvas come on first use (pass b).
   eng::PlatformConfig cfg;
   cfg.headless = true;
   cfg.window_w = 720;
@@ -276,117 +380,174 @@ int main(int argc, char** argv) {
     if (e.path().extension() == ".png")
       eng::TextureCache::instance().get("游戏图片/矿石图片/" + e.path().filename().string());
 
-  // (a) update + draw into the recording canvas.
-  eng::RecordingCanvas rec;
-  warnings = 0;
-  Run a = play(seconds, [&](eng::SceneTree& tree) {
-    rec.clear();
-    rec.reset_stats();
-    tree.render(rec);
-    return rec.stats();
-  });
-  a.warnings = warnings;
-
   std::printf(
-      "main_screen_bench: 720x1280, ore level %d, a tap every %.0f ms on a random rock, 30 coins "
-      "a break, %.0f s of virtual time (%zu frames)\n",
-      kOreLevel, kTapEvery * 1000, seconds, a.frames());
-  std::printf("  (a) recording canvas\n");
-  print_ms("CPU per frame (update + draw)", a.frame_ms);
-  print_ms("  update (tree.frame)", a.update_ms);
-  print_ms("  draw (traversal -> recording)", a.draw_ms);
-  print_slowest(a, a.frame_ms);
-  double fa = static_cast<double>(std::max<size_t>(a.frames(), 1));
-  std::printf("    draw commands per frame: mean %.0f, max %d (texture switches mean %.0f)\n",
-              a.commands_sum / fa, a.commands_max, a.batches_sum / fa);
-  print_play(a);
+      "main_screen_bench: 720x1280, ore level %d, a tap every %.0f ms on a random rock, %d coins "
+      "a break, %.0f s of virtual time (%.0f frames)\n",
+      kBusy.ore_level, kBusy.tap_every * 1000, kBusy.coins, seconds, seconds * 60);
 
-  if (!platform) {
-    std::printf("  (b, c) GPU canvas: no SDL video/renderer here, skipped\n");
-    std::filesystem::remove_all(save_dir(), ec);
-    return 0;
+  auto nothing = [](eng::SceneTree&) { return eng::DrawStats{}; };
+  if (want('m')) memory_pass("(m) memory, 30 min of busy play headless, nothing drawn", nothing);
+
+  // (a) update + draw into the recording canvas.
+  Run a;
+  if (want('a')) {
+    eng::RecordingCanvas rec;
+    warnings = 0;
+    a = play(seconds, kBusy, [&](eng::SceneTree& tree) {
+      rec.clear();
+      rec.reset_stats();
+      tree.render(rec);
+      return rec.stats();
+    });
+    a.warnings = warnings;
+    std::printf("  (a) recording canvas\n");
+    print_ms("CPU per frame (update + draw)", a.frame_ms);
+    print_ms("  update (tree.frame)", a.update_ms);
+    print_ms("  draw (traversal -> recording)", a.draw_ms);
+    print_slowest(a, a.frame_ms);
+    double fa = static_cast<double>(std::max<size_t>(a.frames(), 1));
+    std::printf("    draw commands per frame: mean %.0f, max %d (texture switches mean %.0f)\n",
+                a.commands_sum / fa, a.commands_max, a.batches_sum / fa);
+    print_play(a);
   }
-  auto& gpu = static_cast<eng::SdlCanvas&>(platform->canvas());
-  SDL_Renderer* renderer = gpu.renderer();
+
+  bool gpu_passes = want('b') || want('c') || want('e') || want('f') || want('n');
+  if (gpu_passes && !platform)
+    std::printf("  (b, c, e, f, n) GPU canvas: no SDL video here, skipped\n");
+  eng::SdlCanvas* gpu = nullptr;
+  if (gpu_passes && platform) {
+    gpu = dynamic_cast<eng::SdlCanvas*>(platform->canvas());
+    if (!gpu || !gpu->renderer()) {
+      std::printf("  (b, c, e, f, n) GPU canvas: no renderer here, skipped\n");
+      gpu = nullptr;
+    }
+  }
+  if (gpu)
+    std::printf("  resident once the GL canvas is open, nothing drawn yet: %.1f MB\n", rss().now);
+  SDL_Rect screen{0, 0, 720, 1280};
+  auto batch = [&](eng::SceneTree& tree) {
+    gpu->begin_frame({}, screen);
+    tree.render(*gpu);
+    gpu->end_frame();
+    return gpu->stats();
+  };
 
   // (b) batching only.
-  gpu.set_dry_run(true);
-  SDL_Rect screen{0, 0, 720, 1280};
-  warnings = 0;
-  Run dry = play(seconds, [&](eng::SceneTree& tree) {
-    gpu.begin_frame({}, screen);
-    tree.render(gpu);
-    gpu.end_frame();
-    return gpu.stats();
-  });
-  dry.warnings = warnings;
-  gpu.set_dry_run(false);
-  std::printf("  (b) GPU canvas, nothing submitted (CPU only)\n");
-  print_ms("CPU per frame (update + batching)", dry.frame_ms);
-  print_ms("  batching (traversal -> GPU canvas)", dry.draw_ms);
-  print_slowest(dry, dry.frame_ms);
+  Run dry;
+  if (gpu && want('b')) {
+    gpu->set_dry_run(true);
+    warnings = 0;
+    dry = play(seconds, kBusy, batch);
+    dry.warnings = warnings;
+    gpu->set_dry_run(false);
+    std::printf("  (b) GPU canvas, nothing submitted (CPU only)\n");
+    print_ms("CPU per frame (update + batching)", dry.frame_ms);
+    print_ms("  batching (traversal -> GPU canvas)", dry.draw_ms);
+    print_slowest(dry, dry.frame_ms);
+  }
 
   // (c) the same session on the GPU.
   uint32_t pixel = 0;
   SDL_Rect one{0, 0, 1, 1};
-  warnings = 0;
-  Run b = play(seconds, [&](eng::SceneTree& tree) {
+  auto render = [&](eng::SceneTree& tree) {
     platform->render(tree);
-    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
-    return platform->canvas().stats();
-  });
-  b.warnings = warnings;
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer, &info);
-  double fb = static_cast<double>(std::max<size_t>(b.frames(), 1));
-  // Which GL: on a machine without a GPU this is Mesa's software rasteriser,
-  // and the frame time is fill rate on the CPU.
-  using GetString = const unsigned char* (*)(unsigned);
-  auto gl_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* gl_renderer = gl_string ? gl_string(0x1F01 /* GL_RENDERER */) : nullptr;
-  std::printf("  (c) offscreen GL canvas (%s: %s)\n", info.name,
-              gl_renderer ? reinterpret_cast<const char*>(gl_renderer) : "?");
-  print_ms("frame (update + render + GPU wait)", b.frame_ms);
-  print_ms("  render (platform->render + sync)", b.draw_ms);
-  print_slowest(b, b.frame_ms);
-  std::printf(
-      "    draw calls per frame: mean %.1f, max %d; vertices mean %.0f; commands mean %.0f; text "
-      "rasterised %.2f a frame\n",
-      b.batches_sum / fb, b.batches_max, b.vertices_sum / fb, b.commands_sum / fb,
-      b.text_renders_sum / fb);
-  print_play(b);
-  if (a.breaks != b.breaks || a.taps != b.taps || a.breaks != dry.breaks)
-    std::printf("  note: the passes played differently (%lld, %lld, %lld breaks)\n",
-                static_cast<long long>(a.breaks), static_cast<long long>(dry.breaks),
-                static_cast<long long>(b.breaks));
+    SDL_RenderReadPixels(gpu->renderer(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+    return gpu->stats();
+  };
+  if (gpu && want('c')) {
+    warnings = 0;
+    Run b = play(seconds, kBusy, render);
+    b.warnings = warnings;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(gpu->renderer(), &info);
+    double fb = static_cast<double>(std::max<size_t>(b.frames(), 1));
+    // Which GL: on a machine without a GPU this is Mesa's software
+    // rasteriser, and the frame time is fill rate on the CPU.
+    using GetString = const unsigned char* (*)(unsigned);
+    auto gl_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* gl_renderer = gl_string ? gl_string(0x1F01 /* GL_RENDERER */) : nullptr;
+    std::printf("  (c) offscreen GL canvas (%s: %s)\n", info.name,
+                gl_renderer ? reinterpret_cast<const char*>(gl_renderer) : "?");
+    print_ms("frame (update + render + GPU wait)", b.frame_ms);
+    print_ms("  render (platform->render + sync)", b.draw_ms);
+    print_slowest(b, b.frame_ms);
+    std::printf(
+        "    draw calls per frame: mean %.1f, max %d; vertices mean %.0f; commands mean %.0f; "
+        "text rasterised %.2f a frame\n",
+        b.batches_sum / fb, b.batches_max, b.vertices_sum / fb, b.commands_sum / fb,
+        b.text_renders_sum / fb);
+    print_play(b);
+    if (want('a') && want('b') &&
+        (a.breaks != b.breaks || a.taps != b.taps || a.breaks != dry.breaks))
+      std::printf("  note: the passes played differently (%lld, %lld, %lld breaks)\n",
+                  static_cast<long long>(a.breaks), static_cast<long long>(dry.breaks),
+                  static_cast<long long>(b.breaks));
+  }
 
   // (d) headless: nothing drawn.
-  warnings = 0;
-  double h0 = now_ms();
-  Run h = play(seconds, [](eng::SceneTree&) { return eng::DrawStats{}; });
-  double wall = (now_ms() - h0) / 1000;
-  h.warnings = warnings;
-  double frames_sum = 0;
-  for (double x : h.frame_ms) frames_sum += x;
-  std::printf("  (d) headless, nothing drawn\n");
-  print_ms("CPU per frame (update)", h.frame_ms);
-  std::printf("    %.0f s of play in %.2f s of frames (%.2f s with start-up): %.0f x real time\n",
-              seconds, frames_sum / 1000, wall, seconds * 1000 / std::max(frames_sum, 1e-9));
-  print_play(h);
+  if (want('d')) {
+    warnings = 0;
+    double h0 = now_ms();
+    Run h = play(seconds, kBusy, nothing);
+    double wall = (now_ms() - h0) / 1000;
+    h.warnings = warnings;
+    std::printf("  (d) headless, nothing drawn\n");
+    print_ms("CPU per frame (update)", h.frame_ms);
+    std::printf("    %.0f s of play in %.2f s of frames (%.2f s with start-up): %.0f x real time\n",
+                seconds, h.total_ms / 1000, wall, seconds * 1000 / std::max(h.total_ms, 1e-9));
+    print_play(h);
+  }
 
   // (e) idle, on the GPU canvas with nothing submitted (the CPU it costs).
-  gpu.set_dry_run(true);
-  Idle i = idle(5, 600, [&](eng::SceneTree& tree) {
-    gpu.begin_frame({}, screen);
-    tree.render(gpu);
-    gpu.end_frame();
-  });
-  gpu.set_dry_run(false);
-  std::printf("  (e) idle main screen, 600 frames after 5 s, GPU canvas with nothing submitted\n");
-  print_ms("CPU per frame (update + drawing)", i.frame_ms);
-  std::printf("    frames drawn: %d of %zu\n", i.drawn, i.frame_ms.size());
+  if (gpu && want('e')) {
+    gpu->set_dry_run(true);
+    Idle i = idle(5, 600, [&](eng::SceneTree& tree) { batch(tree); });
+    gpu->set_dry_run(false);
+    std::printf(
+        "  (e) idle main screen, 600 frames after 5 s, GPU canvas with nothing submitted\n");
+    print_ms("CPU per frame (update + drawing)", i.frame_ms);
+    std::printf("    frames drawn: %d of %zu\n", i.drawn, i.frame_ms.size());
+  }
+
+  // (f) the harder case, batching only.
+  if (gpu && want('f')) {
+    gpu->set_dry_run(true);
+    warnings = 0;
+    Run f = play(seconds, kHard, batch);
+    f.warnings = warnings;
+    gpu->set_dry_run(false);
+    std::printf(
+        "  (f) harder: a tap every %.0f ms, %d coins a break, floor %d; GPU canvas, nothing "
+        "submitted\n",
+        kHard.tap_every * 1000, kHard.coins, kHard.floor);
+    print_ms("CPU per frame (update + batching)", f.frame_ms);
+    print_ms("  update (tree.frame)", f.update_ms);
+    print_ms("  batching (traversal -> GPU canvas)", f.draw_ms);
+    print_slowest(f, f.frame_ms);
+    print_play(f);
+  }
+
+  // (n) memory with drawing: batching every frame, the GPU once a second.
+  if (gpu && want('n')) {
+    int frame = 0;
+    memory_pass("(n) memory, 30 min of busy play drawn (GPU canvas; one frame a second on GL)",
+                [&](eng::SceneTree& tree) {
+                  if (++frame % 60 == 0) return render(tree);
+                  gpu->set_dry_run(true);
+                  eng::DrawStats st = batch(tree);
+                  gpu->set_dry_run(false);
+                  return st;
+                });
+    auto& textures = eng::TextureCache::instance();
+    std::printf(
+        "    held then: %zu pictures with %.1f MB of CPU pixels (the GL driver keeps its own "
+        "copies); glyph atlas %zu pages, %.1f MB; %zu cached meshes\n",
+        textures.size(), static_cast<double>(textures.pixel_bytes()) / 1048576, gpu->text_pages(),
+        static_cast<double>(gpu->text_cache_bytes()) / 1048576, gpu->mesh_cache_entries());
+  }
 
   eng::log::set_sink(nullptr);
+  存档::等写完();
   std::filesystem::remove_all(save_dir(), ec);
   return 0;
 }

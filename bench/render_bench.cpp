@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
   cfg.window_w = 720;
   cfg.window_h = 1280;
   auto platform = Platform::create(cfg);
-  if (!platform) {
+  if (!platform || !platform->canvas()) {
     std::printf("render_bench: no SDL video/renderer here\n");
     return 1;
   }
@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
 
   // (a') the same into the GPU canvas, building every batch but not
   // submitting it (text that changed is still rasterised).
-  auto& gpu = static_cast<SdlCanvas&>(platform->canvas());
+  auto& gpu = static_cast<SdlCanvas&>(*platform->canvas());
   gpu.set_dry_run(true);
   SDL_Rect screen{0, 0, 720, 1280};
   for (int f = 0; f < 30; ++f)
@@ -281,7 +281,7 @@ int main(int argc, char** argv) {
     SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
   }
   double full_ms = (now_ms() - t0) / frames;
-  DrawStats st = platform->canvas().stats();
+  DrawStats st = gpu.stats();
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
 

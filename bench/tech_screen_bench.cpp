@@ -273,11 +273,11 @@ int main(int argc, char** argv) {
       a.visible, seconds, a.frame_ms.size());
   report("(a) recording canvas", a);
 
-  if (!platform) {
+  if (!platform || !platform->canvas()) {
     std::printf("  (b) GPU canvas: no SDL video/renderer here, skipped\n");
     return 0;
   }
-  auto& gpu = static_cast<eng::SdlCanvas&>(platform->canvas());
+  auto& gpu = static_cast<eng::SdlCanvas&>(*platform->canvas());
   gpu.set_dry_run(true);
   SDL_Rect screen{0, 0, 720, 1280};
   Run b = play(seconds, [&](eng::SceneTree& tree) {

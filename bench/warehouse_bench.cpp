@@ -225,11 +225,11 @@ int main(int argc, char** argv) {
   std::printf("  scroll range %d px, the drag went over %d..%d, %zu frames\n", a.max_scroll,
               a.lowest, a.highest, a.frame_ms.size());
   report("(a) recording canvas", a);
-  if (!platform) {
+  if (!platform || !platform->canvas()) {
     std::printf("  (b) GPU canvas: no SDL video/renderer here, skipped\n");
     return 0;
   }
-  auto& gpu = static_cast<eng::SdlCanvas&>(platform->canvas());
+  auto& gpu = static_cast<eng::SdlCanvas&>(*platform->canvas());
   gpu.set_dry_run(true);
   SDL_Rect screen{0, 0, 720, 1280};
   Run b = play(seconds, lists, [&](eng::SceneTree& tree) {

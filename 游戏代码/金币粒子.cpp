@@ -32,12 +32,23 @@ void 金币粒子::姿态(const 币& c, Vec2& 中心, float& 横缩, float& 竖�
 void 金币粒子::process(double dt) {
   _走着 = true;
   std::vector<std::function<void()>> 到了;
-  for (币& c : _币) c.过了 += dt;
-  std::erase_if(_币, [&](币& c) {
-    if (c.过了 < c.f.延迟 + c.f.时长) return false;
+  for (币& c : _币) {
+    if (c.落了) continue;
+    c.过了 += dt;
+    if (c.过了 < c.f.延迟 + c.f.时长) continue;
+    c.落了 = true;
+    ++_落下;
     if (c.f.到达) 到了.push_back(std::move(c.f.到达));
-    return true;
-  });
+  }
+  // Landed coins go once they are half the list: moving every coin still in
+  // flight down each frame one lands cost more than the flying itself.
+  if (_落下 == _币.size()) {
+    _币.clear();
+    _落下 = 0;
+  } else if (_落下 * 2 >= _币.size()) {
+    std::erase_if(_币, [](const 币& c) { return c.落了; });
+    _落下 = 0;
+  }
   _走着 = false;
   // Arrivals may launch more coins or free this node: nothing of it is touched after.
   bool 空 = _币.empty() && _新.empty() && 到了.empty();
@@ -49,7 +60,7 @@ void 金币粒子::process(double dt) {
     fn();
     if (!我) return;
   }
-  if (_币.empty() && _新.empty()) set_process(false);
+  if (在飞() == 0) set_process(false);
 }
 
 void 金币粒子::draw(eng::Canvas& canvas) {
@@ -57,6 +68,7 @@ void 金币粒子::draw(eng::Canvas& canvas) {
   const eng::Transform2D 基 = canvas.transform();
   const Vec2 半 = 大小 * 0.5f;
   for (const 币& c : _币) {
+    if (c.落了) continue;
     Vec2 中心;
     float 横, 竖, 转;
     姿态(c, 中心, 横, 竖, 转);

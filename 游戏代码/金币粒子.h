@@ -27,7 +27,7 @@ class 金币粒子 : public eng::Node {
   };
   void 设贴图(eng::TextureRef 图) { _图 = std::move(图); }
   void 放飞(飞行 f);
-  size_t 在飞() const { return _币.size() + _新.size(); }
+  size_t 在飞() const { return _币.size() - _落下 + _新.size(); }
 
   void process(double dt) override;
   void draw(eng::Canvas& canvas) override;
@@ -37,11 +37,13 @@ class 金币粒子 : public eng::Node {
     飞行 f;
     eng::Vec2 控制;
     double 过了 = 0;
+    bool 落了 = false;  // landed; swept out of the list later
   };
   static void 姿态(const 币& c, eng::Vec2& 中心, float& 横缩, float& 竖缩, float& 转);
 
   eng::TextureRef _图;
   std::vector<币> _币;
   std::vector<币> _新;  // launched while the others move: they start next frame
+  size_t _落下 = 0;     // landed coins still in _币
   bool _走着 = false;
 };

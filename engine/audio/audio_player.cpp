@@ -64,6 +64,7 @@ void AudioPlayer::play() {
   if (VoiceId id = server_->play(sound_, p)) {
     voices_.push_back(id);
     awaiting_finish_ = true;
+    stops_seen_ = kUnseen;
     set_process(true);
   }
 }
@@ -89,7 +90,12 @@ void AudioPlayer::on_enter() {
 }
 
 void AudioPlayer::process(double) {
-  if (!awaiting_finish_ || is_playing()) return;
+  if (!awaiting_finish_) return;
+  // Nothing stopped anywhere since the last look: still playing.
+  uint64_t stops = server_->stops();
+  if (stops == stops_seen_) return;
+  stops_seen_ = stops;
+  if (is_playing()) return;
   awaiting_finish_ = false;
   set_process(false);
   finished.emit();

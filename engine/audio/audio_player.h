@@ -77,6 +77,8 @@ class AudioPlayer : public Node {
   int polyphony_ = 4;
   mutable std::vector<VoiceId> voices_;
   bool awaiting_finish_ = false;
+  static constexpr uint64_t kUnseen = ~uint64_t{0};
+  uint64_t stops_seen_ = kUnseen;  // the server's stop count at the last look
   std::string warned_bus_;
 };
 

@@ -66,6 +66,35 @@ void PeakLimiter::process(float* s, int frames) {
   hold_left_ = hold;
 }
 
+int advance_position(double& p, double step, double lim, int frames) {
+  int n = 0;
+  double last = -1;  // the last increment, when it stayed within one binade
+  while (n < frames && p < lim) {
+    double q = p + step;
+    ++n;
+    // Within one binade every value is on one grid and each sum rounds to
+    // it: once two increments in a row agree (ties to even settle after the
+    // first), all further ones there agree, and a run of them is one
+    // multiply, exact on the grid.
+    double d = p > 0 && std::ilogb(p) == std::ilogb(q) ? q - p : -1;
+    p = q;
+    if (d > 0 && d == last && p < lim) {
+      double top = std::ldexp(1.0, std::ilogb(p) + 1);
+      double k = std::min(
+          {static_cast<double>(frames - n), std::floor((top - p) / d), std::ceil((lim - p) / d)});
+      // The estimates may be one off: each jumped step must stay in the
+      // binade and start below lim, as a real step would.
+      while (k > 0 && (p + k * d >= top || p + (k - 1) * d >= lim)) k -= 1;
+      if (k > 0) {
+        p += k * d;
+        n += static_cast<int>(k);
+      }
+    }
+    last = d;
+  }
+  return n;
+}
+
 // One playing sound. Frames come from the decoder into a small sliding
 // window, so decoded and streamed sounds share one resampler and a loop is
 // just the decoder starting over inside the window: the frame after the last
@@ -135,7 +164,17 @@ struct AudioServer::Voice {
     }
   }
 
+  // With `out` null the voice only moves on (a headless pump): position,
+  // ramps and the end come out exactly as when rendering.
   void render(float* out, int frames, float target, double step) {
+    if (out)
+      render_to<true>(out, frames, target, step);
+    else
+      render_to<false>(out, frames, target, step);
+  }
+
+  template <bool kOut>
+  void render_to(float* out, int frames, float target, double step) {
     if (!started) {
       gain = ramp_target = target;
       started = true;
@@ -161,8 +200,16 @@ struct AudioServer::Voice {
       const float* w = win.data();
       double p = pos - double(win_start);
       const int lim = win_len - 1;
-      float* o = out + size_t(n) * 2;
-      if (channels == 1) {
+      if constexpr (!kOut) {
+        for (; n < frames && ramp_left > 0; ++n) {
+          if (static_cast<int>(p) >= lim) break;
+          gain = --ramp_left ? gain + ramp_step : ramp_target;
+          p += step;
+        }
+        // p >= 0, so int(p) >= lim is p >= lim.
+        if (ramp_left == 0) n += advance_position(p, step, lim, frames - n);
+      } else if (channels == 1) {
+        float* o = out + size_t(n) * 2;
         for (; n < frames; ++n, o += 2) {
           int k = static_cast<int>(p);
           if (k >= lim) break;
@@ -174,6 +221,7 @@ struct AudioServer::Voice {
           p += step;
         }
       } else {
+        float* o = out + size_t(n) * 2;
         for (; n < frames; ++n, o += 2) {
           int k = static_cast<int>(p);
           if (k >= lim) break;
@@ -263,7 +311,7 @@ void AudioServer::sdl_callback(void* self, uint8_t* stream, int len) {
 
 void AudioServer::mix(float* out, int frames) {
   if (frames <= 0) return;
-  std::fill(out, out + size_t(frames) * 2, 0.0f);
+  if (out) std::fill(out, out + size_t(frames) * 2, 0.0f);
   std::lock_guard lock(mutex_);
   const float master = buses_[0]->gain();
   bus_gain_[0] = master;
@@ -273,20 +321,24 @@ void AudioServer::mix(float* out, int frames) {
     if (v->done) continue;
     float target = v->stopping ? 0.0f : v->volume_gain * bus_gain_[size_t(v->bus)];
     v->render(out, frames, target, v->pitch * v->source_rate / out_rate);
+    if (v->done) stops_.fetch_add(1, std::memory_order_release);
   }
-  if (limiter_.rate() != int(out_rate)) limiter_.set_rate(int(out_rate));
-  limiter_.process(out, frames);
+  if (out) {
+    if (limiter_.rate() != int(out_rate)) limiter_.set_rate(int(out_rate));
+    limiter_.process(out, frames);
+  }
   frames_mixed_ += frames;
 }
 
 void AudioServer::pump(double seconds) {
   if (device_ || seconds <= 0) return;
   pump_debt_ += seconds * sample_rate();
+  // In the same blocks as before, so every voice ends on the same frame;
+  // nothing is rendered, since nobody hears it.
   constexpr int kChunk = 1024;
-  if (pump_buf_.empty()) pump_buf_.resize(kChunk * 2);
   while (pump_debt_ >= 1.0) {
     int n = static_cast<int>(std::min<double>(kChunk, pump_debt_));
-    mix(pump_buf_.data(), n);
+    mix(nullptr, n);
     pump_debt_ -= n;
   }
 }
@@ -358,6 +410,7 @@ VoiceId AudioServer::play(const SoundRef& sound, const PlayParams& params) {
     if (it == voices_.end()) it = voices_.begin();
     graveyard.push_back(std::move(*it));
     voices_.erase(it);
+    stops_.fetch_add(1, std::memory_order_release);
   }
   int b = bus_index_locked(params.bus);
   v->bus = b < 0 ? 0 : b;
@@ -375,11 +428,13 @@ bool AudioServer::is_playing(VoiceId id) {
 void AudioServer::stop(VoiceId id) {
   std::lock_guard lock(mutex_);
   if (Voice* v = find_locked(id)) v->stopping = true;
+  stops_.fetch_add(1, std::memory_order_release);
 }
 
 void AudioServer::stop_all() {
   std::lock_guard lock(mutex_);
   for (auto& v : voices_) v->stopping = true;
+  stops_.fetch_add(1, std::memory_order_release);
 }
 
 void AudioServer::set_volume_db(VoiceId id, float db) {
@@ -410,6 +465,7 @@ void AudioServer::reset() {
   std::lock_guard lock(mutex_);
   graveyard.swap(voices_);
   voices_.reserve(kMaxVoices);
+  stops_.fetch_add(1, std::memory_order_release);
   for (auto& b : buses_) b->set_level({});
   limiter_.reset();
   pump_debt_ = 0;

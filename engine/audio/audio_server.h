@@ -88,6 +88,11 @@ struct PlayParams {
   bool loop = false;
 };
 
+// Repeats `if (p >= lim) stop; p += step;` up to `frames` times and returns
+// how many steps it took, with p exactly as that loop leaves it, but in a few
+// operations per binade of p (how a voice moves on when nothing is heard).
+int advance_position(double& p, double step, double lim, int frames);
+
 class AudioServer {
  public:
   static constexpr int kDefaultRate = 48000;
@@ -116,10 +121,11 @@ class AudioServer {
 
   // Renders `frames` interleaved stereo frames (overwrites `out`), never
   // beyond PeakLimiter::kCeiling. The device callback calls this; tests call
-  // it directly.
+  // it directly. A null `out` moves the voices on without rendering.
   void mix(float* out, int frames);
-  // Headless runs: renders and discards `seconds` of audio so voices reach
-  // their ends in step with the virtual clock. Does nothing with a device.
+  // Headless runs: moves voices on by `seconds` of audio (nothing rendered)
+  // so they reach their ends in step with the virtual clock. Does nothing
+  // with a device.
   void pump(double seconds);
   int64_t frames_mixed() const { return frames_mixed_.load(); }
 
@@ -137,6 +143,9 @@ class AudioServer {
   VoiceId play(const SoundRef& sound, const PlayParams& params = {});
   // True until stop() or until the mixer has rendered its last frame.
   bool is_playing(VoiceId id);
+  // Counts the moments a voice stopped playing (ended, stopped, stolen,
+  // dropped): while it stays the same, no is_playing answer has changed.
+  uint64_t stops() const { return stops_.load(std::memory_order_acquire); }
   // Fades out over kRampFrames and frees the slot.
   void stop(VoiceId id);
   void stop_all();
@@ -165,8 +174,8 @@ class AudioServer {
   VoiceId next_id_ = 1;
   std::atomic<int> rate_;
   std::atomic<int64_t> frames_mixed_{0};
+  std::atomic<uint64_t> stops_{0};
   double pump_debt_ = 0;
-  std::vector<float> pump_buf_;
   uint32_t device_ = 0;
   bool sdl_audio_inited_ = false;
 };

@@ -5,7 +5,10 @@
 namespace eng {
 
 // A new control stops the mouse, so it counts as one to pick.
-Control::Control() { add_own_below(Below::pick, true); }
+Control::Control() {
+  mark_control();
+  add_own_below(Below::pick, true);
+}
 
 void Control::set_mouse_filter(MouseFilter f) {
   bool was = mouse_filter_ != MouseFilter::ignore, now = f != MouseFilter::ignore;
@@ -21,7 +24,7 @@ void Control::set_size(Vec2 s) {
   queue_redraw();
   if (anchored_) sync_offsets();
   for (Node* c : children())
-    if (auto* ctl = dynamic_cast<Control*>(c); ctl && ctl->anchored_) ctl->apply_anchors(size_);
+    if (auto* ctl = as_control(c); ctl && ctl->anchored_) ctl->apply_anchors(size_);
   queue_sort();
   resized();
   resized_signal.emit();
@@ -35,7 +38,7 @@ void Control::set_position(Vec2 p) {
 // Code that moves or sizes an anchored control keeps its anchors: the
 // offsets follow, so the next parent resize starts from the new rect.
 void Control::sync_offsets() {
-  auto* p = dynamic_cast<const Control*>(parent());
+  auto* p = as_control(parent());
   Vec2 ps = p ? p->size() : size_;
   Vec2 pos = position();
   offset_left = pos.x - anchor_left * ps.x;
@@ -77,7 +80,7 @@ void Control::apply_anchors(Vec2 ps) {
     size_ = {std::max(s.x, 0.f), std::max(s.y, 0.f)};
     queue_redraw();
     for (Node* c : children())
-      if (auto* ctl = dynamic_cast<Control*>(c); ctl && ctl->anchored_) ctl->apply_anchors(size_);
+      if (auto* ctl = as_control(c); ctl && ctl->anchored_) ctl->apply_anchors(size_);
     queue_sort();
     resized();
     resized_signal.emit();
@@ -89,7 +92,7 @@ void Control::set_anchors_preset_full_rect() {
   anchor_right = anchor_bottom = 1;
   offset_left = offset_top = offset_right = offset_bottom = 0;
   anchored_ = true;
-  if (auto* p = dynamic_cast<Control*>(parent())) apply_anchors(p->size());
+  if (auto* p = as_control(parent())) apply_anchors(p->size());
 }
 
 void Control::grab_focus() {
@@ -114,12 +117,12 @@ void Control::queue_sort() {
 
 void Control::minimum_size_changed() {
   minimum_size_changed_signal.emit();
-  if (auto* p = dynamic_cast<Control*>(parent())) p->queue_sort();
+  if (auto* p = as_control(parent())) p->queue_sort();
 }
 
 void Control::on_enter() {
   if (anchored_)
-    if (auto* p = dynamic_cast<Control*>(parent())) apply_anchors(p->size());
+    if (auto* p = as_control(parent())) apply_anchors(p->size());
   sort_queued_ = false;
   queue_sort();
 }

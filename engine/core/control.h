@@ -115,4 +115,12 @@ class Control : public Node {
   bool hovered_ = false;
 };
 
+// The node as a Control, or null: a dynamic_cast<Control*> without its cost.
+inline Control* as_control(Node* n) {
+  return n && n->is_control() ? static_cast<Control*>(n) : nullptr;
+}
+inline const Control* as_control(const Node* n) {
+  return n && n->is_control() ? static_cast<const Control*>(n) : nullptr;
+}
+
 }  // namespace eng

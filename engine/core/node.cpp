@@ -17,6 +17,14 @@ Connection next_connection_id() {
 
 namespace {
 std::atomic<uint64_t> g_next_id{1};
+std::atomic<uint64_t> g_walk_generation[4];
+void bump_walk_generation(size_t what) {
+  g_walk_generation[what].fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace
+
+uint64_t Node::walk_generation(Below what) {
+  return g_walk_generation[static_cast<size_t>(what)].load(std::memory_order_relaxed);
 }
 
 Node::Node() : id_(g_next_id++), anchor_(std::make_shared<Anchor>()) { anchor_->node = this; }
@@ -60,7 +68,7 @@ Node* Node::add_child(std::unique_ptr<Node> child, int index) {
     if (!self->node) return nullptr;
     if (!added->node) c = nullptr;
   }
-  if (auto* ctl = dynamic_cast<Control*>(this)) ctl->queue_sort();
+  if (auto* ctl = as_control(this)) ctl->queue_sort();
   return c;
 }
 
@@ -81,7 +89,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
   add_below_all(owned->below_, -1);
   queue_redraw();
   owned->parent_ = nullptr;
-  if (auto* ctl = dynamic_cast<Control*>(this)) ctl->queue_sort();
+  if (auto* ctl = as_control(this)) ctl->queue_sort();
   return owned;
 }
 
@@ -115,13 +123,16 @@ void Node::move_child(Node* child, int to_index) {
   int n = static_cast<int>(children_.size());
   int to = to_index < 0 ? n - 1 : std::min(to_index, n - 1);
   if (to == from) return;
+  // Walks over flagged nodes see them in a new order.
+  for (size_t k = 0; k < 4; ++k)
+    if (child->below_[k]) bump_walk_generation(k);
   auto owned = std::move(children_[static_cast<size_t>(from)]);
   children_.erase(children_.begin() + from);
   child_ptrs_.erase(child_ptrs_.begin() + from);
   children_.insert(children_.begin() + to, std::move(owned));
   child_ptrs_.insert(child_ptrs_.begin() + to, child);
   queue_redraw();
-  if (auto* ctl = dynamic_cast<Control*>(this)) ctl->queue_sort();
+  if (auto* ctl = as_control(this)) ctl->queue_sort();
 }
 
 void Node::set_visible(bool v) {
@@ -142,6 +153,7 @@ void Node::set_flag(bool& flag, bool on, Below what) {
 }
 
 void Node::add_below(size_t what, int64_t delta) {
+  bump_walk_generation(what);
   for (Node* n = this; n; n = n->parent_)
     n->below_[what] = static_cast<uint32_t>(static_cast<int64_t>(n->below_[what]) + delta);
 }

@@ -37,6 +37,9 @@ class Node {
 
   // The type name layouts use and tree dumps show.
   virtual const char* type_name() const { return "Node2D"; }
+  // A Control (see as_control in control.h): hot walks ask this instead of
+  // paying for a dynamic_cast at every node.
+  bool is_control() const { return is_control_; }
 
   // --- identity ---
   const std::string& name() const { return name_; }
@@ -112,6 +115,9 @@ class Node {
   // kept as flags and children change, so walks skip subtrees with none.
   enum class Below : uint8_t { pick, process, input, unhandled };
   uint32_t count_below(Below what) const { return below_[static_cast<size_t>(what)]; }
+  // Changes whenever a flag changes or nodes with flags are added, removed
+  // or reordered anywhere: a walk's answer may be kept while it stays.
+  static uint64_t walk_generation(Below what);
 
   // --- transform ---
   Vec2 position() const { return position_; }
@@ -216,6 +222,7 @@ class Node {
 
  protected:
   void add_own_below(Below what, bool on) { add_below(static_cast<size_t>(what), on ? 1 : -1); }
+  void mark_control() { is_control_ = true; }
 
  private:
   std::string name_;
@@ -240,6 +247,7 @@ class Node {
   bool wants_input_ = false;
   bool wants_unhandled_ = false;
   bool ready_once_ = false;
+  bool is_control_ = false;
   uint32_t below_[4] = {0, 0, 0, 0};
 };
 

@@ -136,7 +136,7 @@ bool ScriptRunner::run_line(SceneTree& tree, const std::string& raw, double dt) 
       return true;
     }
     Vec2 p = n->global_position();
-    if (auto* c = dynamic_cast<Control*>(n)) p = c->to_global(c->size() * 0.5f);
+    if (auto* c = as_control(n)) p = c->to_global(c->size() * 0.5f);
     tree.push_touch(InputType::touch_press, p);
     tree.push_touch(InputType::touch_release, p);
     return false;
@@ -205,7 +205,7 @@ void dump_node(const Node* n, Json& out) {
   j["path"] = n->path();
   j["type"] = n->type_name();
   j["visible"] = n->is_visible_in_tree();
-  if (auto* c = dynamic_cast<const Control*>(n)) {
+  if (auto* c = as_control(n)) {
     Rect2 r = c->global_rect();
     j["rect"] = {r.pos.x, r.pos.y, r.size.x, r.size.y};
   } else {

@@ -152,6 +152,18 @@ bool TextureCache::contains(std::string_view path) const {
   return cache_.count(std::string(path)) > 0;
 }
 
+size_t TextureCache::size() const {
+  std::lock_guard lock(mutex_);
+  return cache_.size();
+}
+
+size_t TextureCache::pixel_bytes() const {
+  std::lock_guard lock(mutex_);
+  size_t n = 0;
+  for (const auto& [path, tex] : cache_) n += tex->image().pixels.size();
+  return n;
+}
+
 void TextureCache::clear() {
   std::lock_guard lock(mutex_);
   cache_.clear();

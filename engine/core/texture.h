@@ -73,6 +73,9 @@ class TextureCache {
   // Null when missing, no warning: for optional pictures.
   TextureRef try_get(std::string_view path);
   bool contains(std::string_view path) const;
+  // Pictures held and the bytes of their CPU pixels (memory reports).
+  size_t size() const;
+  size_t pixel_bytes() const;
   void clear();
 
  private:

@@ -17,12 +17,12 @@ SceneTree* g_current = nullptr;
 
 // Tree order, over the subtrees that hold a node with the flag only.
 void collect_flagged(Node* n, Node::Below what, std::vector<AnchorRef>& out) {
-  if (n->count_below(what) == 0) return;
   bool on = what == Node::Below::process ? n->is_processing()
             : what == Node::Below::input ? n->is_processing_input()
                                          : n->is_processing_unhandled_input();
   if (on) out.push_back(n->anchor());
-  for (Node* c : n->children()) collect_flagged(c, what, out);
+  for (Node* c : n->children())
+    if (c->count_below(what) > 0) collect_flagged(c, what, out);
 }
 }  // namespace
 
@@ -53,7 +53,7 @@ void SceneTree::set_screen_size(Vec2 s) {
   screen_size_ = s;
   root_->set_size(s);
   for (Node* c : root_->children())
-    if (auto* ctl = dynamic_cast<Control*>(c); ctl && ctl->uses_anchors()) ctl->apply_anchors(s);
+    if (auto* ctl = as_control(c); ctl && ctl->uses_anchors()) ctl->apply_anchors(s);
 }
 
 // ---------------------------------------------------------------- frames
@@ -78,11 +78,11 @@ void SceneTree::frame(double dt) {
 
   if (root_->count_below(Node::Below::process) > 0) {
     ran = true;
-    process_scratch_.clear();
-    collect_flagged(root_, Node::Below::process, process_scratch_);
-    for (auto& a : process_scratch_)
+    // Processing may switch flags: the list stays as it was until the next
+    // frame asks for it, and each node is checked again before it runs.
+    const std::vector<AnchorRef>& list = flagged(Node::Below::process);
+    for (const AnchorRef& a : list)
       if (a->node && a->node->is_processing() && a->node->is_inside_tree()) a->node->process(dt);
-    process_scratch_.clear();
   }
 
   if (!timers_.empty()) {
@@ -96,14 +96,22 @@ void SceneTree::frame(double dt) {
 
   if (!tweens_.empty()) {
     ran = true;
-    auto active = tweens_;
-    std::vector<Tween*> done;
-    for (auto& t : active)
-      if (!t->step(dt)) done.push_back(t.get());
-    if (!done.empty())
-      std::erase_if(tweens_, [&](const std::shared_ptr<Tween>& t) {
-        return std::find(done.begin(), done.end(), t.get()) != done.end();
-      });
+    // The tweens registered before this frame step; ones made while they
+    // step (appended) wait for the next frame. Nothing is removed meanwhile,
+    // so each stays alive through its step.
+    const size_t n = tweens_.size();
+    tween_done_.assign(n, 0);
+    bool any_done = false;
+    for (size_t i = 0; i < n; ++i) {
+      Tween* t = tweens_[i].get();
+      if (!t->step(dt)) tween_done_[i] = 1, any_done = true;
+    }
+    if (any_done) {
+      size_t kept = 0;
+      for (size_t i = 0; i < tweens_.size(); ++i)
+        if (i >= n || !tween_done_[i]) tweens_[kept++] = std::move(tweens_[i]);
+      tweens_.resize(kept);
+    }
   }
 
   ran = run_deferred() || ran;
@@ -415,9 +423,8 @@ void SceneTree::dispatch_input(const InputEvent& e) {
   if (e.is_pointer()) pointer_pos_ = e.global_position;
 
   // 1. Global hooks, front-most first.
-  {
-    std::vector<AnchorRef> hooks;
-    collect_flagged(root_, Node::Below::input, hooks);
+  if (root_->count_below(Node::Below::input) > 0) {
+    const std::vector<AnchorRef>& hooks = flagged(Node::Below::input);
     for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
       if (Node* n = (*it)->node; n && n->is_processing_input() && n->input(e)) return;
   }
@@ -432,11 +439,23 @@ void SceneTree::dispatch_input(const InputEvent& e) {
   if (event_accepted_) return;
 
   // 3. Unhandled.
-  std::vector<AnchorRef> rest;
-  collect_flagged(root_, Node::Below::unhandled, rest);
+  if (root_->count_below(Node::Below::unhandled) == 0) return;
+  const std::vector<AnchorRef>& rest = flagged(Node::Below::unhandled);
   for (auto it = rest.rbegin(); it != rest.rend(); ++it)
     if (Node* n = (*it)->node; n && n->is_processing_unhandled_input() && n->unhandled_input(e))
       return;
+}
+
+const std::vector<AnchorRef>& SceneTree::flagged(Node::Below what) {
+  Flagged& f = flagged_[static_cast<size_t>(what)];
+  uint64_t g = Node::walk_generation(what);
+  if (!f.valid || f.generation != g) {
+    f.nodes.clear();
+    if (root_->count_below(what) > 0) collect_flagged(root_, what, f.nodes);
+    f.generation = g;
+    f.valid = true;
+  }
+  return f.nodes;
 }
 
 namespace {
@@ -477,13 +496,15 @@ struct Picker {
     int z = n->z_relative() ? std::clamp(parent_z + n->z_index(), kZMin, kZMax) : n->z_index();
     Place here{z, next++, 0};
     bool clips_kids = n->clips_children();
-    auto* ctl = dynamic_cast<Control*>(n);
+    auto* ctl = as_control(n);
     bool hittable = ctl && ctl != root && ctl->mouse_filter() != MouseFilter::ignore;
     bool inside_clip = !clips_kids || n->clip_rect().contains(local);
     bool kid_hit = false;
     if (n->child_count() > 0 && inside_clip) {
       if (clips_kids) clips.push_back({z, here.order, 1});
-      for (Node* c : n->children()) kid_hit = walk(c, local, z) || kid_hit;
+      for (Node* c : n->children())
+        if (c->visible() && c->count_below(Node::Below::pick) > 0)
+          kid_hit = walk(c, local, z) || kid_hit;
       if (clips_kids) clips.pop_back();
     }
     if (kid_hit) return true;
@@ -519,7 +540,7 @@ bool SceneTree::deliver_gui(Control* target, const InputEvent& e) {
   // Bubble from the target up through pass-through ancestors.
   std::vector<Weak<Control>> chain;
   for (Node* n = target; n && n != root_; n = n->parent())
-    if (auto* c = dynamic_cast<Control*>(n)) chain.push_back(c->weak<Control>());
+    if (auto* c = as_control(n)) chain.push_back(c->weak<Control>());
   for (auto& w : chain) {
     Control* c = w.get();
     if (!c) break;
@@ -587,8 +608,7 @@ Node* SceneTree::change_scene(std::unique_ptr<Node> scene) {
   Node* old = scene_.get();
   Node* added = root_->add_child(std::move(scene));
   scene_ = added ? added->weak() : Weak<Node>();
-  if (auto* ctl = dynamic_cast<Control*>(added); ctl && ctl->uses_anchors())
-    ctl->apply_anchors(screen_size_);
+  if (auto* ctl = as_control(added); ctl && ctl->uses_anchors()) ctl->apply_anchors(screen_size_);
   if (old && old != added) old->queue_free();
   return added;
 }

@@ -191,6 +191,9 @@ class SceneTree {
   void gui_dispatch(const InputEvent& e);
   bool deliver_gui(Control* target, const InputEvent& e);
   void update_hover(Vec2 p);
+  // The nodes with a flag on (process, input, unhandled), in tree order:
+  // walked again only when a flag or the order of such nodes changed.
+  const std::vector<AnchorRef>& flagged(Node::Below what);
 
   Control* root_ = nullptr;
   std::unique_ptr<Node> root_owner_;
@@ -202,7 +205,14 @@ class SceneTree {
   std::vector<Deferred> deferred_, next_frame_;
   std::vector<std::shared_ptr<Tween>> tweens_;
   std::vector<Timer*> timers_;
-  std::vector<AnchorRef> process_scratch_, timer_scratch_;
+  std::vector<AnchorRef> timer_scratch_;
+  struct Flagged {
+    uint64_t generation = 0;
+    bool valid = false;
+    std::vector<AnchorRef> nodes;
+  };
+  Flagged flagged_[4];
+  std::vector<char> tween_done_;
   bool redraw_ = true;
   std::map<std::string, std::vector<Node*>, std::less<>> groups_;
   std::vector<Weak<Node>> delete_queue_;

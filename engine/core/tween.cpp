@@ -30,8 +30,6 @@ const char* kind_name(Value::Kind k) {
   return "?";
 }
 
-bool prop_needs_control(Prop p) { return p >= Prop::min_size; }
-
 double non_negative(double s) { return s > 0 ? s : 0; }  // also maps NaN to 0
 
 }  // namespace
@@ -78,8 +76,7 @@ const char* prop_name(Prop p) {
 
 bool read_prop(const Node* n, Prop p, Value& out) {
   if (!n) return false;
-  // Only the rect properties pay for the cast.
-  const Control* c = prop_needs_control(p) ? dynamic_cast<const Control*>(n) : nullptr;
+  const Control* c = as_control(n);
   switch (p) {
     case Prop::position:
       out = n->position();
@@ -140,7 +137,7 @@ bool read_prop(const Node* n, Prop p, Value& out) {
 
 bool write_prop(Node* n, Prop p, const Value& v) {
   if (!n) return false;
-  Control* c = prop_needs_control(p) ? dynamic_cast<Control*>(n) : nullptr;
+  Control* c = as_control(n);
   const auto f = static_cast<float>(v.real());
   switch (p) {
     case Prop::position:

@@ -138,8 +138,8 @@ std::shared_ptr<FontSet> FontSet::open(const std::string& path_in, int index) {
 
 FontSet::~FontSet() {
   std::lock_guard lock(mutex_);
-  for (auto& [key, f] : fonts_)
-    if (f) TTF_CloseFont(f);
+  for (SizedFont& f : fonts_)
+    if (f.font) TTF_CloseFont(f.font);
   fonts_.clear();
   ft_.reset();
   if (data_) ::munmap(const_cast<unsigned char*>(data_), data_size_);
@@ -148,13 +148,32 @@ FontSet::~FontSet() {
 TTF_Font* FontSet::font(int size) {
   std::lock_guard lock(mutex_);
   size = std::clamp(size, kMinSize, kMaxSize);
-  auto it = fonts_.find(size);
-  if (it != fonts_.end()) return it->second;
+  SizedFont* lru = nullptr;
+  for (SizedFont& f : fonts_) {
+    if (f.size == size) {
+      f.used = ++font_uses_;
+      return f.font;
+    }
+    if (!lru || f.used < lru->used) lru = &f;
+  }
+  // Resizing an object already open is what opening one does last (SDL_ttf
+  // sets the size on a new face the same way), without parsing the face's
+  // tables again or keeping another copy of them.
+  if (fonts_.size() >= kFontObjects && lru->font && TTF_SetFontSize(lru->font, size) == 0) {
+    lru->size = size;
+    lru->used = ++font_uses_;
+    return lru->font;
+  }
   // From the bytes already in memory: a new size costs no file open.
   SDL_RWops* rw = SDL_RWFromConstMem(data_, static_cast<int>(data_size_));
   TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, size, index_) : nullptr;
   if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  fonts_[size] = f;
+  if (fonts_.size() >= kFontObjects) {
+    if (lru->font) TTF_CloseFont(lru->font);
+    *lru = {size, f, ++font_uses_};
+  } else {
+    fonts_.push_back({size, f, ++font_uses_});
+  }
   return f;
 }
 
@@ -179,14 +198,21 @@ Vec2 FontSet::measure(std::string_view utf8, int size) {
 
 float FontSet::line_height(int size) {
   std::lock_guard lock(mutex_);
-  TTF_Font* f = font(size);
-  return f ? static_cast<float>(TTF_FontHeight(f)) : 1.45f * size;
+  size = std::clamp(size, kMinSize, kMaxSize);
+  auto it = line_metrics_.find(size);
+  if (it == line_metrics_.end()) {
+    TTF_Font* f = font(size);
+    LineMetrics m{f ? static_cast<float>(TTF_FontHeight(f)) : 1.45f * size,
+                  f ? static_cast<float>(TTF_FontAscent(f)) : 1.16f * size};
+    it = line_metrics_.emplace(size, m).first;
+  }
+  return it->second.height;
 }
 
 float FontSet::ascent(int size) {
   std::lock_guard lock(mutex_);
-  TTF_Font* f = font(size);
-  return f ? static_cast<float>(TTF_FontAscent(f)) : 1.16f * size;
+  line_height(size);
+  return line_metrics_[std::clamp(size, kMinSize, kMaxSize)].ascent;
 }
 
 bool FontSet::activate(int size) {

@@ -31,8 +31,11 @@ class FontSet {
   FontSet(const FontSet&) = delete;
   FontSet& operator=(const FontSet&) = delete;
 
-  // SDL_ttf font objects are cached per size; null if SDL_ttf fails.
+  // An SDL_ttf font at a size, valid until the next call into this set (a
+  // few font objects are kept and resized as sizes come and go: each holds
+  // about 2 MB of FreeType tables for this face); null if SDL_ttf fails.
   TTF_Font* font(int size);
+  static constexpr size_t kFontObjects = 4;
   const std::string& family() const { return family_; }
   int face_index() const { return index_; }
 
@@ -77,7 +80,17 @@ class FontSet {
   bool kerning_ = true;
   const unsigned char* data_ = nullptr;  // the font file, mapped, shared by all sizes
   size_t data_size_ = 0;
-  std::map<int, TTF_Font*> fonts_;
+  struct SizedFont {
+    int size = 0;
+    TTF_Font* font = nullptr;
+    uint64_t used = 0;
+  };
+  std::vector<SizedFont> fonts_;  // at most kFontObjects
+  uint64_t font_uses_ = 0;
+  struct LineMetrics {
+    float height, ascent;
+  };
+  std::map<int, LineMetrics> line_metrics_;  // per size, as SDL_ttf reports them
   std::unordered_map<std::string, Vec2> measure_cache_;
   std::unique_ptr<FreeType> ft_;
   std::recursive_mutex mutex_;

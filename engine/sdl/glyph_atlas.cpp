@@ -6,6 +6,11 @@ namespace eng {
 
 namespace {
 
+uint64_t glyph_key(uint32_t index, int size, int outline) {
+  return (static_cast<uint64_t>(index) << 24) | (static_cast<uint64_t>(size) << 8) |
+         static_cast<uint64_t>(outline & 0xFF);
+}
+
 uint8_t at(const FontSet::Bitmap& b, int x, int y) {
   if (x < 0 || y < 0 || x >= b.w || y >= b.h) return 0;
   return b.cov[static_cast<size_t>(y) * static_cast<size_t>(b.w) + static_cast<size_t>(x)];
@@ -118,8 +123,7 @@ void GlyphAtlas::upload(const Slot& s, int w, int h, const std::vector<uint8_t>&
 
 const GlyphAtlas::Entry* GlyphAtlas::entry(uint32_t index, int size, int outline,
                                            bool& rasterised) {
-  uint64_t key = (static_cast<uint64_t>(index) << 24) | (static_cast<uint64_t>(size) << 8) |
-                 static_cast<uint64_t>(outline & 0xFF);
+  uint64_t key = glyph_key(index, size, outline);
   auto it = glyphs_.find(key);
   if (it != glyphs_.end()) {
     const Entry& e = it->second;
@@ -241,7 +245,7 @@ void GlyphAtlas::build_layer(const std::vector<Placed>& items, int layer, std::v
 }
 
 const GlyphAtlas::Line* GlyphAtlas::line(std::string_view utf8, int size, int outline,
-                                         bool* rasterised) {
+                                         bool* rasterised, bool may_rasterise) {
   if (!renderer_ || !fonts_) return nullptr;
   key_.assign(utf8);
   key_ += '\x1f';
@@ -259,6 +263,9 @@ const GlyphAtlas::Line* GlyphAtlas::line(std::string_view utf8, int size, int ou
   // Every glyph fetched marks its page as used this frame, so building the
   // rest of the line can never empty a page this line draws from.
   fonts_->shape(utf8, size, shaped_);
+  if (!may_rasterise)
+    for (const FontSet::Placement& p : shaped_)
+      if (!glyphs_.count(glyph_key(p.index, size, outline))) return nullptr;
   line_entries_.clear();
   pens_.clear();
   FontSet::SizeMetrics m = fonts_->size_metrics(size);

@@ -50,8 +50,10 @@ class GlyphAtlas {
     uint64_t generation = 0, frame = 0;
   };
   // One line at a raster size. Glyphs not in the atlas are rasterised now
-  // (`rasterised` is then set). Null without a renderer.
-  const Line* line(std::string_view utf8, int size, int outline, bool* rasterised = nullptr);
+  // (`rasterised` is then set), or, without `may_rasterise`, the answer is
+  // null when any is missing. Null without a renderer.
+  const Line* line(std::string_view utf8, int size, int outline, bool* rasterised = nullptr,
+                   bool may_rasterise = true);
   // Once per frame: what this frame draws from is kept.
   void begin_frame();
 

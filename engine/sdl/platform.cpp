@@ -70,6 +70,11 @@ class SdlPlatform : public Platform {
  public:
   ~SdlPlatform() override {
     canvas_.reset();
+    // Layout code goes back to the estimate rather than a font nobody holds.
+    if (installed_metrics_) {
+      auto* m = dynamic_cast<SdlFontMetrics*>(&font_metrics());
+      if (m && m->fonts() == fonts_.get()) set_font_metrics(nullptr);
+    }
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -77,6 +82,42 @@ class SdlPlatform : public Platform {
 
   bool init(const PlatformConfig& cfg, std::string& error) {
     headless_ = cfg.headless;
+    cfg_ = cfg;
+    // The font is read before any window: layout measures with it, and a
+    // headless run that never takes a screenshot needs nothing more.
+    fonts_ = FontSet::open(cfg.font_path, cfg.font_index);
+    if (fonts_) {
+      set_font_metrics(std::make_unique<SdlFontMetrics>(fonts_));
+      installed_metrics_ = true;
+    }
+    if (cfg.headless) {
+      // What the hidden offscreen window would map, until there is one.
+      input_.set_mapping(ViewMapping::for_window({static_cast<float>(std::max(cfg.window_w, 1)),
+                                                  static_cast<float>(std::max(cfg.window_h, 1))}));
+      return true;
+    }
+    return open_window(error);
+  }
+
+  // The window, its renderer and the canvas; headless runs open them on the
+  // first screenshot (or whatever else wants pixels).
+  bool open_window(std::string& error) {
+    if (canvas_) return true;
+    if (tried_window_) {
+      error = window_error_;
+      return false;
+    }
+    tried_window_ = true;
+    bool ok = create_window(window_error_);
+    if (!ok) {
+      error = window_error_;
+      if (headless_) log::warn("platform: " + window_error_ + "; screenshots are off in this run");
+    }
+    return ok;
+  }
+
+  bool create_window(std::string& error) {
+    const PlatformConfig& cfg = cfg_;
     if (cfg.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     // Our own mouse-to-touch copies replace SDL's (see input_translate.h);
     // touch-to-mouse stays on so desktop-style controls work on a phone.
@@ -119,13 +160,16 @@ class SdlPlatform : public Platform {
       error = std::string("cannot create a renderer: ") + SDL_GetError();
       return false;
     }
-    auto fonts = FontSet::open(cfg.font_path, cfg.font_index);
-    canvas_ = std::make_unique<SdlCanvas>(renderer_, fonts);
+    canvas_ = std::make_unique<SdlCanvas>(renderer_, fonts_);
     sync_size();
     return true;
   }
 
   bool pump_events(SceneTree& tree) override {
+    if (!window_) {
+      sync_tree(tree);
+      return true;
+    }
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -152,6 +196,8 @@ class SdlPlatform : public Platform {
   Vec2 logical_size() const override { return input_.mapping().logical_size; }
 
   void render(SceneTree& tree) override {
+    std::string error;
+    if (!open_window(error)) return;
     if (disagree_since_ && corrections_ < 2) {
       // A frame drawn for a size the window does not have shows cropped;
       // the last good one stays up instead (unless correcting SDL fails),
@@ -181,6 +227,11 @@ class SdlPlatform : public Platform {
   }
 
   bool save_screenshot(SceneTree& tree, const std::string& path, std::string* error) override {
+    std::string why;
+    if (!open_window(why)) {
+      if (error) *error = "no renderer in this run (" + why + ")";
+      return false;
+    }
     sync_tree(tree);
     Vec2 ls = logical_size();
     int w = static_cast<int>(std::lround(ls.x)), h = static_cast<int>(std::lround(ls.y));
@@ -194,7 +245,10 @@ class SdlPlatform : public Platform {
     return true;
   }
 
-  Canvas& canvas() override { return *canvas_; }
+  Canvas* canvas() override {
+    std::string error;
+    return open_window(error) ? canvas_.get() : nullptr;
+  }
 
   bool has_touchscreen() const override {
     // Headless runs are driven by scripts that touch like a phone.
@@ -206,6 +260,7 @@ class SdlPlatform : public Platform {
   }
 
   void set_text_input(bool on, Rect2 caret) override {
+    if (!window_) return;
     if (!on) {
       SDL_StopTextInput();
       return;
@@ -221,7 +276,7 @@ class SdlPlatform : public Platform {
 
   double refresh_rate() const override {
     SDL_DisplayMode mode;
-    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate >= 24)
+    if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate >= 24)
       return mode.refresh_rate;
     return 60;
   }
@@ -284,6 +339,11 @@ class SdlPlatform : public Platform {
   }
 
   bool headless_ = false;
+  PlatformConfig cfg_;
+  std::shared_ptr<FontSet> fonts_;
+  bool installed_metrics_ = false;
+  bool tried_window_ = false;
+  std::string window_error_;
   bool video_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

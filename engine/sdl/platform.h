@@ -1,6 +1,8 @@
-// The window, the GPU canvas and real input, on SDL2. Headless runs use
-// SDL's offscreen video driver (GL through EGL, no X server) and render
-// exactly what a window would show.
+// The window, the GPU canvas and real input, on SDL2. The font (and so the
+// text metrics layout uses) is read at creation. Headless runs open no
+// window and no GL context until something wants pixels (a screenshot, the
+// canvas): then SDL's offscreen video driver (GL through EGL, no X server)
+// renders exactly what a window would show.
 #pragma once
 
 #include <memory>
@@ -23,7 +25,8 @@ class Platform {
  public:
   // Null if SDL video cannot start, with the reason in `error` (one line).
   // Outside headless runs a video driver that shows nothing (offscreen,
-  // dummy) counts as no display: the reason then says so.
+  // dummy) counts as no display: the reason then says so. Headless, it
+  // fails only later, on the first screenshot, if GL cannot start.
   static std::unique_ptr<Platform> create(const PlatformConfig& config,
                                           std::string* error = nullptr);
   virtual ~Platform();
@@ -39,7 +42,8 @@ class Platform {
   // Draws the current frame offscreen at the logical size and writes a PNG.
   virtual bool save_screenshot(SceneTree& tree, const std::string& png_path,
                                std::string* error) = 0;
-  virtual Canvas& canvas() = 0;
+  // The GPU canvas, opened on first use; null when no renderer can start.
+  virtual Canvas* canvas() = 0;
   virtual bool has_touchscreen() const = 0;
   // Text entry: shows the on-screen keyboard / IME near `caret` (logical
   // pixels) while on.

@@ -124,7 +124,13 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts)
     uint32_t px[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
     if (white_) SDL_UpdateTexture(white_, nullptr, px, 8);
   }
-  if (fonts_) set_font_metrics(std::make_unique<SdlFontMetrics>(fonts_));
+  // The platform may have installed metrics over the same font already:
+  // replacing them would only make every label measure again.
+  auto* installed = dynamic_cast<SdlFontMetrics*>(&font_metrics());
+  if (fonts_ && !(installed && installed->fonts() == fonts_.get())) {
+    set_font_metrics(std::make_unique<SdlFontMetrics>(fonts_));
+    owns_metrics_ = true;
+  }
   if (fonts_ && renderer_) atlas_ = std::make_unique<GlyphAtlas>(renderer_, fonts_, premultiplied_);
   int w = 720, h = 1280;
   if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -152,7 +158,7 @@ SdlCanvas::~SdlCanvas() {
   }
   // Layout code goes back to the estimate rather than a font nobody draws.
   auto* m = dynamic_cast<SdlFontMetrics*>(&font_metrics());
-  if (fonts_ && m && m->fonts() == fonts_.get()) set_font_metrics(nullptr);
+  if (owns_metrics_ && m && m->fonts() == fonts_.get()) set_font_metrics(nullptr);
   atlas_.reset();
   silhouettes_.clear();
   if (white_) SDL_DestroyTexture(white_);
@@ -186,6 +192,7 @@ void SdlCanvas::begin_frame(const Transform2D& view, SDL_Rect screen) {
   batch_tex_ = nullptr;
   apply_clip();
   if (atlas_) atlas_->begin_frame();
+  raster_budget_ = kScaledGlyphsPerFrame;
   // Meshes unused for a second go; a flood of one-off shapes cannot grow
   // the cache past a bound.
   if (meshes_.size() > 512)
@@ -851,18 +858,42 @@ void SdlCanvas::draw_text(std::string_view utf8, Vec2 pos, const TextStyle& styl
   float s = scale_of(m);
   float own = scale_of(transform_);
   float q;
+  bool node_scaled = false;
   if (std::fabs(s - 1.0f) < 0.04f) {
     q = 1.0f;
   } else if (std::fabs(own - 1.0f) < 0.04f) {
     q = std::clamp(std::round(s * 64.0f) / 64.0f, 0.25f, 4.0f);
-  } else if (s <= 1.0f) {
-    q = s <= 0.26f ? 0.25f : s <= 0.385f ? 0.375f : s <= 0.51f ? 0.5f : s <= 0.76f ? 0.75f : 1.0f;
   } else {
-    q = std::clamp(std::ceil(s * 4.0f - 0.05f) / 4.0f, 1.0f, 4.0f);
+    node_scaled = true;
+    if (s <= 1.0f)
+      q = s <= 0.26f ? 0.25f : s <= 0.51f ? 0.5f : s <= 0.76f ? 0.75f : 1.0f;
+    else if (s < 1.15f)
+      q = 1.0f;  // a slight push-in (a screen's opening) stretches the raster at rest
+    else
+      q = std::clamp(std::ceil(s * 4.0f - 0.05f) / 4.0f, 1.0f, 4.0f);
   }
-  int size_r = std::clamp(static_cast<int>(std::lround(style.size * q)), 4, 256);
+  // While a node shrinks text, the raster size comes from a ladder of pixel
+  // sizes (steps of about 9 %) rather than from the label's own size: pop-ups
+  // whose sizes differ (a combo grows a size with every count) share the
+  // rasters they grow through, so each new one rasterises little more than
+  // its size at rest. Text zoomed up keeps its exact step, to stay crisp.
+  auto raster_at = [&](float step, bool on_ladder, int& size_out, int& outline_out) {
+    int r = std::clamp(static_cast<int>(std::lround(style.size * step)), 4, 256);
+    if (on_ladder && step < 1.0f) {
+      static const int kLadder[] = {4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,
+                                    15,  16,  18,  20,  22,  24,  26,  28,  30,  33,  36,
+                                    40,  44,  48,  52,  57,  62,  68,  74,  81,  88,  96,
+                                    105, 115, 125, 137, 150, 164, 180, 200, 220, 240, 256};
+      const int* rung = std::lower_bound(std::begin(kLadder), std::end(kLadder), r);
+      if (rung != std::end(kLadder)) r = *rung;
+    }
+    size_out = r;
+    float qe = static_cast<float>(r) / static_cast<float>(style.size);
+    outline_out = style.outline > 0 ? std::max(1, static_cast<int>(std::lround(o * qe))) : 0;
+  };
+  int size_r, o_r;
+  raster_at(q, node_scaled, size_r, o_r);
   float q_eff = static_cast<float>(size_r) / static_cast<float>(style.size);
-  int o_r = style.outline > 0 ? std::max(1, static_cast<int>(std::lround(o * q_eff))) : 0;
   float factor = align == HAlign::left ? 0.0f : align == HAlign::center ? 0.5f : 1.0f;
   // When one raster pixel lands on one screen pixel (natural size, and
   // scaled text at one of its steps) the line is placed on whole screen
@@ -871,31 +902,55 @@ void SdlCanvas::draw_text(std::string_view utf8, Vec2 pos, const TextStyle& styl
   bool exact = axis_aligned(m) && std::fabs(sx / q_eff - 1.0f) < 0.01f &&
                std::fabs(sy / q_eff - 1.0f) < 0.01f;
   Transform2D to_local = exact ? m.inverse() : Transform2D{};
+  // A frame rasterises at most a budget of new glyphs. Past it, a line is
+  // drawn from a raster of it at a neighbouring size already in the atlas
+  // (its size at rest for a pop-up still growing, a step of its growth for
+  // one that came to rest), stretched, until its turn comes: a burst of new
+  // pop-ups cannot stall one frame. A line with no raster at all is drawn
+  // at once.
   for (size_t i = 0; i < layout.lines.size(); ++i) {
     const std::string& line = layout.lines[i];
     if (line.empty()) continue;
     bool fresh = false;
-    const GlyphAtlas::Line* t = atlas_->line(line, size_r, o_r, &fresh);
+    int size_l = size_r, o_l = o_r;
+    bool exact_l = exact;
+    uint64_t before = atlas_->glyphs_rasterised();
+    const GlyphAtlas::Line* t = atlas_->line(line, size_r, o_r, &fresh, raster_budget_ > 0);
+    if (!t) {
+      exact_l = false;
+      const float nearby[] = {1.0f, 0.75f, 1.25f, 0.5f};
+      for (float step : nearby) {
+        raster_at(step, step != 1.0f, size_l, o_l);
+        if (size_l == size_r && o_l == o_r) continue;
+        if ((t = atlas_->line(line, size_l, o_l, &fresh, false))) break;
+      }
+      if (!t) {
+        size_l = size_r, o_l = o_r, exact_l = exact;
+        t = atlas_->line(line, size_r, o_r, &fresh);
+      }
+    }
+    raster_budget_ -= static_cast<int>(atlas_->glyphs_rasterised() - before);
+    float q_l = static_cast<float>(size_l) / static_cast<float>(style.size);
     if (!t) continue;
     if (fresh) ++stats_.text_renders;
     float lw = layout.widths[i];
-    float drawn_w = exact ? static_cast<float>(t->width) / q_eff : lw;
+    float drawn_w = exact_l ? static_cast<float>(t->width) / q_l : lw;
     Vec2 origin{pos.x + (box_w - drawn_w) * factor,
                 pos.y + static_cast<float>(i) * (lh + static_cast<float>(style.line_spacing))};
     float kx, ky;
-    if (exact) {
-      kx = ky = 1.0f / q_eff;
+    if (exact_l) {
+      kx = ky = 1.0f / q_l;
       Vec2 at = m.apply(origin);
       origin = to_local.apply({std::round(at.x), std::round(at.y)});
     } else {
       // The raster's box stretched onto the measured one.
-      kx = (lw + 2 * o) / static_cast<float>(std::max(t->width + 2 * o_r, 1));
-      ky = (lh + 2 * o) / static_cast<float>(std::max(t->height + 2 * o_r, 1));
+      kx = (lw + 2 * o) / static_cast<float>(std::max(t->width + 2 * o_l, 1));
+      ky = (lh + 2 * o) / static_cast<float>(std::max(t->height + 2 * o_l, 1));
     }
-    const auto& shape = o_r > 0 ? t->shape : t->fill;
+    const auto& shape = o_l > 0 ? t->shape : t->fill;
     if (style.shadow_color.a > 0)
       text_quads(shape, origin + style.shadow_offset, kx, ky, style.shadow_color);
-    if (o_r > 0 && style.outline_color.a > 0)
+    if (o_l > 0 && style.outline_color.a > 0)
       text_quads(t->shape, origin, kx, ky, style.outline_color);
     text_quads(t->fill, origin, kx, ky, style.color);
   }

@@ -21,8 +21,11 @@
 // Text: glyphs are rasterised once per (size, outline) into a glyph atlas
 // (glyph_atlas.h) and a line is a run of quads over it, so labels batch
 // together and a changed number costs vertices only. Text under a scale is
-// rasterised at the scaled size (in coarse steps while a node scales it)
-// and drawn back down, so it stays crisp when zoomed.
+// rasterised at the scaled size (in coarse steps while a node scales it,
+// shrunk text on a ladder of pixel sizes shared by pop-ups of any size)
+// and drawn back down, so it stays crisp when zoomed. A frame rasterises a
+// budget of new glyphs; a line past it is drawn from a neighbouring raster
+// already held, until its turn.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -192,6 +195,10 @@ class SdlCanvas : public Canvas {
   std::map<std::pair<const Texture*, int>, Silhouette> silhouettes_;
   uint64_t frame_ = 0;
   bool warned_no_font_ = false;
+  // New glyphs a frame for text at a scaled step (see draw_text).
+  static constexpr int kScaledGlyphsPerFrame = 6;
+  int raster_budget_ = kScaledGlyphsPerFrame;
+  bool owns_metrics_ = false;  // installed by this canvas, removed with it
 
   DrawStats stats_;
 };

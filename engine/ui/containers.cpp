@@ -36,7 +36,7 @@ Container::Container() { set_mouse_filter(MouseFilter::pass); }
 std::vector<Control*> Container::layout_children() const {
   std::vector<Control*> out;
   for (Node* n : children())
-    if (auto* c = dynamic_cast<Control*>(n); c && c->visible()) out.push_back(c);
+    if (auto* c = as_control(n); c && c->visible()) out.push_back(c);
   return out;
 }
 

@@ -116,7 +116,7 @@ Control* ConfirmationDialog::add_content(std::unique_ptr<Control> c) {
 void ConfirmationDialog::on_enter() {
   Control::on_enter();
   // Under a plain node there are no anchors to follow: cover the screen.
-  if (!dynamic_cast<Control*>(parent()) && tree()) set_rect({{0, 0}, tree()->screen_size()});
+  if (!as_control(parent()) && tree()) set_rect({{0, 0}, tree()->screen_size()});
 }
 
 void ConfirmationDialog::adopt_children() {

@@ -90,6 +90,12 @@ void Label::text_changed() {
   cached_width_ = -1;
   lines_width_ = -1;
   if (fit_content_) set_size(natural_size());
+  // Nobody hears of a new minimum yet (a label being set up before it is
+  // added): measure when asked, not at every setter.
+  if (!parent() && minimum_size_changed_signal.slot_count() == 0) {
+    last_min_ = {-1, -1};
+    return;
+  }
   Vec2 m = content_minimum_size();
   if (m != last_min_) {
     last_min_ = m;

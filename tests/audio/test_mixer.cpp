@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <random>
 
 #include "audio_test_util.h"
 #include "engine/audio/audio_server.h"
@@ -162,6 +163,83 @@ TEST_F(Mixer, StopFadesOutQuicklyAndFreesTheVoice) {
   for (int i = 1; i < AudioServer::kRampFrames; ++i) ASSERT_LE(out[i * 2], out[i * 2 - 2]);
   for (int i = AudioServer::kRampFrames; i < 2000; ++i) ASSERT_EQ(out[i * 2], 0.0f) << i;
   EXPECT_EQ(server.active_voices(), 0);
+}
+
+// The jump over a binade must leave p and the count bit for bit where the
+// plain loop does: steps that round the same everywhere, steps on a tie
+// (ties to even), steps that cross binades, limits on and off the grid.
+TEST(AdvancePosition, LeavesExactlyWhatThePlainLoopLeaves) {
+  // 1 + 2^-44 and 1 + 2^-45 fall exactly halfway between grid points in the
+  // binades [512, 1024) and [256, 512).
+  const double steps[] = {1.0,
+                          0.5,
+                          0.91875,
+                          44100.0 / 48000 * 1.37,
+                          1.0 / 3,
+                          0.0000001,
+                          2.0,
+                          1.0 + std::ldexp(1.0, -44),
+                          1.0 + std::ldexp(1.0, -45),
+                          0.9 + std::ldexp(1.0, -46),
+                          0.4 * 0.5,
+                          1.9999999,
+                          7.123456789};
+  std::mt19937_64 r(7);
+  std::uniform_real_distribution<double> start(0, 40), frac(0, 1);
+  int cases = 0;
+  for (double step : steps)
+    for (int i = 0; i < 200; ++i) {
+      // Starts on coarse and fine grids: tie cases need an odd last bit.
+      double p0 = i % 3 == 0 ? std::ldexp(std::floor(frac(r) * 4096) + 1, -12) : start(r);
+      double lim = i % 2 ? 1024 : std::floor(p0 + 1 + frac(r) * 900);
+      int frames = 1 + static_cast<int>(frac(r) * 1024);
+      double a = p0, b = p0;
+      int n = 0;
+      for (; n < frames; ++n) {
+        if (a >= lim) break;
+        a += step;
+      }
+      int m = eng::advance_position(b, step, lim, frames);
+      ASSERT_EQ(m, n) << "step " << step << " from " << p0 << " lim " << lim;
+      ASSERT_EQ(a, b) << "step " << step << " from " << p0 << " lim " << lim;
+      ++cases;
+    }
+  EXPECT_EQ(cases, 2600);
+}
+
+// Voices moved on with nothing rendered end in the same block as rendered
+// ones: odd pitches, a stop midway (its fade), a loop stopped later.
+TEST(SilentMix, VoicesEndInTheSameBlockAsWhenRendered) {
+  constexpr int kRate = 48000;
+  AudioServer heard(kRate), silent(kRate);
+  auto tone = Sound::from_pcm(sine(300, 30011, 44100), 1, 44100);
+  auto stereo = Sound::from_pcm(sine(200, 2 * 17777, kRate), 2, kRate);
+  std::vector<eng::VoiceId> a, b;
+  const float pitches[] = {1.0f, 0.73f, 1.31f, 0.4f, 2.0f, 1.0001f};
+  for (float pitch : pitches)
+    for (auto* snd : {&tone, &stereo}) {
+      PlayParams p;
+      p.pitch = pitch;
+      a.push_back(heard.play(*snd, p));
+      b.push_back(silent.play(*snd, p));
+    }
+  PlayParams looped;
+  looped.loop = true;
+  a.push_back(heard.play(tone, looped));
+  b.push_back(silent.play(tone, looped));
+  std::vector<float> out(800 * 2);
+  for (int block = 0; block < 120; ++block) {
+    if (block == 9) heard.stop(a[3]), silent.stop(b[3]);
+    if (block == 80) heard.stop(a.back()), silent.stop(b.back());
+    int frames = block % 7 == 3 ? 517 : 800;
+    heard.mix(out.data(), frames);
+    silent.mix(nullptr, frames);
+    for (size_t v = 0; v < a.size(); ++v)
+      ASSERT_EQ(heard.is_playing(a[v]), silent.is_playing(b[v]))
+          << "voice " << v << " block " << block;
+    ASSERT_EQ(heard.active_voices(), silent.active_voices()) << "block " << block;
+  }
+  EXPECT_EQ(silent.active_voices(), 0);
 }
 
 TEST_F(Mixer, PumpAdvancesVoicesWithoutADevice) {

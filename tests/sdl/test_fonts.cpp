@@ -1,0 +1,42 @@
+// The font set keeps a few SDL_ttf font objects and resizes them as sizes
+// come and go: what it measures must be what a font opened at that size
+// measures, whatever sizes came before.
+#include <SDL2/SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/sdl/fonts.h"
+
+namespace eng {
+namespace {
+
+TEST(FontSet, MeasuresAsAFontOpenedAtThatSizeWhateverCameBefore) {
+  auto fonts = FontSet::open();
+  if (!fonts) GTEST_SKIP() << "Noto Sans CJK is not installed";
+  const int sizes[] = {20, 66, 13, 30, 44, 20, 90, 28, 66, 52, 38, 13, 26};
+  const char* texts[] = {"连击 ×123",   "+3,000", "第3层 · 矿洞", "镐力 9",
+                         "Hello，世界", "43.3万", "WAV ×7"};
+  int checked = 0;
+  for (int round = 0; round < 2; ++round)
+    for (int size : sizes) {
+      TTF_Font* fresh = TTF_OpenFontIndex(FontSet::kDefaultPath, size, fonts->face_index());
+      ASSERT_NE(fresh, nullptr);
+      TTF_SetFontHinting(fresh, TTF_HINTING_LIGHT);
+      for (const char* t : texts) {
+        // A new string each round, so the set cannot answer from its cache.
+        std::string s = t + std::string(round, '1');
+        int w = 0, h = 0;
+        ASSERT_EQ(TTF_SizeUTF8(fresh, s.c_str(), &w, &h), 0);
+        EXPECT_EQ(fonts->measure(s, size).x, static_cast<float>(w)) << s << " at " << size;
+        ++checked;
+      }
+      EXPECT_EQ(fonts->line_height(size), static_cast<float>(TTF_FontHeight(fresh))) << size;
+      EXPECT_EQ(fonts->ascent(size), static_cast<float>(TTF_FontAscent(fresh))) << size;
+      TTF_CloseFont(fresh);
+    }
+  EXPECT_EQ(checked, 2 * 13 * 7);
+}
+
+}  // namespace
+}  // namespace eng
