@@ -33,11 +33,13 @@
 #include "游戏代码/游戏主界面.h"
 #include "游戏代码/石头.h"
 
-#ifndef KD_SOURCE_DIR
-#define KD_SOURCE_DIR "."
-#endif
+#include "bench/bench_screen.h"
 
 namespace {
+
+using bench::now_ms;
+using bench::percentiles;
+using bench::Percentiles;
 
 constexpr uint64_t kSeed = 20261230;
 constexpr double kTapEvery = 0.05;
@@ -46,39 +48,13 @@ constexpr const char* kSave = R"({"金币": 100000, "矿石等级": 30,
   "科技": ["hire", "dino_more", "dino_dmg", "alien"], "助手": 4, "外星人": true,
   "助手天赋": {"leg": 10, "hand": 10, "alien_freq": 14, "alien_sweep": 10}})";
 
-double now_ms() {
-  using namespace std::chrono;
-  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-double at(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 60.0;
-  eng::clock::use_virtual(true);
-  eng::set_data_root(KD_SOURCE_DIR);
-  eng::register_ui_types();
-  eng::register_audio_types();
-  游戏::注册();
   int warnings = 0;
-  eng::log::set_sink([&](eng::log::Level lv, std::string_view line) {
-    if (lv == eng::log::Level::info) return;
-    if (++warnings <= 5)
-      std::fprintf(stderr, "  warning: %.*s\n", static_cast<int>(line.size()), line.data());
-  });
-  // The platform installs the real font metrics, which lay out the labels.
-  eng::PlatformConfig cfg;
-  cfg.headless = true;
-  cfg.window_w = 720;
-  cfg.window_h = 1280;
-  auto platform = eng::Platform::create(cfg);
+  bench::set_up_game(warnings);
+  auto platform = bench::headless_platform();
   std::error_code ec;
   for (auto& e : std::filesystem::directory_iterator(
            std::filesystem::path(eng::data_path("游戏图片/矿石图片")), ec))
@@ -148,10 +124,11 @@ int main(int argc, char** argv) {
       "%zu ship runs, %lld rocks broken, %.0f draw commands per frame\n",
       seconds, frame_ms.size(), static_cast<long long>(taps), dinos_min, ships,
       static_cast<long long>(s->_状态.矿场._累计碎矿), static_cast<double>(commands_sum) / f);
+  Percentiles p = percentiles(frame_ms);
   std::printf(
       "  CPU per frame, update + recording canvas: median %.3f ms, p99 %.3f ms, "
       "max %.3f ms\n",
-      at(frame_ms, 0.5), at(frame_ms, 0.99), at(frame_ms, 1.0));
+      p.median, p.p99, p.max);
   if (warnings) std::printf("  %d warnings\n", warnings);
   tree.change_scene(nullptr);
   存档::等写完();

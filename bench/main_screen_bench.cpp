@@ -63,11 +63,13 @@
 #include "游戏代码/游戏主界面.h"
 #include "游戏代码/石头.h"
 
-#ifndef KD_SOURCE_DIR
-#define KD_SOURCE_DIR "."
-#endif
+#include "bench/bench_screen.h"
 
 namespace {
+
+using bench::now_ms;
+using bench::percentiles;
+using bench::Percentiles;
 
 constexpr uint64_t kSeed = 20240611;
 
@@ -80,32 +82,6 @@ struct Case {
 };
 const Case kBusy{};
 const Case kHard{.tap_every = 0.025, .coins = 60, .ore_level = 30, .floor = 60};
-
-double now_ms() {
-  using namespace std::chrono;
-  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-struct Percentiles {
-  double median = 0, p99 = 0, max = 0, mean = 0;
-};
-
-Percentiles percentiles(std::vector<double> v) {
-  Percentiles p;
-  if (v.empty()) return p;
-  std::sort(v.begin(), v.end());
-  auto at = [&](double q) {
-    size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-  };
-  p.median = at(0.5);
-  p.p99 = at(0.99);
-  p.max = v.back();
-  double sum = 0;
-  for (double x : v) sum += x;
-  p.mean = sum / static_cast<double>(v.size());
-  return p;
-}
 
 struct Run {
   std::vector<double> update_ms, draw_ms, frame_ms;
@@ -351,26 +327,10 @@ int main(int argc, char** argv) {
   double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 60.0;
   std::string passes = argc > 2 ? argv[2] : "mabcdefn";
   auto want = [&](char p) { return passes.find(p) != std::string::npos; };
-  eng::clock::use_virtual(true);
-  eng::set_data_root(KD_SOURCE_DIR);
-  eng::register_ui_types();
-  eng::register_audio_types();
-  游戏::注册();
   int warnings = 0;
-  eng::log::set_sink([&](eng::log::Level lv, std::string_view line) {
-    if (lv == eng::log::Level::info) return;
-    if (++warnings <= 5)
-      std::fprintf(stderr, "  warning: %.*s\n", static_cast<int>(line.size()), line.data());
-  });
+  bench::set_up_game(warnings);
 
-  // The platform first: it installs the real font metrics, which lay out
-  // the labels, so every pass plays with the same text sizes. Its window,
-  // GL context and canvas come on first use (pass b).
-  eng::PlatformConfig cfg;
-  cfg.headless = true;
-  cfg.window_w = 720;
-  cfg.window_h = 1280;
-  auto platform = eng::Platform::create(cfg);
+  auto platform = bench::headless_platform();
 
   // Every ore picture decoded up front, as a loading screen would: the
   // benchmark measures frames, not PNG decoding on a kind's first spawn.

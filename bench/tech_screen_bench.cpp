@@ -34,34 +34,13 @@
 #include "游戏代码/游戏.h"
 #include "游戏代码/科技界面.h"
 
-#ifndef KD_SOURCE_DIR
-#define KD_SOURCE_DIR "."
-#endif
+#include "bench/bench_screen.h"
 
 namespace {
 
-double now_ms() {
-  using namespace std::chrono;
-  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-struct Percentiles {
-  double median = 0, p99 = 0, max = 0;
-};
-
-Percentiles percentiles(std::vector<double> v) {
-  Percentiles p;
-  if (v.empty()) return p;
-  std::sort(v.begin(), v.end());
-  auto at = [&](double q) {
-    size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-  };
-  p.median = at(0.5);
-  p.p99 = at(0.99);
-  p.max = v.back();
-  return p;
-}
+using bench::now_ms;
+using bench::percentiles;
+using bench::Percentiles;
 
 // A tree holding the screen alone, bound to state of its own.
 struct Scene {
@@ -233,23 +212,10 @@ int main(int argc, char** argv) {
     else
       seconds = std::max(1.0, std::atof(argv[i]));
   }
-  eng::clock::use_virtual(true);
-  eng::set_data_root(KD_SOURCE_DIR);
-  eng::register_ui_types();
-  游戏::注册();
   int warnings = 0;
-  eng::log::set_sink([&](eng::log::Level lv, std::string_view line) {
-    if (lv == eng::log::Level::info) return;
-    if (++warnings <= 5)
-      std::fprintf(stderr, "  warning: %.*s\n", static_cast<int>(line.size()), line.data());
-  });
+  bench::set_up_game(warnings);
 
-  // The platform first: its canvas installs the real font metrics.
-  eng::PlatformConfig cfg;
-  cfg.headless = true;
-  cfg.window_w = 720;
-  cfg.window_h = 1280;
-  auto platform = eng::Platform::create(cfg);
+  auto platform = bench::headless_platform();
 
   if (!shot_dir.empty()) {
     if (!platform) {
