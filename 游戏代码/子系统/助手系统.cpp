@@ -88,6 +88,7 @@ std::string 第几只(int i) { return "恐龙" + std::to_string(i); }
   屏.事件.科技变了.connect(this, [this] {
     _重算恐龙上限();
     _应用助手天赋();
+    _刷新计时();
   });
   屏.事件.石头碎了.connect(this, [this](const 碎石& 碎) { _on_石头碎了(碎.中心); });
   set_process_input(true);
@@ -220,6 +221,7 @@ void 助手系统::_刷新助手() {
   if (临时.empty() && 要临时 > 0)
     if (助手* d = _放一只助手(要常驻, true)) _在场.push_back(d->weak<助手>());
   _应用助手天赋();
+  _刷新计时();
 }
 
 助手* 助手系统::_放一只助手(int 序号, bool 临时) {
@@ -472,9 +474,25 @@ void 助手系统::写档(eng::Json& o) const {
 }
 
 void 助手系统::启动() {
+  _启动过 = true;
   _重算恐龙上限();
   _刷新助手();
-  _自动喂计时->start();
-  _拾取计时->start();
-  _近拾计时->start();
+  _刷新计时();
+}
+
+void 助手系统::_刷新计时() {
+  // A timer that ticks asks for a frame to be drawn: these run only while
+  // there is someone to feed or to fetch (the runs' own checks stay as they
+  // are; the feeding switch is read at each tick, so flipping it needs nothing).
+  if (!_启动过) return;
+  auto 开关 = [](eng::Timer* t, bool 要) {
+    if (!要)
+      t->stop();
+    else if (t->is_stopped())
+      t->start();
+  };
+  bool 有 = !_助手们().empty();
+  开关(_自动喂计时, 有);
+  开关(_拾取计时, 有 && 数值::_科(状态(), "dino_loot"));
+  开关(_近拾计时, 有 && 数值::_科(状态(), "dino_loot"));
 }

@@ -81,6 +81,8 @@ class 助手系统 : public 子系统 {
  private:
   void _on_石头碎了(eng::Vec2 中心);
   void _记下红皮(const 助手* 谁);
+  void _刷新计时();
+  bool _启动过 = false;
   int _红皮序号(const 助手* 谁) const;
 
   std::vector<eng::Weak<助手>> _在场;
