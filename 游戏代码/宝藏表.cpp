@@ -1,5 +1,7 @@
 #include "游戏代码/宝藏表.h"
 
+#include "游戏代码/按名找.h"
+
 #include <algorithm>
 
 #include "engine/core/random.h"
@@ -7,17 +9,11 @@
 
 namespace 宝藏表 {
 
-const 宝藏* _找宝藏(std::string_view 名字) {
-  for (const 宝藏& 行 : 表)
-    if (行.名字 == 名字) return &行;
-  return nullptr;
-}
+const 宝藏* _找宝藏(std::string_view 名字) { return 按名找(表, 名字); }
 
 const 成色* _成色段(std::string_view 名字) {
   if (名字.empty()) return nullptr;
-  for (const 成色& 段 : 成色段)
-    if (段.名字 == 名字) return &段;
-  return nullptr;
+  return 按名找(成色段, 名字);
 }
 
 eng::Color _成色颜色(std::string_view 名字) {

@@ -1,5 +1,7 @@
 #include "游戏代码/杂物表.h"
 
+#include "游戏代码/按名找.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -11,17 +13,9 @@
 
 namespace 杂物表 {
 
-const 杂物行* 找(std::string_view 名字) {
-  for (const 杂物行& 行 : 表)
-    if (行.名字 == 名字) return &行;
-  return nullptr;
-}
+const 杂物行* 找(std::string_view 名字) { return 按名找(表, 名字); }
 
-const 品质行* 找品质(std::string_view 品质名) {
-  for (const 品质行& 行 : 品质表)
-    if (行.名字 == 品质名) return &行;
-  return nullptr;
-}
+const 品质行* 找品质(std::string_view 品质名) { return 按名找(品质表, 品质名); }
 
 const 品质行* 杂物品质(std::string_view 名字) {
   const 杂物行* 行 = 找(名字);

@@ -1,12 +1,10 @@
 #include "游戏代码/物品表.h"
 
+#include "游戏代码/按名找.h"
+
 namespace 物品表 {
 
-const 物品* 找(std::string_view 名字) {
-  for (const 物品& 行 : 表)
-    if (行.名字 == 名字) return &行;
-  return nullptr;
-}
+const 物品* 找(std::string_view 名字) { return 按名找(表, 名字); }
 
 std::string 贴图(std::string_view 名字) {
   return "游戏图片/道具图片/" + std::string(名字) + ".png";

@@ -1,22 +1,17 @@
 #include "游戏代码/特殊宝藏表.h"
 
+#include "游戏代码/按名找.h"
+
 #include <span>
 
 namespace 特殊宝藏表 {
 
 const 特殊宝藏* _找特殊宝藏(std::string_view 名字) {
-  for (const 特殊宝藏& 行 : 表)
-    if (行.名字 == 名字) return &行;
-  for (const 特殊宝藏& 行 : 交互宝藏表::表)
-    if (行.名字 == 名字) return &行;
-  return nullptr;
+  if (const 特殊宝藏* 行 = 按名找(表, 名字)) return 行;
+  return 按名找(交互宝藏表::表, 名字);
 }
 
-bool _是交互宝藏(std::string_view 名字) {
-  for (const 特殊宝藏& 行 : 交互宝藏表::表)
-    if (行.名字 == 名字) return true;
-  return false;
-}
+bool _是交互宝藏(std::string_view 名字) { return 按名找(交互宝藏表::表, 名字) != nullptr; }
 
 double _特殊加成(const 名字集& 已发现, const 名字集& 解密过, std::string_view 键) {
   double 和 = 0;

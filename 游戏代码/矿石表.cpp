@@ -1,14 +1,12 @@
 #include "游戏代码/矿石表.h"
 
+#include "游戏代码/按名找.h"
+
 #include <algorithm>
 
 namespace 矿石表 {
 
-const 矿种* _找矿种(std::string_view 名字) {
-  for (const 矿种& 种 : 表)
-    if (种.名字 == 名字) return &种;
-  return nullptr;
-}
+const 矿种* _找矿种(std::string_view 名字) { return 按名找(表, 名字); }
 
 bool _本层点到名(const 楼层行& 层, std::string_view 名字) {
   if (层.权重)
