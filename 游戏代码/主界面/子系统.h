@@ -8,11 +8,14 @@
 // the screen's events.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/timer.h"
 #include "游戏代码/游戏状态.h"
 
 class 游戏主界面;
@@ -39,6 +42,14 @@ class 子系统 : public eng::Node {
     return p;
   }
   eng::Node* 找节点(std::string_view 路径) const;
+  // A repeating timer of this subsystem (it dies with it), not yet started.
+  eng::Timer* _计时器(std::string 名, double 秒, std::function<void()> 到时) {
+    auto t = std::make_unique<eng::Timer>();
+    t->set_name(std::move(名));
+    t->set_wait_time(秒);
+    t->timeout.connect(this, std::move(到时));
+    return add(std::move(t));
+  }
 
   游戏主界面& 屏;
 };

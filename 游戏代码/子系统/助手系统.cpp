@@ -73,18 +73,9 @@ std::string 第几只(int i) { return "恐龙" + std::to_string(i); }
         .点按 = [this] { _尝试雇佣助手(); },
         .可见 = [this] { return 状态().助手._助手数 > 0 || 数值::_科(状态(), "hire"); },
     });
-  auto 喂 = std::make_unique<eng::Timer>();
-  喂->set_wait_time(自动喂间隔);
-  喂->timeout.connect(this, [this] { _自动喂樱桃一次(); });
-  _自动喂计时 = add(std::move(喂));
-  auto 拾 = std::make_unique<eng::Timer>();
-  拾->set_wait_time(拾取间隔);
-  拾->timeout.connect(this, [this] { _跑恐龙拾取(); });
-  _拾取计时 = add(std::move(拾));
-  auto 近 = std::make_unique<eng::Timer>();
-  近->set_wait_time(近拾间隔);
-  近->timeout.connect(this, [this] { _恐龙拾取(); });
-  _近拾计时 = add(std::move(近));
+  _自动喂计时 = _计时器("自动喂计时", 自动喂间隔, [this] { _自动喂樱桃一次(); });
+  _拾取计时 = _计时器("拾取计时", 拾取间隔, [this] { _跑恐龙拾取(); });
+  _近拾计时 = _计时器("近拾计时", 近拾间隔, [this] { _恐龙拾取(); });
   屏.事件.科技变了.connect(this, [this] {
     _重算恐龙上限();
     _应用助手天赋();

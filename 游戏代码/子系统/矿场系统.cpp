@@ -82,11 +82,7 @@ void 矿场系统::启动() {
       场->add(std::move(框));
     }
   }
-  auto 自动 = std::make_unique<eng::Timer>();
-  自动->set_name("自动挖矿计时");
-  自动->set_wait_time(自动挖矿间隔);
-  自动->timeout.connect(this, [this] { _on_自动挖矿到时(); });
-  _自动挖矿计时 = add(std::move(自动));
+  _自动挖矿计时 = _计时器("自动挖矿计时", 自动挖矿间隔, [this] { _on_自动挖矿到时(); });
   _刷新自动挖矿();
 }
 

@@ -50,10 +50,7 @@ std::string 分秒(int64_t 秒) {
     _道具卡.push_back({行, 卡, 找<eng::Label>(std::string(路径) + "/数量"),
                        找<eng::Label>(std::string(路径) + "/所需金币/名字")});
   }
-  auto t = std::make_unique<eng::Timer>();
-  t->set_wait_time(道具卡刷新间隔);
-  t->timeout.connect(this, [this] { _刷新道具卡(); });
-  _卡计时 = add(std::move(t));
+  _卡计时 = _计时器("道具卡计时", 道具卡刷新间隔, [this] { _刷新道具卡(); });
   // Whenever the drawer's cards refresh, these do too.
   屏.事件.金币变了.connect(this, [this](int64_t) { _刷新道具卡(); });
   屏.事件.数值变了.connect(this, [this] { _刷新道具卡(); });

@@ -66,11 +66,7 @@ void 金币系统::量好了() {
   // The first sample starts from the coins held now, so a loaded balance does
   // not count as income.
   状态().金币._上次金币 = 状态().金币._金币;
-  auto 收入 = std::make_unique<eng::Timer>();
-  收入->set_name("收入计时");
-  收入->set_wait_time(0.5);
-  收入->timeout.connect(this, [this] { _采样收入(); });
-  _收入计时 = add(std::move(收入));
+  _收入计时 = _计时器("收入计时", 0.5, [this] { _采样收入(); });
   _收入计时->start();
 }
 
