@@ -53,55 +53,28 @@ void 宝藏系统::_撒落宝藏(Vec2 位置) {
   if (const 宝藏表::宝藏* 行 = _抽一件宝藏()) _抛出宝藏(*行, 位置);
 }
 
-void 宝藏系统::_清掉没了的() {
-  std::erase_if(_地上宝藏, [](const eng::Weak<杂物>& w) {
-    return !w || w->没了() || w->is_queued_for_deletion();
-  });
-}
-
 杂物* 宝藏系统::_抛出宝藏(const 宝藏表::宝藏& 行, Vec2 位置) {
-  eng::Control* 场 = 屏.杂物 ? 屏.杂物->部件.矿场 : nullptr;
-  if (!场 || _没有宝藏场景) return nullptr;
-  if (!_宝藏包) {
-    _宝藏包 = eng::load_layout_package(屏.调校().宝藏场景);
-    if (!_宝藏包) {
-      eng::log::warn("宝藏场景读不出来，地上不掉宝藏");
-      _没有宝藏场景 = true;
-      return nullptr;
-    }
-  }
-  _清掉没了的();
-  const size_t 上限 = static_cast<size_t>(std::max(屏.调校().地上宝藏上限, 0));
-  while (!_地上宝藏.empty() && _地上宝藏.size() >= 上限) {
-    eng::Weak<杂物> 最老 = _地上宝藏.front();
-    _地上宝藏.erase(_地上宝藏.begin());
-    if (最老) 最老->收摊();
-  }
-  auto 节点 = eng::instance_package(*_宝藏包);
-  auto* 物 = dynamic_cast<杂物*>(节点.get());
-  if (!物) {
-    eng::log::warn("宝藏场景的根不是「杂物」，地上不掉宝藏");
-    _没有宝藏场景 = true;
-    return nullptr;
-  }
-  节点.release();
-  场->add(std::unique_ptr<杂物>(物));
+  if (!屏.杂物) return nullptr;
+  杂物* 物 =
+      屏.杂物->_放到地上(_宝藏类, 屏.调校().宝藏场景, 屏.调校().地上宝藏上限, "宝藏场景", "宝藏");
+  if (!物) return nullptr;
+  eng::Control* 场 = 屏.杂物->部件.矿场;
   // The serial is the throw's, so a piece is named the same on the ground
   // and in the warehouse.
   const int64_t 序号 = ++状态().宝藏._宝藏序号;
   const Vec2 半 = 物->size() * 0.5f;
   const Vec2 起点 = 场->to_local(位置) - 半;
-  const Vec2 落点 = 屏.杂物->_地上落点(位置, 物->size(), &_地上宝藏) - 半;
+  const Vec2 落点 = 屏.杂物->_地上落点(位置, 物->size(), &_宝藏类.列) - 半;
   物->设置({std::string(行.名字), std::string(行.贴图)}, 宝藏表::宝藏光晕色, 起点, 落点);
   物->被捡起.connect(this,
                      [this, 序号](const std::string& 名, Vec2 处) { _拾起宝藏(名, 处, 序号); });
-  _地上宝藏.push_back(物->weak<杂物>());
+  _宝藏类.列.push_back(物->weak<杂物>());
   return 物;
 }
 
 void 宝藏系统::_收走地上宝藏() {
   杂物系统::地上列 列;
-  列.swap(_地上宝藏);
+  列.swap(_宝藏类.列);
   for (eng::Weak<杂物>& w : 列)
     if (w) w->收摊();
 }

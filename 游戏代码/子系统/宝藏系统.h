@@ -25,7 +25,7 @@ class 宝藏系统 : public 子系统 {
   杂物* _抛出宝藏(const 宝藏表::宝藏& 行, eng::Vec2 屏幕位置);
   // Everything lying on the ground expires, lost (the field cleared, a rebirth).
   void _收走地上宝藏();
-  const 杂物系统::地上列& 地上() const { return _地上宝藏; }
+  const 杂物系统::地上列& 地上() const { return _宝藏类.列; }
   void _拾起宝藏(std::string_view 名字, eng::Vec2 屏幕位置, int64_t 序号);
   double _宝藏掉率() const;
   const 宝藏表::宝藏* _抽一件宝藏() const;
@@ -70,9 +70,6 @@ class 宝藏系统 : public 子系统 {
   void _卖出后(const std::string& 提示, eng::Color 颜色, bool 响 = true);
   void _宝藏变了();
   void _飘在金币下(const std::string& 文字, eng::Color 颜色);
-  void _清掉没了的();
 
-  std::shared_ptr<eng::LayoutPackage> _宝藏包;
-  bool _没有宝藏场景 = false;
-  杂物系统::地上列 _地上宝藏;  // oldest first
+  杂物系统::地上一类 _宝藏类;
 };

@@ -44,41 +44,48 @@ void 杂物系统::_撒落杂物(Vec2 屏幕位置) {
 
 // ---------------------------------------------------------------- the ground
 
-void 杂物系统::_清掉没了的() {
-  std::erase_if(_地上杂物, [](const eng::Weak<杂物>& w) {
-    return !w || w->没了() || w->is_queued_for_deletion();
-  });
+void 杂物系统::_清掉没了的(地上列& 列) {
+  std::erase_if(
+      列, [](const eng::Weak<杂物>& w) { return !w || w->没了() || w->is_queued_for_deletion(); });
 }
 
-杂物* 杂物系统::_抛出杂物(const 地上物行& 行, Vec2 屏幕位置, std::optional<Color> 颜色,
-                          捡起处理 捡起时) {
+杂物* 杂物系统::_放到地上(地上一类& 类, const std::string& 场景, int 上限, const char* 场景名,
+                          const char* 不掉什么) {
   eng::Control* 场 = 部件.矿场;
-  if (!场 || _没有杂物场景) return nullptr;
-  if (!_杂物包) {
-    _杂物包 = eng::load_layout_package(屏.调校().杂物场景);
-    if (!_杂物包) {
-      eng::log::warn("杂物场景读不出来，地上不掉东西");
-      _没有杂物场景 = true;
+  if (!场 || 类.没有场景) return nullptr;
+  if (!类.包) {
+    类.包 = eng::load_layout_package(场景);
+    if (!类.包) {
+      eng::log::warn(std::string(场景名) + "读不出来，地上不掉" + 不掉什么);
+      类.没有场景 = true;
       return nullptr;
     }
   }
-  _清掉没了的();
+  _清掉没了的(类.列);
   // The cap pushes the oldest out: it fades away uncollected.
-  const size_t 上限 = static_cast<size_t>(std::max(屏.调校().地上杂物上限, 0));
-  while (!_地上杂物.empty() && _地上杂物.size() >= 上限) {
-    eng::Weak<杂物> 最老 = _地上杂物.front();
-    _地上杂物.erase(_地上杂物.begin());
+  const size_t 顶 = static_cast<size_t>(std::max(上限, 0));
+  while (!类.列.empty() && 类.列.size() >= 顶) {
+    eng::Weak<杂物> 最老 = 类.列.front();
+    类.列.erase(类.列.begin());
     if (最老) 最老->收摊();
   }
-  auto 节点 = eng::instance_package(*_杂物包);
+  auto 节点 = eng::instance_package(*类.包);
   auto* 物 = dynamic_cast<杂物*>(节点.get());
   if (!物) {
-    eng::log::warn("杂物场景的根不是「杂物」，地上不掉东西");
-    _没有杂物场景 = true;
+    eng::log::warn(std::string(场景名) + "的根不是「杂物」，地上不掉" + 不掉什么);
+    类.没有场景 = true;
     return nullptr;
   }
   节点.release();
   场->add(std::unique_ptr<杂物>(物));
+  return 物;
+}
+
+杂物* 杂物系统::_抛出杂物(const 地上物行& 行, Vec2 屏幕位置, std::optional<Color> 颜色,
+                          捡起处理 捡起时) {
+  杂物* 物 = _放到地上(_杂物类, 屏.调校().杂物场景, 屏.调校().地上杂物上限, "杂物场景", "东西");
+  if (!物) return nullptr;
+  eng::Control* 场 = 部件.矿场;
   Vec2 半 = 物->size() * 0.5f;
   Vec2 起点 = 场->to_local(屏幕位置) - 半;
   Vec2 落点 = _地上落点(屏幕位置, 物->size()) - 半;
@@ -88,7 +95,7 @@ void 杂物系统::_清掉没了的() {
     物->被捡起.connect(this, std::move(捡起时));
   else
     物->被捡起.connect(this, [this](const std::string& 名, Vec2 处) { _拾起杂物(名, 处); });
-  _地上杂物.push_back(物->weak<杂物>());
+  _杂物类.列.push_back(物->weak<杂物>());
   return 物;
 }
 
@@ -106,7 +113,7 @@ Vec2 杂物系统::_地上落点(Vec2 屏幕位置, Vec2 大小, const 地上列
     Vec2 候{std::clamp(p.x + static_cast<float>(r.real(-92, 92)), 左, 右),
             std::clamp(p.y + static_cast<float>(r.real(8, 54)), 上, 下)};
     double 间隙 = 99999;
-    for (const 地上列* 列 : {&_地上杂物, 另一列}) {
+    for (const 地上列* 列 : {&_杂物类.列, 另一列}) {
       if (!列) continue;
       for (const eng::Weak<杂物>& w : *列)
         if (w) 间隙 = std::min(间隙, static_cast<double>((w->中心() - 候).length()));
@@ -121,7 +128,7 @@ Vec2 杂物系统::_地上落点(Vec2 屏幕位置, Vec2 大小, const 地上列
 
 void 杂物系统::_收走地上杂物() {
   地上列 列;
-  列.swap(_地上杂物);
+  列.swap(_杂物类.列);
   for (eng::Weak<杂物>& w : 列)
     if (w) w->收摊();
 }

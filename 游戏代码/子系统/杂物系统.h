@@ -47,7 +47,22 @@ class 杂物系统 : public 子系统 {
   void _到账卖杂物(int64_t 收入);
   // Everything on the ground expires, lost (a floor change, a rebirth).
   void _收走地上杂物();
-  const 地上列& 地上() const { return _地上杂物; }
+  const 地上列& 地上() const { return _杂物类.列; }
+
+  // One kind of thing lying on the field: its layout, what lies there
+  // (oldest first).
+  struct 地上一类 {
+    std::shared_ptr<eng::LayoutPackage> 包;
+    bool 没有场景 = false;  // its layout failed once: that kind stops dropping
+    地上列 列;
+  };
+  // A new ground node of that kind on the field, once the gone ones are
+  // pruned and the cap is met (the oldest fades out uncollected); null when
+  // its layout cannot be made. The caller sets it up and then lists it (its
+  // landing spot must not avoid itself). 场景名 and 不掉什么 word the warnings.
+  杂物* _放到地上(地上一类& 类, const std::string& 场景, int 上限, const char* 场景名,
+                  const char* 不掉什么);
+  static void _清掉没了的(地上列& 列);
 
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
@@ -57,8 +72,5 @@ class 杂物系统 : public 子系统 {
   } 部件;
 
  private:
-  void _清掉没了的();
-  std::shared_ptr<eng::LayoutPackage> _杂物包;
-  bool _没有杂物场景 = false;
-  地上列 _地上杂物;  // oldest first
+  地上一类 _杂物类;
 };
