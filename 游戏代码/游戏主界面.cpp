@@ -146,6 +146,38 @@ void 游戏主界面::_开场淡入() {
   });
 }
 
+// ---------------------------------------------------------------- opening lock
+
+void 游戏主界面::_上开箱锁() {
+  if (!_开箱锁) {
+    auto 幕 = std::make_unique<eng::Control>();
+    幕->set_name("开箱锁");
+    幕->set_mouse_filter(eng::MouseFilter::stop);
+    eng::Node* 父 = _特效层 ? _特效层 : this;
+    _开箱锁 = static_cast<eng::Control*>(父->add(std::move(幕)));
+  }
+  if (_开箱锁) {
+    // The effects layer sits at the screen's origin; the size follows the screen.
+    _开箱锁->set_position({0, 0});
+    _开箱锁->set_size(_屏幕大小());
+    _开箱锁->move_to_front();
+    _开箱锁->show();
+  }
+  _开箱锁着_ = true;
+  uint64_t 号 = ++_开箱锁号;
+  if (eng::SceneTree* t = tree())
+    t->after(this, 开箱锁兜底秒, [this, 号] {
+      if (!_开箱锁着_ || 号 != _开箱锁号) return;
+      eng::log::warn("开箱输入锁超时自动解开（展示页没能正常收场？）");
+      _解上箱锁();
+    });
+}
+
+void 游戏主界面::_解上箱锁() {
+  _开箱锁着_ = false;
+  if (_开箱锁) _开箱锁->hide();
+}
+
 // ---------------------------------------------------------------- feedback
 
 std::shared_ptr<eng::Tween> 游戏主界面::_换动画(eng::Node* 元素) {

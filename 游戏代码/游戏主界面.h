@@ -114,8 +114,16 @@ class 游戏主界面 : public eng::Control {
   bool _存档已停 = false;  // after a reset nothing may bring the file back
   bool _刚读档 = true;     // until the start-up ends
 
+  // --- the opening lock: while a prize is presented nothing below takes a tap ---
+  // Locking again while locked restarts the fallback; each fallback only
+  // releases the lock it was started for.
+  void _上开箱锁();
+  void _解上箱锁();
+  bool _开箱锁着() const { return _开箱锁着_; }
+  static constexpr double 开箱锁兜底秒 = 15.0;
+
+  bool _已异化() const { return _状态.转生._异化过; }
   // --- later subsystems: neutral until they exist ---
-  bool _已异化() const { return false; }
   void _报成就(const std::string&) {}
 
  protected:
@@ -132,5 +140,8 @@ class 游戏主界面 : public eng::Control {
   std::vector<子系统*> _子系统们;
   bool _存档脏 = false;
   bool _存档排上 = false;
+  eng::Control* _开箱锁 = nullptr;
+  bool _开箱锁着_ = false;
+  uint64_t _开箱锁号 = 0;
   std::unordered_map<const eng::Node*, std::weak_ptr<eng::Tween>> _元素动画;
 };

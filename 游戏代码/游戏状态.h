@@ -63,6 +63,7 @@ struct 科技状态 {
 
 struct 转生状态 {
   int _转生次数 = 0;
+  bool _异化过 = false;  // mutated at least once; the mutation land and what lives there
 };
 
 // One treasure held; appraised exactly when its grade is not empty.
@@ -95,7 +96,7 @@ struct 外星人状态 {
 };
 
 struct 道具状态 {
-  std::map<std::string, int64_t, std::less<>> _道具{};    // item name → count held
+  std::map<std::string, int64_t, std::less<>> _道具{};     // item name → count held
   std::map<std::string, double, std::less<>> _下次可买{};  // item name → Unix seconds
 };
 

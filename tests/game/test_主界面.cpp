@@ -204,3 +204,42 @@ TEST_F(主界面测试, MissingCardsWarnAndSwitchOnlyThemOff) {
   EXPECT_EQ(警告[0], "没找到「下一层」卡片，下潜功能停用（检查场景里节点的名字和层级）");
   EXPECT_EQ(s->_状态.矿场._石头数, 3) << "the rest of the screen works";
 }
+
+// The lock stops every tap below it; a fallback from an earlier opening never
+// releases a later one, and the fallback of the current one does.
+TEST_F(主界面测试, OpeningLockBlocksTapsAndOnlyItsOwnFallbackReleasesIt) {
+  std::vector<std::string> 警告;
+  eng::log::set_sink([&](eng::log::Level, std::string_view m) { 警告.emplace_back(m); });
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  auto 石们 = 石头们(s);
+  ASSERT_FALSE(石们.empty());
+  石头* 石 = 石们.front();
+  eng::Vec2 点位 = 石->to_global(石->size() * 0.5f);
+  int64_t 血 = 石->剩余硬度;
+
+  s->_上开箱锁();
+  点(点位);
+  EXPECT_EQ(石->剩余硬度, 血) << "a tap under the lock reached the rock";
+
+  秒(10);
+  s->_解上箱锁();
+  s->_上开箱锁();  // a second opening, 10 s into the first one's fallback
+  秒(6);
+  EXPECT_TRUE(s->_开箱锁着()) << "the first opening's fallback released the second lock";
+  秒(10);
+  EXPECT_FALSE(s->_开箱锁着());
+  EXPECT_EQ(std::count(警告.begin(), 警告.end(), "开箱输入锁超时自动解开（展示页没能正常收场？）"),
+            1);
+  点(点位);
+  EXPECT_LT(石->剩余硬度, 血) << "taps reach the field again once unlocked";
+}
+
+TEST_F(主界面测试, TheMutationFlagLoadsAndSaves) {
+  写存档(R"({"金币": 5, "异化过": true})");
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(s->_已异化());
+  s->_保存();
+  EXPECT_EQ(存下的().value("异化过", false), true);
+}

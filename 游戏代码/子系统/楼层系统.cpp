@@ -102,6 +102,7 @@ void 楼层系统::读档(const eng::Json* o) {
     // The rebirth count decides the veins; it is read here until rebirths
     // have a subsystem of their own.
     状态().转生._转生次数 = 存档::读转生(*o);
+    状态().转生._异化过 = 存档::读开关(eng::json::find(*o, "异化过"));
     状态().楼层._层数 = std::min(存档::读层数(*o), _最高层数());
   }
   // The floors depend on rebirths; so does the background.
@@ -112,6 +113,7 @@ void 楼层系统::读档(const eng::Json* o) {
 void 楼层系统::写档(eng::Json& o) const {
   o["层数"] = 状态().楼层._层数;
   o["转生"] = 状态().转生._转生次数;
+  o["异化过"] = 状态().转生._异化过;
 }
 
 void 楼层系统::启动() { _应用楼层(); }
