@@ -53,6 +53,7 @@
 #include "游戏代码/子系统/金币系统.h"
 #include "游戏代码/存档.h"
 #include "游戏代码/开始界面.h"
+#include "游戏代码/开箱展示.h"
 #include "游戏代码/游戏.h"
 #include "游戏代码/游戏主界面.h"
 #include "游戏代码/石头.h"
@@ -340,6 +341,27 @@ const std::vector<动作> 动作表 = {
        b.跑(0.3);
        if (b.下标(2)) s->仓库->部件.界面->请求一键卖出.emit();
        s->仓库->部件.界面->关闭();
+     }},
+    {"watch a prize show and tap it away", 1,
+     [](机器人& b) {
+       // As its owners do: put up, played, removed once it reports the end.
+       游戏主界面* s = b.屏();
+       if (!s || !s->_特效层) return;
+       auto* 展 = s->_特效层->add(std::make_unique<开箱展示>());
+       if (!展) return;
+       eng::Weak<开箱展示> w = 展->weak<开箱展示>();
+       展->播完了.connect(展, [w] {
+         if (w) w->queue_free();
+       });
+       展->播({"恐龙蛋", "一颗壳还带着温度的蛋", "恐龙能多雇一只",
+               b.下标(4) ? "游戏图片/特殊宝藏/恐龙蛋.png" : ""});
+       b.跑(b.实数(0.1, 1.7));
+       b.点(矿区点(b));
+       b.跑(2.0);
+       b.点(矿区点(b));
+       b.跑(0.3);
+       // A show left up would block every later tap.
+       if (w) w->queue_free();
      }},
     {"open the encyclopedia", 2,
      [](机器人& b) {
