@@ -187,8 +187,8 @@ void 开箱展示::_转(bool 转) {
 }
 
 void 开箱展示::播(const 展示内容& 内容) {
-  if (_开场) _开场->kill();
-  if (_呼吸) _呼吸->kill();
+  for (auto* t : {&_开场, &_呼吸, &_收场})
+    if (*t) (*t)->kill();
   _行[名字行]->set_text(内容.名字);
   _行[说明行]->set_text(内容.说明);
   _行[作用行]->set_text(内容.作用);
@@ -281,6 +281,7 @@ void 开箱展示::关闭() {
   _开场.reset();
   _呼吸.reset();
   auto t = create_tween();
+  _收场 = t;
   t->tween_property(this, Prop::scale, Vec2{1.06f, 1.06f}, 0.16)
       .set_trans(Trans::quad)
       .set_ease(Ease::out);

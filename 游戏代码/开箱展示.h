@@ -109,5 +109,5 @@ class 开箱展示 : public eng::Control {
   std::array<eng::Label*, 行数> _行{};
   // How far below its row each line still is while it rises in.
   std::array<float, 行数> _下沉{};
-  std::shared_ptr<eng::Tween> _开场, _呼吸;
+  std::shared_ptr<eng::Tween> _开场, _呼吸, _收场;
 };
