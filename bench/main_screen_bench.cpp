@@ -16,6 +16,9 @@
 //       says the picture may have changed;
 //   (f) a harder case on the GPU canvas with nothing submitted: a tap every
 //       25 ms, 60-coin scatters, floor 60 (more rocks on the field);
+//   (s) the prize show over the busy field, played again each time a tap
+//       closes it: CPU per frame while it is up, on the recording canvas and
+//       batched by the GPU canvas with nothing submitted;
 //   (m) memory over 30 minutes of busy play headless (no GL context yet in
 //       the process): resident size each minute, peak and final;
 //   (n) the same 30 minutes drawn: batching every frame, and one frame a
@@ -25,7 +28,7 @@
 // the same game. Memory comes first: the peak is the process's, and the GL
 // driver never gives back what it took.
 // Run: SDL_VIDEODRIVER=offscreen ./main_screen_bench [seconds] [passes]
-//   passes: letters of the passes to run (default all: mabcdefn)
+//   passes: letters of the passes to run (default all: mabcdefsn)
 #include <SDL2/SDL.h>
 #include <unistd.h>
 
@@ -60,6 +63,7 @@
 #include "游戏代码/子系统/矿场系统.h"
 #include "游戏代码/子系统/金币系统.h"
 #include "游戏代码/存档.h"
+#include "游戏代码/开箱展示.h"
 #include "游戏代码/游戏主界面.h"
 #include "游戏代码/石头.h"
 
@@ -271,6 +275,39 @@ void print_play(const Run& r) {
               static_cast<long long>(r.breaks), static_cast<long long>(r.credited), r.warnings);
 }
 
+// The busy session with the prize show put up after a second and played
+// again whenever it ends; the frames it was up for, in ms. The taps land on
+// the show, so the field is kept busy by strikes as an assistant's (every
+// third frame on a random rock) and the show closes on the first tap it can.
+std::vector<double> show_pass(double seconds,
+                              const std::function<eng::DrawStats(eng::SceneTree&)>& draw) {
+  eng::Weak<开箱展示> show;
+  bool again = false;
+  std::vector<bool> was_up;  // per frame: the show was up during it
+  Run r = play(seconds, kBusy, draw, true, [&](eng::SceneTree& tree, double t) {
+    was_up.push_back(show && show->visible());
+    auto* s = dynamic_cast<游戏主界面*>(tree.current_scene());
+    if (t < 1.0 || !s || !s->_特效层) return;
+    if (was_up.size() % 3 == 0)
+      if (auto rocks = s->矿场->_活石头(); !rocks.empty())
+        rocks[eng::rng().index(rocks.size())]->敲一下(1000, true);
+    if (!show) {
+      show = s->_特效层->add(std::make_unique<开箱展示>());
+      show->播完了.connect(show.get(), [&again] { again = true; });
+      again = true;
+    }
+    if (again) {
+      again = false;
+      show->播(
+          {"恐龙蛋", "一颗壳还带着温度的蛋", "恐龙能多雇一只", "游戏图片/特殊宝藏/恐龙蛋.png"});
+    }
+  });
+  std::vector<double> up;
+  for (size_t i = 0; i < was_up.size() && i < r.frame_ms.size(); ++i)
+    if (was_up[i]) up.push_back(r.frame_ms[i]);
+  return up;
+}
+
 // Resident and peak resident memory of this process, in MB.
 struct Rss {
   double now = 0, peak = 0;
@@ -325,7 +362,7 @@ void memory_pass(const char* label, const std::function<eng::DrawStats(eng::Scen
 
 int main(int argc, char** argv) {
   double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 60.0;
-  std::string passes = argc > 2 ? argv[2] : "mabcdefn";
+  std::string passes = argc > 2 ? argv[2] : "mabcdefsn";
   auto want = [&](char p) { return passes.find(p) != std::string::npos; };
   int warnings = 0;
   bench::set_up_game(warnings);
@@ -371,14 +408,28 @@ int main(int argc, char** argv) {
     print_play(a);
   }
 
-  bool gpu_passes = want('b') || want('c') || want('e') || want('f') || want('n');
+  // (s) the show over the field, recording canvas.
+  if (want('s')) {
+    eng::RecordingCanvas rec;
+    std::vector<double> up = show_pass(seconds, [&](eng::SceneTree& tree) {
+      rec.clear();
+      rec.reset_stats();
+      tree.render(rec);
+      return rec.stats();
+    });
+    std::printf("  (s) the prize show up over the field (%zu frames), recording canvas\n",
+                up.size());
+    print_ms("CPU per frame (update + draw)", up);
+  }
+
+  bool gpu_passes = want('b') || want('c') || want('e') || want('f') || want('s') || want('n');
   if (gpu_passes && !platform)
-    std::printf("  (b, c, e, f, n) GPU canvas: no SDL video here, skipped\n");
+    std::printf("  (b, c, e, f, s, n) GPU canvas: no SDL video here, skipped\n");
   eng::SdlCanvas* gpu = nullptr;
   if (gpu_passes && platform) {
     gpu = dynamic_cast<eng::SdlCanvas*>(platform->canvas());
     if (!gpu || !gpu->renderer()) {
-      std::printf("  (b, c, e, f, n) GPU canvas: no renderer here, skipped\n");
+      std::printf("  (b, c, e, f, s, n) GPU canvas: no renderer here, skipped\n");
       gpu = nullptr;
     }
   }
@@ -485,6 +536,18 @@ int main(int argc, char** argv) {
     print_ms("  batching (traversal -> GPU canvas)", f.draw_ms);
     print_slowest(f, f.frame_ms);
     print_play(f);
+  }
+
+  // (s) again, batched by the GPU canvas.
+  if (gpu && want('s')) {
+    gpu->set_dry_run(true);
+    std::vector<double> up = show_pass(seconds, batch);
+    gpu->set_dry_run(false);
+    std::printf(
+        "  (s) the prize show up over the field (%zu frames), GPU canvas, nothing "
+        "submitted\n",
+        up.size());
+    print_ms("CPU per frame (update + batching)", up);
   }
 
   // (n) memory with drawing: batching every frame, the GPU once a second.
