@@ -141,7 +141,7 @@ void 石头::设置粘液科技(int64_t 上限, bool 倍增) {
 }
 
 void 石头::裹粘液(int64_t 数量) {
-  if (_碎了) return;
+  if (_碎了 || _清走了) return;
   护盾 = std::min(护盾 + std::max<int64_t>(数量, 1), 护盾上限);
   _刷新护盾外观();
 }
@@ -163,7 +163,7 @@ void 石头::_on_图_输入(const eng::InputEvent& e) {
 }
 
 void 石头::敲一下(int64_t 伤害, bool 非玩家, int64_t 额外金币) {
-  if (_碎了) return;
+  if (_碎了 || _清走了) return;
   // A strike may set off another strike on this very rock (a splash) that
   // breaks it; this outer strike then only finishes sending its events.
   auto 自己 = weak<石头>();

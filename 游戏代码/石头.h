@@ -38,6 +38,10 @@ class 石头 : public eng::Control {
   }
   void 设血条可见(bool 可见);
   bool 已碎() const { return _碎了; }
+  // Cleared away without breaking (a floor change): it fades out and no
+  // strike still under way — a chained bolt, a bomb's fuse — may break it.
+  void 清走() { _清走了 = true; }
+  bool 清走了() const { return _清走了; }
 
   // One strike. Everything but the rock's own tap passes 非玩家 = true.
   void 敲一下(int64_t 伤害 = 5, bool 非玩家 = false, int64_t 额外金币 = 0);
@@ -98,5 +102,6 @@ class 石头 : public eng::Control {
   点按识别 _点按;
   int64_t _敲数 = 0;
   bool _这次暴击 = false;
+  bool _清走了 = false;
   bool _碎了 = false;
 };

@@ -243,3 +243,25 @@ TEST_F(主界面测试, TheMutationFlagLoadsAndSaves) {
   s->_保存();
   EXPECT_EQ(存下的().value("异化过", false), true);
 }
+
+// A strike already under way when the field is cleared (the next bolt of a
+// chain, a bomb's fuse) lands on a rock that is fading out: it must not break
+// it, pay for it or drop the rock count below the rocks standing.
+TEST_F(主界面测试, ARockClearedAwayTakesNoLateStrike) {
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  秒(1);
+  std::vector<eng::Weak<石头>> 旧;
+  for (石头* 石 : 石头们(s)) 旧.push_back(石->weak<石头>());
+  ASSERT_FALSE(旧.empty());
+  int64_t 金币 = s->_状态.金币._金币;
+  int 碎了几块 = 0;
+  s->事件.石头碎了.connect(s, [&](const 碎石&) { ++碎了几块; });
+  s->矿场->_清空石头();
+  for (auto& w : 旧)
+    if (w) w->敲一下(100000, true);
+  EXPECT_EQ(碎了几块, 0);
+  秒(3);
+  EXPECT_EQ(s->_状态.金币._金币, 金币);
+  EXPECT_EQ(s->_状态.矿场._石头数, static_cast<int>(石头们(s).size()));
+}

@@ -305,6 +305,7 @@ void 矿场系统::_清空石头() {
   for (石头* 石 : _活石头()) {
     // Gone without breaking: nothing is sent and nothing is paid.
     石->remove_from_group("石头");
+    石->清走();
     不接输入(石);
     石->set_pivot(石->size() * 0.5f);
     auto t = 石->create_tween();
