@@ -15,6 +15,7 @@
 #include "游戏代码/子系统/助手系统.h"
 #include "游戏代码/子系统/外星人系统.h"
 #include "游戏代码/子系统/宝藏系统.h"
+#include "游戏代码/子系统/宝箱系统.h"
 #include "游戏代码/子系统/抽屉系统.h"
 #include "游戏代码/子系统/卡片系统.h"
 #include "游戏代码/子系统/图鉴系统.h"
@@ -63,6 +64,8 @@ void 游戏主界面::装全套(游戏主界面& 屏) {
   屏.宝藏 = 屏.装上(std::make_unique<宝藏系统>(屏));
   // The warehouse after everything it shows.
   屏.仓库 = 屏.装上(std::make_unique<仓库系统>(屏));
+  // Chests before the assistants: their pickup run takes chests first.
+  屏.宝箱 = 屏.装上(std::make_unique<宝箱系统>(屏));
   屏.助手 = 屏.装上(std::make_unique<助手系统>(屏));
   屏.外星人 = 屏.装上(std::make_unique<外星人系统>(屏));
 }

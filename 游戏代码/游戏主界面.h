@@ -30,6 +30,7 @@ class 道具系统;
 class 杂物系统;
 class 宝藏系统;
 class 仓库系统;
+class 宝箱系统;
 class 助手系统;
 class 外星人系统;
 
@@ -67,6 +68,7 @@ class 游戏主界面 : public eng::Control {
   杂物系统* 杂物 = nullptr;
   宝藏系统* 宝藏 = nullptr;
   仓库系统* 仓库 = nullptr;
+  宝箱系统* 宝箱 = nullptr;
   助手系统* 助手 = nullptr;
   外星人系统* 外星人 = nullptr;
   template <class T>

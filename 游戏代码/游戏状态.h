@@ -104,6 +104,12 @@ struct 杂物状态 {
   std::map<std::string, int64_t, std::less<>> _杂物{};  // junk name → count held
 };
 
+struct 宝箱状态 {
+  std::set<std::string, std::less<>> _宝箱开过{};  // chest kinds opened in this life
+  std::set<std::string, std::less<>> _钥匙掉过{};  // keys dropped in this life
+  std::set<std::string, std::less<>> _宝箱发过{};  // kinds whose pity was decided in this life
+};
+
 struct 游戏状态 {
   金币状态 金币;
   矿场状态 矿场;
@@ -118,4 +124,5 @@ struct 游戏状态 {
   外星人状态 外星人;
   道具状态 道具;
   杂物状态 杂物;
+  宝箱状态 宝箱;
 };

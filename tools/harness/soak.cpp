@@ -45,7 +45,12 @@
 #include "游戏代码/子系统/助手系统.h"
 #include "游戏代码/仓库界面.h"
 #include "游戏代码/子系统/仓库系统.h"
+#include "游戏代码/子系统/宝箱系统.h"
 #include "游戏代码/子系统/宝藏系统.h"
+#include "游戏代码/子系统/道具系统.h"
+#include "游戏代码/宝箱种类表.h"
+#include "游戏代码/开箱展示.h"
+#include "游戏代码/木头宝箱.h"
 #include "游戏代码/子系统/杂物系统.h"
 #include "游戏代码/子系统/卡片系统.h"
 #include "游戏代码/子系统/图鉴系统.h"
@@ -329,6 +334,30 @@ const std::vector<动作> 动作表 = {
            for (const auto& w : *列)
              if (杂物* 物 = w.get(); 物 && !物->没了()) 地.push_back(物);
        if (!地.empty()) b.点(地[b.下标(地.size())]->global_rect().center());
+     }},
+    {"pick up a chest or open one from the warehouse", 2,
+     [](机器人& b) {
+       游戏主界面* s = b.屏();
+       if (!s || !s->宝箱 || !s->道具 || !s->仓库 || !s->仓库->部件.界面) return;
+       for (const auto& w : s->宝箱->地上())
+         if (木头宝箱* 箱 = w.get(); 箱 && !箱->没了()) {
+           b.点(箱->global_rect().center());
+           return;
+         }
+       // As if found: a chest, and its key most of the time.
+       const auto& 种 = 宝箱种类表::表[b.下标(宝箱种类表::表.size())];
+       if (s->道具->数(种.名字) <= 0) s->道具->_加道具(种.名字);
+       if (b.下标(4) && s->道具->数(种.钥匙) <= 0) s->道具->_加道具(种.钥匙);
+       s->仓库->_打开仓库();
+       b.跑(0.4);
+       s->仓库->部件.界面->请求使用.emit(std::string(种.名字));
+       // Tap away early, late, or not at all (the fallback unlocks).
+       b.跑(b.实数(0.2, 5));
+       if (b.下标(3)) b.点({360, 640});
+       // A show that draws nothing yet has no tap of its own.
+       if (s->_特效层)
+         if (auto* 展 = dynamic_cast<开箱展示*>(s->_特效层->get_node("开箱展示")); 展 && 展->可点())
+           展->关闭();
      }},
     {"open the warehouse and sell what it asks", 2,
      [](机器人& b) {

@@ -14,6 +14,7 @@
 #include "游戏代码/取名框.h"
 #include "游戏代码/存档.h"
 #include "游戏代码/子系统/卡片系统.h"
+#include "游戏代码/子系统/宝箱系统.h"
 #include "游戏代码/子系统/宝藏系统.h"
 #include "游戏代码/子系统/杂物系统.h"
 #include "游戏代码/子系统/矿场系统.h"
@@ -377,7 +378,13 @@ void 助手系统::_拾起樱桃(const std::string& 名字, Vec2 处) {
 
 void 助手系统::_跑恐龙拾取() {
   if (!数值::_科(状态(), "dino_loot") || _助手们().empty()) return;
-  // Chests come first once they lie on the field, then treasures, then junk.
+  // Chests come first, then treasures, then junk.
+  if (屏.宝箱)
+    for (const auto& w : 屏.宝箱->地上())
+      if (木头宝箱* 箱 = w.get(); 箱 && !箱->没了() && !箱->is_queued_for_deletion()) {
+        箱->捡起();
+        return;
+      }
   for (const 杂物系统::地上列* 列 :
        {屏.宝藏 ? &屏.宝藏->地上() : nullptr, 屏.杂物 ? &屏.杂物->地上() : nullptr}) {
     if (!列) continue;

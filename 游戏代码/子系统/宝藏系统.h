@@ -48,6 +48,9 @@ class 宝藏系统 : public 子系统 {
   // Brings the sums and everything derived from them up to date.
   void _应用特殊宝藏();
   void _提示特殊宝藏(std::string_view 名字);
+  // The next discovery of that name applies at once but shows no hint: its
+  // finder shows it later (a chest's prize, after its presentation).
+  void _压下提示(std::string_view 名字) { _不提示.insert(std::string(名字)); }
   // A won mini-game: its treasure's bonus starts now.
   void _记下解密(std::string_view 名字);
   static 仓库图表 _宝藏贴图表();
@@ -72,4 +75,5 @@ class 宝藏系统 : public 子系统 {
   void _飘在金币下(const std::string& 文字, eng::Color 颜色);
 
   杂物系统::地上一类 _宝藏类;
+  std::set<std::string, std::less<>> _不提示;
 };

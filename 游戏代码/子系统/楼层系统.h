@@ -41,7 +41,6 @@ class 楼层系统 : public 子系统 {
  private:
   // Neutral until their subsystems exist.
   void _查评价() {}
-  void _检查发宝箱保底() {}
   bool _巨史莱姆待出() const { return false; }  // neither shown this life nor killed
   void _刷史莱姆() {}
 
