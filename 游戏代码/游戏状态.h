@@ -104,6 +104,11 @@ struct 杂物状态 {
   std::map<std::string, int64_t, std::less<>> _杂物{};  // junk name → count held
 };
 
+struct 史莱姆状态 {
+  bool _巨型出过 = false;      // the giant appeared in this life; not saved
+  bool _巨史莱姆已杀 = false;  // for good: no rebirth brings it back
+};
+
 struct 游戏状态 {
   金币状态 金币;
   矿场状态 矿场;
@@ -118,4 +123,5 @@ struct 游戏状态 {
   外星人状态 外星人;
   道具状态 道具;
   杂物状态 杂物;
+  史莱姆状态 史莱姆;
 };
