@@ -143,7 +143,7 @@ void 史莱姆::process(double dt) {
   Vec2 差 = 中心点(它) - 中心();
   float 够得着 = _盯助手 ? 贴身距离 : 啃距离;
   if (差.length() <= 够得着) {
-    _啃(dt);
+    _啃();
     return;
   }
   if (std::abs(差.x) > std::abs(差.y))
@@ -199,7 +199,7 @@ void 史莱姆::_选目标() {
   _盯助手 = 是助手;
 }
 
-void 史莱姆::_啃(double) {
+void 史莱姆::_啃() {
   static constexpr const char* 咬[] = {"攻击下", "攻击上", "攻击左", "攻击右"};
   _播(咬[static_cast<int>(面朝)]);
   if (!_精灵) return;
@@ -220,9 +220,7 @@ void 史莱姆::_咬中() {
   }
   auto* 矿 = static_cast<石头*>(它);
   if (友军) {
-    auto 自己 = weak<史莱姆>();
-    矿->敲一下(啃伤害, /*非玩家*/ true);  // a break may set off anything
-    if (!自己) return;
+    矿->敲一下(啃伤害, /*非玩家*/ true);  // nothing of this slime is touched after it
     return;
   }
   if (矿->护盾满()) {

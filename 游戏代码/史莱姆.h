@@ -71,7 +71,7 @@ class 史莱姆 : public eng::Control {
 
  private:
   void _选目标();
-  void _啃(double dt);
+  void _啃();
   void _咬中();
   void _被点();
   void _化掉();

@@ -1,6 +1,7 @@
 #include "游戏代码/彩蛋恐龙.h"
 
 #include "engine/audio/audio_player.h"
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/tree.h"
@@ -21,6 +22,8 @@ constexpr double kHop起 = 0.07, kHop落 = 0.14;
 }  // namespace
 
 void 彩蛋恐龙::on_ready() {
+  // Seeded from the clock: a replay under the virtual clock peeks the same way.
+  _随机.seed_with(static_cast<uint64_t>(eng::clock::unix_seconds() * 1000) ^ 0x6361766531ull);
   {
     eng::TunableReader 调(tunables(), "彩蛋恐龙");
     调.read("躲藏位置", 躲藏位置);
@@ -73,8 +76,7 @@ void 彩蛋恐龙::_开始探头() { _探一轮(++_演出号); }
 void 彩蛋恐龙::_探一轮(uint64_t 号) {
   eng::SceneTree* t = tree();
   if (!t || !_恐龙) return;
-  auto& r = eng::rng();
-  t->after(this, r.real(探出间隔 * 0.6, 探出间隔 * 1.4), [this, 号] {
+  t->after(this, _随机.real(探出间隔 * 0.6, 探出间隔 * 1.4), [this, 号] {
     if (号 != _演出号) return;
     _露着 = true;
     _恐龙->show();
@@ -82,7 +84,7 @@ void 彩蛋恐龙::_探一轮(uint64_t 号) {
     _滑到(露出位置, [this, 号] {
       if (号 != _演出号) return;
       _可点 = true;
-      tree()->after(this, eng::rng().real(露头时长 * 0.7, 露头时长 * 1.3), [this, 号] {
+      tree()->after(this, _随机.real(露头时长 * 0.7, 露头时长 * 1.3), [this, 号] {
         if (号 != _演出号) return;
         _可点 = false;
         _滑到(躲藏位置, [this, 号] {
@@ -116,7 +118,7 @@ void 彩蛋恐龙::挨一下() {
   _恐龙->set_animation(kAnim被击打);
   _恐龙->restart();
   if (_挨打音效) {
-    _挨打音效->set_pitch_scale(static_cast<float>(eng::rng().real(0.95, 1.12)));
+    _挨打音效->set_pitch_scale(static_cast<float>(_随机.real(0.95, 1.12)));
     _挨打音效->play();
   }
   Vec2 原 = _恐龙->position();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/control.h"
+#include "engine/core/random.h"
 #include "engine/core/signal.h"
 #include "engine/core/tween.h"
 #include "游戏代码/点按识别.h"
@@ -60,6 +61,9 @@ class 彩蛋恐龙 : public eng::Control {
   eng::AnimatedSprite* _恐龙 = nullptr;
   eng::AudioPlayer* _挨打音效 = nullptr;
   std::shared_ptr<eng::Tween> _动画;  // the slide or the hop now running
+  // Its own draws: when it peeks is scenery, and must not shift the draws
+  // the game's rules make from the run's generator.
+  eng::Random _随机;
   点按识别 _点按;
   uint64_t _演出号 = 0;
   bool _挨打中 = false;

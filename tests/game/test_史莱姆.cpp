@@ -5,6 +5,7 @@
 #include "engine/services/json.h"
 #include "engine/ui/animated_sprite.h"
 #include "tests/game/主界面测试.h"
+#include "tests/game/文档画布.h"
 #include "游戏代码/助手.h"
 #include "游戏代码/史莱姆.h"
 #include "游戏代码/子系统/助手系统.h"
@@ -293,4 +294,28 @@ TEST_F(史莱姆测试, TheHiddenDinosaurPaysOnlyForATapInItsBoxWhileItPeeks) {
   EXPECT_FALSE(龙->启用着());
   秒(30);
   EXPECT_FALSE(龙->露着());
+}
+
+// KD_WRITE_DOCS=1: slimes on the rocks of the mutation land and a bolt chaining
+// between rocks, drawn by the GPU canvas to docs/slimes.png.
+TEST_F(史莱姆测试, DocsPictureOfSlimesAndABolt) {
+  if (!文档画布::要画()) GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
+  if (!文档画布::开()) GTEST_SKIP() << "no GL renderer";
+  游戏主界面* s = 异化开局(16);
+  ASSERT_TRUE(s);
+  s->_状态.科技.已有.insert("thunder");
+  s->_状态.科技.天赋["thunder_wide"] = 10;
+  秒(1.0);
+  摆石头(s, {{60, 160}, {250, 220}, {400, 420}, {130, 520}});
+  放一只(s, {20, 40});
+  放一只(s, {470, 60});
+  放一只(s, {260, 640});
+  秒(5.0);
+  s->史莱姆->_史莱姆们()[1]->挨咬(2);
+  s->雷电->_劈一道雷();
+  for (int i = 0; i < 8; ++i) 帧();
+  eng::Image img = 文档画布::画(*tree);
+  eng::set_font_metrics(nullptr);
+  ASSERT_FALSE(img.empty());
+  文档画布::存(img, std::string(KD_SOURCE_DIR) + "/docs/slimes.png");
 }
