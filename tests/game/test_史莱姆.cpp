@@ -193,6 +193,33 @@ TEST_F(史莱姆测试, AHostileSlimeSlowsAnAssistantWithinReach) {
   EXPECT_GT(龙->减速到, eng::clock::monotonic_seconds() + 4);
 }
 
+TEST_F(史莱姆测试, ARedAssistantHuntsHostileSlimesOnly) {
+  for (bool 友 : {false, true}) {
+    SCOPED_TRACE(友 ? "friendly" : "hostile");
+    tree.reset();
+    tree = std::make_unique<eng::SceneTree>();
+    tree->set_screen_size({720, 1280});
+    游戏主界面* s = 异化开局(16, std::string(R"(, "助手": 1, "助手名字": ["小红"])") +
+                                     (友 ? R"(, "已发现": ["史莱姆液"])" : ""));
+    ASSERT_TRUE(s);
+    摆石头(s, {});
+    助手* 龙 = nullptr;
+    for (eng::Node* n : tree->group("助手")) 龙 = dynamic_cast<助手*>(n);
+    ASSERT_TRUE(龙);
+    龙->吃苹果();
+    龙->设置咬伤(2);
+    龙->set_position({100, 300});
+    史莱姆* 它 = 放一只(s, {400, 300});
+    ASSERT_TRUE(它);
+    它->set_process(false);  // holds still to be hunted
+    eng::Weak<史莱姆> w = 它->weak<史莱姆>();
+    for (int i = 0; i < 60 * 8 && 它->血 == 它->血上限; ++i) 帧();
+    EXPECT_EQ(它->血上限 - 它->血, 友 ? 0 : 2) << "a bite of its bite damage";
+    秒(8);
+    EXPECT_EQ(!w, !友) << "bitten until it melted, or never";
+  }
+}
+
 TEST_F(史莱姆测试, ATapRemovesExactlyOneHitPointWhateverThePickaxe) {
   游戏主界面* s = 异化开局(16);
   ASSERT_TRUE(s);
