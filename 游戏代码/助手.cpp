@@ -11,6 +11,7 @@
 #include "engine/ui/animated_sprite.h"
 #include "engine/ui/basic.h"
 #include "engine/ui/label.h"
+#include "游戏代码/史莱姆.h"
 #include "游戏代码/玩家天赋.h"
 #include "游戏代码/石头.h"
 
@@ -313,8 +314,44 @@ void 助手::process(double dt) {
   }
 }
 
-bool 助手::_猎史莱姆(double) {
-  return false;  // slimes come with a later floor feature; until then nothing to hunt
+// A red one goes after the slimes first; while it does, nothing else runs.
+bool 助手::_猎史莱姆(double dt) {
+  auto& d = *_内;
+  eng::SceneTree* t = tree();
+  if (!t) return false;
+  史莱姆* 猎物 = nullptr;
+  float 近距 = std::numeric_limits<float>::max();
+  for (eng::Node* n : t->group("史莱姆")) {
+    auto* s = dynamic_cast<史莱姆*>(n);
+    if (!s || s->友军 || s->死了 || s->is_queued_for_deletion() || s->parent() != parent())
+      continue;
+    Vec2 差 = s->position() - position();
+    float 距 = 差.x * 差.x + 差.y * 差.y;
+    if (距 < 近距) {
+      近距 = 距;
+      猎物 = s;
+    }
+  }
+  if (!猎物) return false;
+  Vec2 我 = 中心(), 它 = 猎物->中心();
+  d.朝右 = 它.x > 我.x;
+  if (我.distance_to(它) > 猎黏距离) {
+    _播放(kAnim走路);
+    Vec2 差 = 它 - 我;
+    float 距 = 差.length();
+    float 步 = std::min(static_cast<float>(速度 * dt), 距);
+    set_position(position() + 差 * (步 / 距));
+    _排前后();
+    if (重排脚底) 重排脚底();
+    return true;
+  }
+  _播放(kAnim啄矿);
+  d.等待 -= dt;
+  if (d.等待 <= 0) {
+    d.等待 = 间隔;
+    猎物->挨咬(_咬伤);
+  }
+  return true;
 }
 
 // ------------------------------------------------------------------- helpers

@@ -6,6 +6,8 @@
 #include "游戏代码/外星人.h"
 #include "游戏代码/加载界面.h"
 #include "游戏代码/助手.h"
+#include "游戏代码/史莱姆.h"
+#include "游戏代码/彩蛋恐龙.h"
 #include "游戏代码/存档.h"
 #include "游戏代码/开始界面.h"
 #include "游戏代码/杂物.h"
@@ -28,6 +30,8 @@ void 注册() {
   r.register_class("外星人", [] { return std::make_unique<外星人>(); });
   r.register_class("杂物", [] { return std::make_unique<杂物>(); });
   r.register_class("木头宝箱", [] { return std::make_unique<木头宝箱>(); });
+  r.register_class("史莱姆", [] { return std::make_unique<史莱姆>(); });
+  r.register_class("彩蛋恐龙", [] { return std::make_unique<彩蛋恐龙>(); });
 }
 void 收尾() { 存档::等写完(); }
 }  // namespace 游戏

@@ -13,9 +13,11 @@
 #include "engine/ui/label.h"
 #include "游戏代码/子系统/仓库系统.h"
 #include "游戏代码/子系统/助手系统.h"
+#include "游戏代码/子系统/史莱姆系统.h"
 #include "游戏代码/子系统/外星人系统.h"
 #include "游戏代码/子系统/宝藏系统.h"
 #include "游戏代码/子系统/宝箱系统.h"
+#include "游戏代码/子系统/彩蛋系统.h"
 #include "游戏代码/子系统/抽屉系统.h"
 #include "游戏代码/子系统/卡片系统.h"
 #include "游戏代码/子系统/图鉴系统.h"
@@ -27,6 +29,7 @@
 #include "游戏代码/子系统/杂物系统.h"
 #include "游戏代码/子系统/道具系统.h"
 #include "游戏代码/子系统/金币系统.h"
+#include "游戏代码/子系统/雷电系统.h"
 
 using eng::Color;
 using eng::Ease;
@@ -68,6 +71,9 @@ void 游戏主界面::装全套(游戏主界面& 屏) {
   屏.宝箱 = 屏.装上(std::make_unique<宝箱系统>(屏));
   屏.助手 = 屏.装上(std::make_unique<助手系统>(屏));
   屏.外星人 = 屏.装上(std::make_unique<外星人系统>(屏));
+  屏.史莱姆 = 屏.装上(std::make_unique<史莱姆系统>(屏));
+  屏.雷电 = 屏.装上(std::make_unique<雷电系统>(屏));
+  屏.彩蛋 = 屏.装上(std::make_unique<彩蛋系统>(屏));
 }
 
 Vec2 游戏主界面::_屏幕大小() const {

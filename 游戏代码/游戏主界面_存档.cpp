@@ -25,7 +25,7 @@ Json 空对象() { return Json::object(); }
 void 补上待建的键(Json& o) {
   const std::pair<const char*, Json> 顶层[] = {
       {"评价", ""},      {"神秘", Json::array()}, {"解密冷却", 0},         {"解密冷却关", false},
-      {"苹果买过", 0},         {"巨史莱姆已杀", false}, {"临时恐龙", 0},
+      {"苹果买过", 0},         {"临时恐龙", 0},
       {"核心", 0},
   };
   for (const auto& [键, 值] : 顶层)

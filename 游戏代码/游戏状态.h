@@ -110,6 +110,11 @@ struct 宝箱状态 {
   std::set<std::string, std::less<>> _宝箱发过{};  // kinds whose pity was decided in this life
 };
 
+struct 史莱姆状态 {
+  bool _巨型出过 = false;      // the giant appeared in this life; not saved
+  bool _巨史莱姆已杀 = false;  // for good: no rebirth brings it back
+};
+
 struct 游戏状态 {
   金币状态 金币;
   矿场状态 矿场;
@@ -125,4 +130,5 @@ struct 游戏状态 {
   道具状态 道具;
   杂物状态 杂物;
   宝箱状态 宝箱;
+  史莱姆状态 史莱姆;
 };

@@ -107,6 +107,7 @@ class 主界面测试 : public ::testing::Test {
   }
   // A plain (legacy) save for the next screen to load.
   void 写存档(const std::string& 明文) {
+    存档::等写完();  // a screen closed just before may still be writing its save over this one
     std::filesystem::create_directories(数据目录);
     ASSERT_TRUE(eng::files::write_all(存档::存档路径(), 明文));
   }

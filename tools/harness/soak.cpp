@@ -43,6 +43,12 @@
 #include "游戏代码/助手.h"
 #include "游戏代码/取名框.h"
 #include "游戏代码/子系统/助手系统.h"
+#include "游戏代码/史莱姆.h"
+#include "游戏代码/子系统/史莱姆系统.h"
+#include "游戏代码/子系统/楼层系统.h"
+#include "游戏代码/子系统/彩蛋系统.h"
+#include "游戏代码/彩蛋恐龙.h"
+#include "engine/ui/animated_sprite.h"
 #include "游戏代码/仓库界面.h"
 #include "游戏代码/子系统/仓库系统.h"
 #include "游戏代码/子系统/宝箱系统.h"
@@ -391,6 +397,36 @@ const std::vector<动作> 动作表 = {
        b.跑(0.3);
        // A show left up would block every later tap.
        if (w) w->queue_free();
+     }},
+    {"tap the dinosaur peeking from the cave", 2,
+     [](机器人& b) {
+       游戏主界面* s = b.屏();
+       if (!s || !s->彩蛋 || !s->彩蛋->部件.恐龙) return;
+       彩蛋恐龙* 龙 = s->彩蛋->部件.恐龙;
+       // Waits for a peek now and then, and sometimes taps too early.
+       for (int i = 0; i < 60 * 10 && !龙->可点() && b.下标(3); ++i) b.帧();
+       b.点(龙->精灵()->global_position() + Vec2{0, -9});
+     }},
+    {"pop slimes in the mutation land", 2,
+     [](机器人& b) {
+       游戏主界面* s = b.屏();
+       if (!s || !s->史莱姆 || !s->楼层) return;
+       // The mutation itself is not in the game yet: the land is entered outright.
+       if (!s->_已异化()) {
+         s->_状态.转生._异化过 = true;
+         s->_状态.科技.已有.insert("abyss");  // what a load of a mutated game grants
+         s->楼层->_换背景();
+         s->事件.科技变了.emit();
+       }
+       s->史莱姆->_刷史莱姆();
+       b.跑(b.实数(0.2, 2));
+       auto 们 = s->史莱姆->_史莱姆们();
+       if (们.empty()) return;
+       eng::Weak<史莱姆> w = 们[b.下标(们.size())]->weak<史莱姆>();
+       for (int i = 1 + static_cast<int>(b.下标(8)); i > 0 && w && !w->死了; --i) {
+         b.点(w->global_rect().center());
+         b.跑(0.3);
+       }
      }},
     {"open the encyclopedia", 2,
      [](机器人& b) {

@@ -8,6 +8,7 @@
 #include "engine/ui/basic.h"
 #include "engine/ui/label.h"
 #include "游戏代码/存档.h"
+#include "游戏代码/彩蛋恐龙.h"
 #include "游戏代码/子系统/卡片系统.h"
 #include "游戏代码/数值.h"
 #include "游戏代码/楼层表.h"
@@ -32,6 +33,7 @@ constexpr int 成就层[] = {10, 25, 50, 75, 100};
   部件.层数牌 = 找<eng::Control>("层数");
   部件.层数文字 = 找<eng::Label>("层数/层数文字");
   部件.洞口遮蔽 = 找<eng::Control>("洞口遮蔽");
+  部件.彩蛋 = 找<彩蛋恐龙>("背景/彩蛋恐龙");
   if (!屏.卡片) return;
   部件.卡 = 屏.卡片->登记({
       .名字 = "下一层",
@@ -154,11 +156,16 @@ void 楼层系统::_换背景() {
   bool 异化 = 屏._已异化();
   // The cave mouth, and the dinosaur hiding in it, exist only before a mutation.
   if (部件.洞口遮蔽) 部件.洞口遮蔽->set_visible(!异化);
+  if (部件.彩蛋) {
+    if (异化)
+      部件.彩蛋->禁用();
+    else
+      部件.彩蛋->启用();
+  }
   if (异化) {
     Vec2 屏幕 = 屏._屏幕大小();
     if (状态().楼层._层数 == 80)
       屏._飘字("矿洞深处似乎……有什么东西", {屏幕.x * 0.5f, 屏幕.y * 0.35f}, kYI深处紫);
-    if (状态().楼层._层数 >= _最高层数() && _巨史莱姆待出()) _刷史莱姆();
   }
   if (auto* 图 = dynamic_cast<eng::TextureRect*>(屏._背景)) {
     if (异化)

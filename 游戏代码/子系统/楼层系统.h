@@ -8,6 +8,7 @@
 #include "engine/core/tween.h"
 #include "游戏代码/主界面/子系统.h"
 
+class 彩蛋恐龙;
 namespace eng {
 class Control;
 class Label;
@@ -36,13 +37,12 @@ class 楼层系统 : public 子系统 {
     eng::Control* 层数牌 = nullptr;
     eng::Label* 层数文字 = nullptr;
     eng::Control* 洞口遮蔽 = nullptr;
+    彩蛋恐龙* 彩蛋 = nullptr;  // 背景/彩蛋恐龙
   } 部件;
 
  private:
   // Neutral until their subsystems exist.
   void _查评价() {}
-  bool _巨史莱姆待出() const { return false; }  // neither shown this life nor killed
-  void _刷史莱姆() {}
 
   void _按需生成楼层();
 
