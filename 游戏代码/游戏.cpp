@@ -10,6 +10,7 @@
 #include "游戏代码/开始界面.h"
 #include "游戏代码/杂物.h"
 #include "游戏代码/木头宝箱.h"
+#include "游戏代码/炸弹.h"
 #include "游戏代码/游戏主界面.h"
 #include "游戏代码/石头.h"
 #include "游戏代码/科技界面.h"
@@ -28,6 +29,7 @@ void 注册() {
   r.register_class("外星人", [] { return std::make_unique<外星人>(); });
   r.register_class("杂物", [] { return std::make_unique<杂物>(); });
   r.register_class("木头宝箱", [] { return std::make_unique<木头宝箱>(); });
+  r.register_class("炸弹", [] { return std::make_unique<炸弹>(); });
 }
 void 收尾() { 存档::等写完(); }
 }  // namespace 游戏

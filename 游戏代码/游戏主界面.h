@@ -33,6 +33,7 @@ class 仓库系统;
 class 宝箱系统;
 class 助手系统;
 class 外星人系统;
+class 炸弹系统;
 
 class 游戏主界面 : public eng::Control {
  public:
@@ -71,6 +72,7 @@ class 游戏主界面 : public eng::Control {
   宝箱系统* 宝箱 = nullptr;
   助手系统* 助手 = nullptr;
   外星人系统* 外星人 = nullptr;
+  炸弹系统* 炸弹 = nullptr;
   template <class T>
   T* 装上(std::unique_ptr<T> 系统) {
     T* p = 系统.get();
