@@ -309,19 +309,20 @@ TEST_F(炸弹测试, OnlyTheRealEventOfOnePressActsAndOnlyTheDraggingFingerLetsG
 TEST_F(炸弹测试, DocsPictureOfABombGoingOff) {
   if (!文档画布::要画()) GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
   if (!文档画布::开()) GTEST_SKIP() << "no GL renderer";
-  游戏主界面* s = 开局(R"({"道具": {"普通炸弹": 3, "高能炸弹": 1}, "科技": ["bomb"], "层数": 6})");
+  游戏主界面* s = 开局(
+      R"({"道具": {"普通炸弹": 3, "高能炸弹": 1}, "科技": ["bomb"], "层数": 6, "矿石等级": 6})");
   ASSERT_TRUE(s);
   秒(1.0);
-  auto 石们 = 石头们(s);
-  ASSERT_FALSE(石们.empty());
-  Vec2 那 = s->矿场->_到场上(石们[0]->中心点()) + Vec2{60, 40};
+  Vec2 那 = s->矿场->_到场上({360, 600});
   s->炸弹->_开始拖炸弹("普通炸弹", 场(s)->to_global(那));
   s->炸弹->_丢下一枚炸弹(那);
-  秒(1.06 + 0.12);
-  s->炸弹->_开始拖炸弹("高能炸弹", {560, 200});
-  拖({540, 260});
-  拖({520, 320});
+  秒(0.6);
+  // A heavy one on its way in while the first goes off.
+  s->炸弹->_开始拖炸弹("高能炸弹", {110, 1080});
+  拖({130, 1030});
   秒(0.3);
+  拖({150, 980});
+  秒(1.06 + 0.1 - 0.9 - 2.0 / 60);
   eng::Image img = 文档画布::画(*tree);
   eng::set_font_metrics(nullptr);
   ASSERT_FALSE(img.empty());
