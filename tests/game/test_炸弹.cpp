@@ -227,6 +227,28 @@ TEST_F(炸弹测试, TheBlastStrikesEveryRockWithinItsRadiusOnceAfterTheFuse) {
   EXPECT_TRUE(有字(s, "什么都没炸到"));
 }
 
+TEST_F(炸弹测试, NothingIsUsedUpWithoutABombToThrowAndClearedRocksAreOutOfReach) {
+  游戏主界面* s = 开局(R"({"道具": {"普通炸弹": 1, "樱桃": 1}, "科技": ["bomb"]})");
+  ASSERT_TRUE(s);
+  const Vec2 心{320, 420};
+  石头* 石 = 摆石头(s, {心})[0];
+  // Fruit has no layout to throw: dropping it on the field uses nothing.
+  s->炸弹->_开始拖炸弹("樱桃", 场(s)->to_global(心));
+  s->炸弹->_丢下一枚炸弹(心);
+  EXPECT_EQ(数(s, "樱桃"), 1);
+  EXPECT_TRUE(场上炸弹(s).empty());
+  // A floor change clears the field while the fuse burns: the fading rock is
+  // no target, so nothing breaks or pays on the new floor.
+  s->炸弹->_开始拖炸弹("普通炸弹", 场(s)->to_global(心));
+  s->炸弹->_丢下一枚炸弹(心);
+  EXPECT_EQ(数(s), 0);
+  秒(0.9);
+  s->矿场->_清空石头();
+  秒(0.2);
+  EXPECT_EQ(石->剩余硬度, 1'000'000);
+  EXPECT_TRUE(有字(s, "什么都没炸到"));
+}
+
 TEST_F(炸弹测试, UnderTheOpeningLockTheDragDoesNotReact) {
   游戏主界面* s = 开局();
   ASSERT_TRUE(s);
