@@ -72,7 +72,6 @@ void 炸弹系统::_开始拖炸弹(const std::string& 名字, Vec2 点) {
   _拖炸弹影子 = 影->weak<eng::TextureRect>();
   _影子到(点);
   if (屏._特效层) 屏._特效层->move_to_front();
-  影->set_self_modulate(_这里能放(点) ? (_拎着喂料 ? 喂得上 : 炸得到) : 放不下);
 
   auto t = 影->create_tween();
   t->set_parallel(true);
@@ -107,9 +106,12 @@ bool 炸弹系统::_这里能放(Vec2 点) const {
 Vec2 炸弹系统::_矿场局部点(Vec2 点) const { return 屏.矿场 ? 屏.矿场->_到场上(点) : 点; }
 
 void 炸弹系统::_影子到(Vec2 点) {
+  eng::TextureRect* 影 = _拖炸弹影子.get();
+  if (!影) return;
   // The layer may be scaled with the screen (its opening push-in).
-  if (eng::TextureRect* 影 = _拖炸弹影子.get())
-    影->set_position(影->parent()->to_local(点) - 影->size() * 0.5f);
+  影->set_position(影->parent()->to_local(点) - 影->size() * 0.5f);
+  // Its tint tells whether letting go here would work.
+  影->set_self_modulate(_这里能放(点) ? (_拎着喂料 ? 喂得上 : 炸得到) : 放不下);
 }
 
 void 炸弹系统::_拖炸弹跟手(Vec2 点) {
@@ -117,7 +119,6 @@ void 炸弹系统::_拖炸弹跟手(Vec2 点) {
   if (!影) return;
   if (点.distance_to(_拖炸弹按下位置) > 拖动阈值) _拖炸弹动过 = true;
   _影子到(点);
-  影->set_self_modulate(_这里能放(点) ? (_拎着喂料 ? 喂得上 : 炸得到) : 放不下);
 }
 
 bool 炸弹系统::_喂到(Vec2 点) {
