@@ -64,6 +64,8 @@
 #include "游戏代码/子系统/金币系统.h"
 #include "游戏代码/存档.h"
 #include "游戏代码/开箱展示.h"
+#include "游戏代码/子系统/炸弹系统.h"
+#include "游戏代码/子系统/道具系统.h"
 #include "游戏代码/游戏主界面.h"
 #include "游戏代码/石头.h"
 
@@ -298,6 +300,12 @@ std::vector<double> show_pass(double seconds,
     }
     if (again) {
       again = false;
+      if (s->炸弹 && s->道具)
+        for (eng::Vec2 at : {eng::Vec2{180, 300}, eng::Vec2{460, 520}}) {
+          s->道具->_加道具("普通炸弹");
+          s->炸弹->_开始拖炸弹("普通炸弹", s->矿场->部件.矿场->to_global(at));
+          s->炸弹->_丢下一枚炸弹(at);
+        }
       show->播(
           {"恐龙蛋", "一颗壳还带着温度的蛋", "恐龙能多雇一只", "游戏图片/特殊宝藏/恐龙蛋.png"});
     }
@@ -417,8 +425,9 @@ int main(int argc, char** argv) {
       tree.render(rec);
       return rec.stats();
     });
-    std::printf("  (s) the prize show up over the field (%zu frames), recording canvas\n",
-                up.size());
+    std::printf(
+        "  (s) the prize show up over the field with two bombs (%zu frames), recording canvas\n",
+        up.size());
     print_ms("CPU per frame (update + draw)", up);
   }
 
@@ -544,7 +553,7 @@ int main(int argc, char** argv) {
     std::vector<double> up = show_pass(seconds, batch);
     gpu->set_dry_run(false);
     std::printf(
-        "  (s) the prize show up over the field (%zu frames), GPU canvas, nothing "
+        "  (s) the prize show up over the field with two bombs (%zu frames), GPU canvas, nothing "
         "submitted\n",
         up.size());
     print_ms("CPU per frame (update + batching)", up);

@@ -12,6 +12,7 @@
 #include "游戏代码/开始界面.h"
 #include "游戏代码/杂物.h"
 #include "游戏代码/木头宝箱.h"
+#include "游戏代码/炸弹.h"
 #include "游戏代码/游戏主界面.h"
 #include "游戏代码/石头.h"
 #include "游戏代码/科技界面.h"
@@ -32,6 +33,7 @@ void 注册() {
   r.register_class("木头宝箱", [] { return std::make_unique<木头宝箱>(); });
   r.register_class("史莱姆", [] { return std::make_unique<史莱姆>(); });
   r.register_class("彩蛋恐龙", [] { return std::make_unique<彩蛋恐龙>(); });
+  r.register_class("炸弹", [] { return std::make_unique<炸弹>(); });
 }
 void 收尾() { 存档::等写完(); }
 }  // namespace 游戏

@@ -15,6 +15,7 @@
 #include "游戏代码/子系统/助手系统.h"
 #include "游戏代码/子系统/史莱姆系统.h"
 #include "游戏代码/子系统/外星人系统.h"
+#include "游戏代码/子系统/炸弹系统.h"
 #include "游戏代码/子系统/宝藏系统.h"
 #include "游戏代码/子系统/宝箱系统.h"
 #include "游戏代码/子系统/彩蛋系统.h"
@@ -71,6 +72,8 @@ void 游戏主界面::装全套(游戏主界面& 屏) {
   屏.宝箱 = 屏.装上(std::make_unique<宝箱系统>(屏));
   屏.助手 = 屏.装上(std::make_unique<助手系统>(屏));
   屏.外星人 = 屏.装上(std::make_unique<外星人系统>(屏));
+  // After the assistants: food is dropped on them, and its hook sees input first.
+  屏.炸弹 = 屏.装上(std::make_unique<炸弹系统>(屏));
   屏.史莱姆 = 屏.装上(std::make_unique<史莱姆系统>(屏));
   屏.雷电 = 屏.装上(std::make_unique<雷电系统>(屏));
   屏.彩蛋 = 屏.装上(std::make_unique<彩蛋系统>(屏));

@@ -67,6 +67,7 @@
 #include "游戏代码/开箱展示.h"
 #include "游戏代码/游戏.h"
 #include "游戏代码/游戏主界面.h"
+#include "游戏代码/物品表.h"
 #include "游戏代码/石头.h"
 #include "游戏代码/金币算术.h"
 
@@ -427,6 +428,55 @@ const std::vector<动作> 动作表 = {
          b.点(w->global_rect().center());
          b.跑(0.3);
        }
+     }},
+    {"carry a bomb or fruit out of the warehouse", 3,
+     [](机器人& b) {
+       游戏主界面* s = b.屏();
+       if (!s || !s->仓库 || !s->仓库->部件.界面 || !s->道具) return;
+       // Bombs and cherries come by buying and breaking; a few are handed over
+       // here, with the tech a held bomb implies.
+       if (b.下标(3) == 0) {
+         const char* 名 = b.下标(4) ? "普通炸弹" : (b.下标(2) ? "高能炸弹" : "樱桃");
+         if (const 物品表::物品* 行 = 物品表::找(名); 行 && !行->科技.empty())
+           if (s->_状态.科技.已有.emplace(行->科技).second) s->事件.科技变了.emit();
+         s->道具->_加道具(名);
+       }
+       s->仓库->_打开仓库();
+       b.跑(0.5);
+       std::vector<仓库格子*> 能拖;
+       for (仓库格子* g : s->仓库->部件.界面->格子())
+         if (const 物品表::物品* 行 = 物品表::找(g->名字);
+             g->kind() == 仓库格子::种类::道具 && 行 && 行->能拖出)
+           能拖.push_back(g);
+       if (能拖.empty()) return s->仓库->部件.界面->关闭();
+       Vec2 起 = 能拖[b.下标(能拖.size())]->global_rect().center();
+       // Where it is let go: a spot on the field, an assistant, or the sky above.
+       Vec2 到 = 矿区点(b);
+       if (auto 们 = s->助手 ? s->助手->_助手们() : std::vector<助手*>{};
+           !们.empty() && b.下标(3) == 0)
+         到 = 们[b.下标(们.size())]->global_rect().center();
+       if (b.下标(5) == 0) 到 = {static_cast<float>(b.实数(40, 680)), 120};
+       switch (b.下标(3)) {
+         case 0:
+           b.拖(起, 到, b.实数(0.1, 0.6));
+           break;
+         case 1:  // a quick tap, then the next press decides
+           b.点(起);
+           b.跑(0.2);
+           b.点(到);
+           break;
+         default:  // a second finger comes and goes meanwhile
+           b.树->push_touch(eng::InputType::touch_press, 起);
+           b.帧();
+           b.树->push_touch(eng::InputType::touch_drag, (起 + 到) * 0.5f);
+           b.树->push_touch(eng::InputType::touch_press, 到, 1);
+           b.树->push_touch(eng::InputType::touch_release, 到, 1);
+           b.帧();
+           b.树->push_touch(eng::InputType::touch_drag, 到);
+           b.树->push_touch(eng::InputType::touch_release, 到);
+           b.帧();
+       }
+       b.跑(1.6);  // the bomb goes off
      }},
     {"open the encyclopedia", 2,
      [](机器人& b) {
