@@ -25,13 +25,6 @@ constexpr Color 白{1, 1, 1, 1};
 // light glows on a dark floor while the violet keeps its hue on a bright one.
 constexpr Color 亮光{1.2f, 1.15f, 1.6f, 1};
 
-float 弧度(double 度) { return static_cast<float>(eng::deg_to_rad(度)); }
-
-void 不接输入(eng::Node* n) {
-  if (auto* c = dynamic_cast<eng::Control*>(n)) c->set_mouse_filter(eng::MouseFilter::ignore);
-  for (eng::Node* k : n->children()) 不接输入(k);
-}
-
 // White at the heart, violet around, fading to nothing at the rim.
 const eng::TextureRef& 闪光贴图() {
   static const eng::TextureRef 图 = [] {
@@ -98,7 +91,7 @@ Vec2 外星人::节点大小(const eng::Node* 元素) {
 void 外星人::on_ready() {
   add_to_group("外星人");
   if (size() == Vec2{}) set_size(机体尺寸);
-  不接输入(this);
+  eng::ignore_pointer_deep(this);
   _机体 = get<eng::TextureRect>("机体");
   _引擎光 = get<eng::TextureRect>("引擎光");
   if (!_机体) eng::log::warn("外星人: 布局里没有「机体」图");
@@ -128,7 +121,7 @@ void 外星人::设置(Vec2 入场, Vec2 悬停, Vec2 出场, int64_t 力度, do
   set_position(入场);
 
   // Fly in, leaning into the way it goes and settling back level.
-  float 歪 = 弧度(悬停.x >= 入场.x ? 飞入歪斜 : -飞入歪斜);
+  float 歪 = eng::deg_to_rad_f(悬停.x >= 入场.x ? 飞入歪斜 : -飞入歪斜);
   auto t = create_tween();
   t->set_parallel(true);
   t->tween_property(this, Prop::position, 悬停, 飞入时长)
@@ -328,7 +321,7 @@ void 外星人::_飞走() {
   if (_飞走中) return;
   _飞走中 = true;
   if (_浮动) _浮动->kill();
-  float 角 = 弧度(eng::rng().real(-飞出歪斜, 飞出歪斜));
+  float 角 = eng::deg_to_rad_f(eng::rng().real(-飞出歪斜, 飞出歪斜));
   auto t = create_tween();
   t->set_parallel(true);
   t->tween_property(this, Prop::position, _出场, 飞出时长)

@@ -16,12 +16,6 @@ using eng::Trans;
 using eng::Vec2;
 
 namespace {
-float 度(double d) { return static_cast<float>(eng::deg_to_rad(d)); }
-
-void 不接输入(eng::Node* n) {
-  if (auto* c = dynamic_cast<eng::Control*>(n)) c->set_mouse_filter(eng::MouseFilter::ignore);
-  for (eng::Node* k : n->children()) 不接输入(k);
-}
 
 constexpr Color 光晕亮{2.2f, 2.0f, 1.6f, 1};
 constexpr Color 爆光晕{2.0f, 1.85f, 1.5f, 1};
@@ -40,7 +34,7 @@ void 木头宝箱::_找部件() {
   _影子 = get<eng::TextureRect>("影子");
   _图标 = get<eng::TextureRect>("图标");
   if (!_图标) eng::log::warn("木头宝箱: 布局里没有「图标」，箱子看不见");
-  for (eng::Node* k : children()) 不接输入(k);
+  for (eng::Node* k : children()) eng::ignore_pointer_deep(k);
   set_mouse_filter(eng::MouseFilter::stop);
   if (_图标) _图标原位 = _图标->position();
   if (_光晕) _光晕->set_pivot(_光晕->size() * 0.5f);
@@ -89,7 +83,7 @@ void 木头宝箱::落到矿场(Vec2 起点, Vec2 落点, const std::string& 贴
   if (_影子) _影子->set_modulate(_影子->modulate().with_alpha(0));
   if (_图标) {
     _图标->set_pivot(_图标->size() * 0.5f);
-    _图标->set_rotation(度(r.real(-150, 150)));
+    _图标->set_rotation(eng::deg_to_rad_f(r.real(-150, 150)));
   }
   Vec2 控制 = (起点 + 落点) * 0.5f + Vec2{static_cast<float>(r.real(-26, 26)), 抛出弧高};
   auto t = _新动画();
@@ -167,8 +161,8 @@ bool 木头宝箱::捡起() {
       .set_ease(Ease::in);
   t->tween_property(this, Prop::modulate_a, 0.0, 0.28).set_delay(0.14);
   if (_图标)
-    t->tween_property(_图标, Prop::rotation, static_cast<double>(度(eng::rng().real(18, 32))),
-                      0.42);
+    t->tween_property(_图标, Prop::rotation,
+                      static_cast<double>(eng::deg_to_rad_f(eng::rng().real(18, 32))), 0.42);
   if (_光晕) t->tween_property(_光晕, Prop::scale, Vec2{2.2f, 2.2f}, 0.36);
   if (_影子) t->tween_property(_影子, Prop::modulate_a, 0.0, 0.16);
   t->chain().tween_callback([this] { queue_free(); });
@@ -316,8 +310,10 @@ void 木头宝箱::_冒蛋() {
   auto 摇 = _宝贝->create_tween();
   摇->set_trans(Trans::sine).set_ease(Ease::in_out);
   for (int i = 0; i < 3; ++i) {
-    摇->tween_property(_宝贝, Prop::rotation, static_cast<double>(度(8)), 蛋停时长 * 0.5);
-    摇->tween_property(_宝贝, Prop::rotation, static_cast<double>(度(-8)), 蛋停时长 * 0.5);
+    摇->tween_property(_宝贝, Prop::rotation, static_cast<double>(eng::deg_to_rad_f(8)),
+                       蛋停时长 * 0.5);
+    摇->tween_property(_宝贝, Prop::rotation, static_cast<double>(eng::deg_to_rad_f(-8)),
+                       蛋停时长 * 0.5);
   }
   摇->tween_property(_宝贝, Prop::rotation, 0.0, 蛋停时长 * 0.25);
   _蛋出了 = true;

@@ -16,13 +16,8 @@ using eng::Trans;
 using eng::Vec2;
 
 namespace {
-float 度(double d) { return static_cast<float>(eng::deg_to_rad(d)); }
-float 随机度(double 从, double 到) { return 度(eng::rng().real(从, 到)); }
+float 随机度(double 从, double 到) { return eng::deg_to_rad_f(eng::rng().real(从, 到)); }
 
-void 不接输入(eng::Node* n) {
-  if (auto* c = dynamic_cast<eng::Control*>(n)) c->set_mouse_filter(eng::MouseFilter::ignore);
-  for (eng::Node* k : n->children()) 不接输入(k);
-}
 }  // namespace
 
 杂物::杂物() = default;
@@ -49,7 +44,7 @@ void 杂物::on_ready() {
   _芯 = get<eng::Panel>("倒计时条/芯");
   if (!_图标) eng::log::warn("杂物: 布局里没有「图标」，地上的东西看不见");
   // Only the node itself takes the pointer: a tap on it never reaches the field.
-  for (eng::Node* k : children()) 不接输入(k);
+  for (eng::Node* k : children()) eng::ignore_pointer_deep(k);
   set_mouse_filter(eng::MouseFilter::stop);
   if (_图标) {
     _图标原y = _图标->position().y;

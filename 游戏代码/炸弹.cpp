@@ -17,13 +17,6 @@ namespace {
 constexpr Color 亮色{1.0f, 1.0f, 0.94f, 1};
 constexpr Color 红热{1.0f, 0.6f, 0.4f, 1};
 
-float 弧度(double 度) { return static_cast<float>(eng::deg_to_rad(度)); }
-
-void 不接输入(eng::Node* n) {
-  if (auto* c = dynamic_cast<eng::Control*>(n)) c->set_mouse_filter(eng::MouseFilter::ignore);
-  for (eng::Node* k : n->children()) 不接输入(k);
-}
-
 // Pale yellow at the heart, orange further out, red-orange gone at the rim.
 const eng::TextureRef& 火球贴图() {
   static const eng::TextureRef 图 = [] {
@@ -37,7 +30,7 @@ const eng::TextureRef& 火球贴图() {
 }  // namespace
 
 void 炸弹::on_ready() {
-  不接输入(this);
+  eng::ignore_pointer_deep(this);
   _弹体 = get<eng::TextureRect>("弹体");
   if (!_弹体) {
     eng::log::warn("炸弹: 布局里没有「弹体」图");
@@ -65,7 +58,7 @@ void 炸弹::设置(Vec2 中心, double 半径, int64_t 力度, double 引信) {
       .set_trans(Trans::quad)
       .set_ease(Ease::in);
   if (_弹体) {
-    _弹体->set_rotation(弧度(落下歪斜));
+    _弹体->set_rotation(eng::deg_to_rad_f(落下歪斜));
     t->tween_property(_弹体, Prop::rotation, 0.0, 落下时长)
         .set_trans(Trans::quad)
         .set_ease(Ease::out);
@@ -100,8 +93,8 @@ void 炸弹::_点引信(double 秒) {
     _闪->tween_property(_弹体, Prop::modulate, 红热, 闪时长);
     _抖 = _弹体->create_tween();
     _抖->set_loops(0);
-    _抖->tween_property(_弹体, Prop::rotation, 弧度(抖角), 抖时长);
-    _抖->tween_property(_弹体, Prop::rotation, 弧度(-抖角), 抖时长);
+    _抖->tween_property(_弹体, Prop::rotation, eng::deg_to_rad_f(抖角), 抖时长);
+    _抖->tween_property(_弹体, Prop::rotation, eng::deg_to_rad_f(-抖角), 抖时长);
   }
   if (eng::SceneTree* t = tree())
     t->after(this, 秒, [this] {

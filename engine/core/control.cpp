@@ -10,6 +10,12 @@ Control::Control() {
   add_own_below(Below::pick, true);
 }
 
+void ignore_pointer_deep(Node* n) {
+  if (!n) return;
+  if (Control* c = as_control(n)) c->set_mouse_filter(MouseFilter::ignore);
+  for (Node* k : n->children()) ignore_pointer_deep(k);
+}
+
 void Control::set_mouse_filter(MouseFilter f) {
   bool was = mouse_filter_ != MouseFilter::ignore, now = f != MouseFilter::ignore;
   mouse_filter_ = f;

@@ -123,4 +123,8 @@ inline const Control* as_control(const Node* n) {
   return n && n->is_control() ? static_cast<const Control*>(n) : nullptr;
 }
 
+// Every control in the subtree lets the pointer through (decorations, things
+// flying off, pictures carried under a finger).
+void ignore_pointer_deep(Node* n);
+
 }  // namespace eng

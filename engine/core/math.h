@@ -115,6 +115,8 @@ struct Transform2D {
 };
 
 inline double deg_to_rad(double d) { return d * kPi / 180.0; }
+// For rotations, which nodes keep as float.
+inline float deg_to_rad_f(double d) { return static_cast<float>(deg_to_rad(d)); }
 inline double rad_to_deg(double r) { return r * 180.0 / kPi; }
 template <class T>
 constexpr T lerp(T a, T b, double t) {

@@ -63,10 +63,6 @@ constexpr 关键帧 飞出表[] = {
     {true, Prop::position_x, {F(-满级横摆 / 2), 0}, 步, Trans::sine, Ease::in, 2 * 步, 起x},
 };
 
-void 全不接输入(eng::Node* n) {
-  if (auto* ctl = dynamic_cast<eng::Control*>(n)) ctl->set_mouse_filter(eng::MouseFilter::ignore);
-  for (eng::Node* c : n->children()) 全不接输入(c);
-}
 }  // namespace
 
 // ---------------------------------------------------------------- price card
@@ -159,7 +155,7 @@ void 卡片系统::启动() {
   if (eng::Node* 排列 = 找节点(std::string(卡列路径, std::string_view(卡列路径).size() - 1)))
     for (eng::Node* c : 排列->children())
       if (std::none_of(_卡们.begin(), _卡们.end(), [c](const auto& p) { return p->卡 == c; }))
-        全不接输入(c);
+        eng::ignore_pointer_deep(c);
   _刷新矿石卡();
 }
 
@@ -171,7 +167,7 @@ void 卡片系统::_开启卡片点击(eng::Control* 卡, std::function<void()> 
     if (dynamic_cast<eng::ScrollContainer*>(n)) break;
     if (auto* c = dynamic_cast<eng::Control*>(n)) c->set_mouse_filter(eng::MouseFilter::pass);
   }
-  for (eng::Node* c : 卡->children()) 全不接输入(c);
+  for (eng::Node* c : 卡->children()) eng::ignore_pointer_deep(c);
   auto 识别 = std::make_shared<点按识别>();
   卡->gui_input_signal.connect(this, [识别, 动作 = std::move(动作)](const eng::InputEvent& e) {
     if (识别->处理(e) && 动作) 动作();
