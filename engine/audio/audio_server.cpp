@@ -66,6 +66,24 @@ void PeakLimiter::process(float* s, int frames) {
   hold_left_ = hold;
 }
 
+namespace {
+// std::ilogb and std::ldexp are library calls; on the normal doubles a
+// position takes they are a read and a write of the exponent bits.
+int exponent_of(double v) {
+  uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  int e = static_cast<int>((b >> 52) & 0x7ff);
+  return e == 0 || e == 0x7ff ? std::ilogb(v) : e - 1023;
+}
+double two_to(int e) {
+  if (e < -1022 || e > 1023) return std::ldexp(1.0, e);
+  uint64_t b = static_cast<uint64_t>(e + 1023) << 52;
+  double v;
+  std::memcpy(&v, &b, sizeof v);
+  return v;
+}
+}  // namespace
+
 int advance_position(double& p, double step, double lim, int frames) {
   int n = 0;
   double last = -1;  // the last increment, when it stayed within one binade
@@ -76,10 +94,10 @@ int advance_position(double& p, double step, double lim, int frames) {
     // it: once two increments in a row agree (ties to even settle after the
     // first), all further ones there agree, and a run of them is one
     // multiply, exact on the grid.
-    double d = p > 0 && std::ilogb(p) == std::ilogb(q) ? q - p : -1;
+    double d = p > 0 && exponent_of(p) == exponent_of(q) ? q - p : -1;
     p = q;
     if (d > 0 && d == last && p < lim) {
-      double top = std::ldexp(1.0, std::ilogb(p) + 1);
+      double top = two_to(exponent_of(p) + 1);
       double k = std::min(
           {static_cast<double>(frames - n), std::floor((top - p) / d), std::ceil((lim - p) / d)});
       // The estimates may be one off: each jumped step must stay in the
