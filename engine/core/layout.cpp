@@ -113,7 +113,16 @@ struct Builder {
   std::string source;
   BuildStack& stack;
 
+  // The file's own "class" and "tunables", which its root takes as if written
+  // on it (a class written on the root wins; tunables merge, the root's
+  // winning): read in place, so a layout instanced often is never copied.
+  const Json* root_class = nullptr;
+  const Json* root_tunables = nullptr;
+
   std::unique_ptr<Node> build(const Json& desc, const std::string& where) {
+    const Json* own_class = root_class;
+    const Json* own_tunables = root_tunables;
+    root_class = root_tunables = nullptr;
     if (!desc.is_object()) {
       log::warn("layout " + source + ": " + where + " is not an object; skipped");
       return nullptr;
@@ -142,11 +151,13 @@ struct Builder {
     if (auto it = desc.find("type"); it != desc.end() && it->is_string())
       type = it->get<std::string>();
     if (!node) {
-      if (auto it = desc.find("class"); it != desc.end() && it->is_string()) {
-        node = LayoutRegistry::instance().make_class(it->get<std::string>());
+      const Json* cls = own_class;
+      if (auto it = desc.find("class"); it != desc.end()) cls = &*it;
+      if (cls && cls->is_string()) {
+        node = LayoutRegistry::instance().make_class(cls->get<std::string>());
         if (!node)
           log::warn("layout " + source + ": " + where + ": unknown class \"" +
-                    it->get<std::string>() + "\"; using its type");
+                    cls->get<std::string>() + "\"; using its type");
       }
     }
     if (!node) {
@@ -160,9 +171,12 @@ struct Builder {
     if (auto it = desc.find("name"); it != desc.end() && it->is_string())
       node->set_name(it->get<std::string>());
     std::string here = where + "/" + node->name();
-    if (auto it = desc.find("tunables"); it != desc.end() && it->is_object()) {
+    const Json* tun = own_tunables;
+    if (!tun)
+      if (auto it = desc.find("tunables"); it != desc.end()) tun = &*it;
+    if (tun && tun->is_object()) {
       Json merged = node->tunables().is_object() ? node->tunables() : Json::object();
-      for (auto& [k, v] : it->items()) merged[k] = v;
+      for (auto& [k, v] : tun->items()) merged[k] = v;
       node->set_tunables(std::move(merged));
     }
     if (auto it = desc.find("props"); it != desc.end()) {
@@ -212,17 +226,20 @@ std::unique_ptr<Node> instance_json(const Json& doc, std::string_view source, Bu
     log::warn("layout " + std::string(source) + ": no \"root\" node");
     return nullptr;
   }
-  Json root_desc = *root_it;
-  if (auto it = doc.find("class"); it != doc.end() && !root_desc.contains("class"))
-    root_desc["class"] = *it;
+  const Json& root_desc = *root_it;
+  Builder b{std::string(source), stack};
+  if (auto it = doc.find("class"); it != doc.end()) b.root_class = &*it;
+  Json merged;
   if (auto it = doc.find("tunables"); it != doc.end() && it->is_object()) {
-    Json merged = *it;
-    if (auto r = root_desc.find("tunables"); r != root_desc.end() && r->is_object())
+    if (auto r = root_desc.find("tunables"); r != root_desc.end() && r->is_object()) {
+      merged = *it;
       for (auto& [k, v] : r->items()) merged[k] = v;
-    root_desc["tunables"] = merged;
+      b.root_tunables = &merged;
+    } else {
+      b.root_tunables = &*it;
+    }
   }
   stack.files.push_back(layout_file(source));
-  Builder b{std::string(source), stack};
   auto node = b.build(root_desc, "");
   stack.files.pop_back();
   return node;
