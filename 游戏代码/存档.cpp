@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/main_queue.h"
@@ -266,6 +267,9 @@ class 写手 {
   void 排队(std::string 路径, eng::Json 对象) {
     {
       std::unique_lock lock(锁_);
+      // A save not yet taken is superseded; the writer frees it, off the
+      // frame that made the new one.
+      if (待写_) 弃_.push_back(std::move(待写_->second));
       待写_.emplace(std::move(路径), std::move(对象));
       if (!线程_.joinable()) 线程_ = std::thread([this] { 跑(); });
     }
@@ -302,7 +306,10 @@ class 写手 {
       待写_.reset();
       忙_ = true;
       const int 记录 = 记录_;
+      std::vector<eng::Json> 弃;
+      弃.swap(弃_);
       lock.unlock();
+      弃.clear();
       std::string 明文 = eng::json::dump(活.second), 原因;
       const uint64_t 指纹 = 记录 >= 0 ? 写入指纹(明文) : 0;
       const int64_t 金币 = 记录 >= 0 ? 读金币(活.second) : 0;
@@ -334,6 +341,7 @@ class 写手 {
   std::mutex 锁_;
   std::condition_variable 有活_, 写完_;
   std::optional<std::pair<std::string, eng::Json>> 待写_;
+  std::vector<eng::Json> 弃_;
   bool 忙_ = false, 停_ = false;
   bool 能存_ = true;  // the last write's outcome, as told
   uint64_t 届_ = 0;   // which listener a told change is meant for

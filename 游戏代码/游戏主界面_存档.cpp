@@ -2,6 +2,10 @@
 // top of the object that was loaded, the migrations of older files, and the
 // reset.
 #include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -109,13 +113,48 @@ void 迁移旧键(Json& o) {
   迁移成就(o);
 }
 
-template <size_t N>
-Json 按序(Json 原, const char* const (&序)[N]) {
+// A key's place in one of the orders above, looked up by hash: the save is
+// assembled on every change, and finding each key by a walk over the keys
+// was most of its cost.
+class 键位表 {
+ public:
+  template <size_t N>
+  explicit 键位表(const char* const (&序)[N]) {
+    for (size_t i = 0; i < N; ++i) 位_.emplace(序[i], i);
+  }
+  size_t 个数() const { return 位_.size(); }
+  size_t 位(const std::string& 键) const {
+    auto it = 位_.find(键);
+    return it == 位_.end() ? 位_.size() : it->second;
+  }
+
+ private:
+  std::unordered_map<std::string_view, size_t> 位_;
+};
+
+const 键位表 顶层键位{键序};
+const 键位表 设置键位{设置键序};
+
+Json 按序(Json 原, const 键位表& 表) {
+  if (!原.is_object()) return 原;
+  using 项 = Json::object_t::value_type;
+  auto& 原项 = 原.get_ref<Json::object_t&>();
+  std::vector<项*> 有序(表.个数(), nullptr), 其余;
+  for (项& kv : 原项) {
+    size_t i = 表.位(kv.first);
+    if (i < 有序.size())
+      有序[i] = &kv;
+    else
+      其余.push_back(&kv);
+  }
   Json 出 = 空对象();
-  for (const char* 键 : 序)
-    if (auto it = 原.find(键); it != 原.end()) 出[键] = std::move(*it);
-  for (auto& [键, 值] : 原.items())
-    if (!出.contains(键)) 出[键] = std::move(值);
+  auto& 出项 = 出.get_ref<Json::object_t&>();
+  出项.reserve(原项.size());
+  // The keys are unique already: appended without a search.
+  for (项* kv : 有序)
+    if (kv) 出项.Json::object_t::Container::emplace_back(kv->first, std::move(kv->second));
+  for (项* kv : 其余)
+    出项.Json::object_t::Container::emplace_back(kv->first, std::move(kv->second));
   return 出;
 }
 
@@ -131,14 +170,20 @@ void 游戏主界面::_存档() {
 
 Json 游戏主界面::_存档对象() const {
   Json o = _读到的存档.is_object() ? _读到的存档 : 空对象();
+  // Room for every key up front: an object that grows moves its entries,
+  // and moving an entry copies its whole value.
+  auto& 项 = o.get_ref<Json::object_t&>();
+  项.reserve(项.size() + std::size(键序) + 8);
   迁移旧键(o);
+  auto& 设置项 = o["设置"].get_ref<Json::object_t&>();
+  设置项.reserve(设置项.size() + std::size(设置键序) + 4);
   // The calibrated clock, with no calibration yet: the device's.
   o["最后时间"] = eng::clock::unix_whole_seconds();
   o["时钟偏移"] = 0;
   for (子系统* s : _子系统们) s->写档(o);
   补上待建的键(o);
-  o["设置"] = 按序(std::move(o["设置"]), 设置键序);
-  return 按序(std::move(o), 键序);
+  o["设置"] = 按序(std::move(o["设置"]), 设置键位);
+  return 按序(std::move(o), 顶层键位);
 }
 
 void 游戏主界面::_读档() {

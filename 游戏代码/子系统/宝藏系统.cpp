@@ -329,9 +329,17 @@ void 宝藏系统::读档(const eng::Json* o) {
 void 宝藏系统::写档(eng::Json& o) const {
   const auto& 宝 = 状态().宝藏;
   eng::Json 列 = eng::Json::array();
-  for (const 宝藏记录& 记 : 宝._宝藏)
-    列.push_back(
-        {{"序号", 记.序号}, {"名字", 记.名字}, {"成色", 记.成色}, {"价", 记.价}, {"层", 记.层}});
+  // Built key by key into room made first: a list of braces, or an object
+  // left to grow, is several times slower, and this runs with every save.
+  for (const 宝藏记录& 记 : 宝._宝藏) {
+    eng::Json& 行 = 列.emplace_back(eng::Json::object());
+    行.get_ref<eng::Json::object_t&>().reserve(5);
+    行["序号"] = 记.序号;
+    行["名字"] = 记.名字;
+    行["成色"] = 记.成色;
+    行["价"] = 记.价;
+    行["层"] = 记.层;
+  }
   o["宝藏"] = std::move(列);
   eng::Json 解 = eng::Json::object();
   for (const std::string& 名 : 宝._解密过) 解[名] = true;
