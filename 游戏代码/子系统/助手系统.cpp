@@ -306,12 +306,12 @@ bool 助手系统::input(const eng::InputEvent& e) {
   if (!e.is_press() || (e.is_mouse() && e.button != eng::MouseButton::left)) return false;
   eng::Control* 场 = 屏.矿场 ? 屏.矿场->部件.矿场 : nullptr;
   if (!场 || !场->is_visible_in_tree() || !tree()) return false;
-  // Only where the field itself is what the pointer reaches (not the drawer
-  // or a dialog over it).
-  eng::Control* 中 = tree()->gui_pick(e.global_position);
-  if (中 != 场 && !(中 && 场->is_ancestor_of(中))) return false;
   助手* d = _助手在(e.global_position);
   if (!d) return false;
+  // Only where the field itself is what the pointer reaches (not the drawer
+  // or a dialog over it). Asked second: a pick walks the screen.
+  eng::Control* 中 = tree()->gui_pick(e.global_position);
+  if (中 != 场 && !(中 && 场->is_ancestor_of(中))) return false;
   if (!e.emulated) d->挨一下();
   return true;
 }

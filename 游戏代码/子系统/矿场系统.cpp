@@ -232,7 +232,10 @@ const 矿石表::矿种& 矿场系统::_随机矿种() {
 }
 
 double 矿场系统::_矩形间隙(Vec2 候选, Vec2 大小, const eng::Control* 另) {
-  Vec2 p = 另->position(), s = 另->size();
+  return _矩形间隙(候选, 大小, 另->position(), 另->size());
+}
+
+double 矿场系统::_矩形间隙(Vec2 候选, Vec2 大小, Vec2 p, Vec2 s) {
   double 横 = std::max(p.x - (候选.x + 大小.x), 候选.x - (p.x + s.x));
   double 竖 = std::max(p.y - (候选.y + 大小.y), 候选.y - (p.y + s.y));
   return std::max(横, 竖);
@@ -243,13 +246,18 @@ Vec2 矿场系统::_随机落点(Vec2 大小, const eng::Node* 不算) const {
   Vec2 范围{std::max(区.x - 大小.x, 0.f), std::max(区.y - 大小.y, 0.f)};
   Vec2 最好 = 范围 * 0.5f;
   double 最好间隙 = -1e20;
-  auto 石们 = _活石头();
+  // The standing rocks' boxes, read once for all the tries.
+  std::vector<std::pair<Vec2, Vec2>> 框;
+  for (石头* s : _活石头())
+    if (s != 不算) 框.emplace_back(s->position(), s->size());
   auto& r = eng::rng();
   for (int i = 0; i < 60; ++i) {
     Vec2 候{static_cast<float>(r.real(0, 范围.x)), static_cast<float>(r.real(0, 范围.y))};
     double 最近 = 1e20;
-    for (石头* s : 石们)
-      if (s != 不算) 最近 = std::min(最近, _矩形间隙(候, 大小, s));
+    for (const auto& [p, s] : 框) {
+      最近 = std::min(最近, _矩形间隙(候, 大小, p, s));
+      if (最近 <= 最好间隙) break;  // it can only get closer: not the best
+    }
     if (最近 > 最好间隙) {
       最好间隙 = 最近;
       最好 = 候;

@@ -31,6 +31,7 @@ class 矿场系统 : public 子系统 {
   // The rock being placed is already on the field; it does not count.
   eng::Vec2 _随机落点(eng::Vec2 大小, const eng::Node* 不算 = nullptr) const;
   static double _矩形间隙(eng::Vec2 候选, eng::Vec2 大小, const eng::Control* 另一块);
+  static double _矩形间隙(eng::Vec2 候选, eng::Vec2 大小, eng::Vec2 另左上, eng::Vec2 另大小);
   void 按脚底重排();
   void _清空石头();
   void _布置矿场();
