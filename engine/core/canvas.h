@@ -85,6 +85,11 @@ class Canvas {
   // Text in a box (wrap_width 0: one line per '\n'), top-left at pos.
   virtual void draw_text(std::string_view utf8, Vec2 pos, const TextStyle& style,
                          float wrap_width = 0, HAlign align = HAlign::left) = 0;
+  // Makes ready what drawing these glyphs in this style will need (at rest,
+  // and with `growing` at the steps of a pop-up growing to it), so
+  // their first appearance costs no more than any other frame. Nothing on
+  // a canvas that keeps no glyphs.
+  virtual void warm_text(std::string_view utf8, const TextStyle& style, bool growing = false) {}
 
   virtual DrawStats stats() const = 0;
   virtual void reset_stats() = 0;

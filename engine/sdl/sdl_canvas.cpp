@@ -831,6 +831,63 @@ void SdlCanvas::text_quads(const std::vector<GlyphAtlas::Quad>& quads, Vec2 orig
   if (!scratch_.v.empty()) submit(scratch_, atlas_->page(page));
 }
 
+namespace {
+float scale_of(const Transform2D& t) {
+  return std::max(std::sqrt(t.a * t.a + t.b * t.b), std::sqrt(t.c * t.c + t.d * t.d));
+}
+
+// The step text is rasterised at under the total scale `s`, of which `own`
+// comes from its nodes; `node_scaled` when a node scales it.
+float text_step(float s, float own, bool* node_scaled) {
+  *node_scaled = false;
+  if (std::fabs(s - 1.0f) < 0.04f) return 1.0f;
+  if (std::fabs(own - 1.0f) < 0.04f) return std::clamp(std::round(s * 64.0f) / 64.0f, 0.25f, 4.0f);
+  *node_scaled = true;
+  if (s <= 1.0f) return s <= 0.26f ? 0.25f : s <= 0.51f ? 0.5f : s <= 0.76f ? 0.75f : 1.0f;
+  if (s < 1.15f) return 1.0f;  // a slight push-in (a screen's opening) stretches the raster at rest
+  return std::clamp(std::ceil(s * 4.0f - 0.05f) / 4.0f, 1.0f, 4.0f);
+}
+
+// While a node shrinks text, the raster size comes from a ladder of pixel
+// sizes (steps of about 9 %) rather than from the label's own size: pop-ups
+// whose sizes differ (a combo grows a size with every count) share the
+// rasters they grow through, so each new one rasterises little more than
+// its size at rest. Text zoomed up keeps its exact step, to stay crisp.
+void text_raster(const TextStyle& style, float step, bool on_ladder, int& size_out,
+                 int& outline_out) {
+  int r = std::clamp(static_cast<int>(std::lround(style.size * step)), 4, 256);
+  if (on_ladder && step < 1.0f) {
+    static const int kLadder[] = {4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,
+                                  15,  16,  18,  20,  22,  24,  26,  28,  30,  33,  36,
+                                  40,  44,  48,  52,  57,  62,  68,  74,  81,  88,  96,
+                                  105, 115, 125, 137, 150, 164, 180, 200, 220, 240, 256};
+    const int* rung = std::lower_bound(std::begin(kLadder), std::end(kLadder), r);
+    if (rung != std::end(kLadder)) r = *rung;
+  }
+  size_out = r;
+  float o = static_cast<float>(std::max(style.outline, 0));
+  float qe = static_cast<float>(r) / static_cast<float>(style.size);
+  outline_out = style.outline > 0 ? std::max(1, static_cast<int>(std::lround(o * qe))) : 0;
+}
+}  // namespace
+
+void SdlCanvas::warm_text(std::string_view utf8, const TextStyle& style, bool growing) {
+  if (!fonts_ || !atlas_ || utf8.empty() || style.size <= 0) return;
+  float v = scale_of(view_);
+  auto warm = [&](float k) {
+    bool node_scaled = false;
+    float q = text_step(v * k, k, &node_scaled);
+    int size, outline;
+    text_raster(style, q, node_scaled, size, outline);
+    atlas_->line(utf8, size, outline);
+  };
+  warm(1.0f);
+  // The steps a pop-up passes through while it grows from a quarter of its
+  // size to a little past it (an overshoot); most land on the same rasters.
+  if (growing)
+    for (float k = 0.25f; k <= 1.1f; k += 1.0f / 128) warm(k);
+}
+
 void SdlCanvas::draw_text(std::string_view utf8, Vec2 pos, const TextStyle& style, float wrap_width,
                           HAlign align) {
   ++stats_.commands;
@@ -852,44 +909,10 @@ void SdlCanvas::draw_text(std::string_view utf8, Vec2 pos, const TextStyle& styl
   // up, so a grow animation needs about four sizes of its glyphs, which the
   // next animation finds in the atlas.
   Transform2D m = view_ * transform_;
-  auto scale_of = [](const Transform2D& t) {
-    return std::max(std::sqrt(t.a * t.a + t.b * t.b), std::sqrt(t.c * t.c + t.d * t.d));
-  };
-  float s = scale_of(m);
-  float own = scale_of(transform_);
-  float q;
   bool node_scaled = false;
-  if (std::fabs(s - 1.0f) < 0.04f) {
-    q = 1.0f;
-  } else if (std::fabs(own - 1.0f) < 0.04f) {
-    q = std::clamp(std::round(s * 64.0f) / 64.0f, 0.25f, 4.0f);
-  } else {
-    node_scaled = true;
-    if (s <= 1.0f)
-      q = s <= 0.26f ? 0.25f : s <= 0.51f ? 0.5f : s <= 0.76f ? 0.75f : 1.0f;
-    else if (s < 1.15f)
-      q = 1.0f;  // a slight push-in (a screen's opening) stretches the raster at rest
-    else
-      q = std::clamp(std::ceil(s * 4.0f - 0.05f) / 4.0f, 1.0f, 4.0f);
-  }
-  // While a node shrinks text, the raster size comes from a ladder of pixel
-  // sizes (steps of about 9 %) rather than from the label's own size: pop-ups
-  // whose sizes differ (a combo grows a size with every count) share the
-  // rasters they grow through, so each new one rasterises little more than
-  // its size at rest. Text zoomed up keeps its exact step, to stay crisp.
+  float q = text_step(scale_of(m), scale_of(transform_), &node_scaled);
   auto raster_at = [&](float step, bool on_ladder, int& size_out, int& outline_out) {
-    int r = std::clamp(static_cast<int>(std::lround(style.size * step)), 4, 256);
-    if (on_ladder && step < 1.0f) {
-      static const int kLadder[] = {4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,
-                                    15,  16,  18,  20,  22,  24,  26,  28,  30,  33,  36,
-                                    40,  44,  48,  52,  57,  62,  68,  74,  81,  88,  96,
-                                    105, 115, 125, 137, 150, 164, 180, 200, 220, 240, 256};
-      const int* rung = std::lower_bound(std::begin(kLadder), std::end(kLadder), r);
-      if (rung != std::end(kLadder)) r = *rung;
-    }
-    size_out = r;
-    float qe = static_cast<float>(r) / static_cast<float>(style.size);
-    outline_out = style.outline > 0 ? std::max(1, static_cast<int>(std::lround(o * qe))) : 0;
+    text_raster(style, step, on_ladder, size_out, outline_out);
   };
   int size_r, o_r;
   raster_at(q, node_scaled, size_r, o_r);

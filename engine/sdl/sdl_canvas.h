@@ -106,6 +106,7 @@ class SdlCanvas : public Canvas {
                 Color color, float width, bool anti_aliased = true) override;
   void draw_text(std::string_view utf8, Vec2 pos, const TextStyle& style, float wrap_width = 0,
                  HAlign align = HAlign::left) override;
+  void warm_text(std::string_view utf8, const TextStyle& style, bool growing = false) override;
 
   DrawStats stats() const override { return stats_; }
   void reset_stats() override { stats_ = {}; }

@@ -221,6 +221,29 @@ TEST_F(TextAtlas, ChangingNumbersReuseTheirGlyphs) {
   EXPECT_EQ(canvas_->glyphs_rasterised(), before);
 }
 
+// Glyphs readied ahead for a pop-up cost nothing when it first appears,
+// grows past its size and settles, whatever the window's scale.
+TEST_F(TextAtlas, WarmedTextRasterisesNothingWhenItFirstAppears) {
+  for (float view : {1.0f, 1.5f}) {
+    TextStyle st;
+    st.size = view == 1.0f ? 41 : 43;  // sizes no other test draws
+    st.outline = 5;
+    const Transform2D v = Transform2D::scaling({view, view});
+    canvas_->begin_frame(v, {0, 0, 64, 64});
+    canvas_->warm_text("连击 ×0123456789", st, true);
+    canvas_->end_frame();
+    const uint64_t before = canvas_->glyphs_rasterised();
+    for (const char* text : {"连击 ×47", "连击 ×9"})
+      for (float s : {0.3f, 0.42f, 0.55f, 0.7f, 0.86f, 0.97f, 1.04f, 1.07f, 1.02f, 0.99f, 1.0f}) {
+        canvas_->begin_frame(v, {0, 0, 64, 64});
+        canvas_->set_transform(Transform2D::scaling({s, s}));
+        canvas_->draw_text(text, {0, 0}, st);
+        canvas_->end_frame();
+      }
+    EXPECT_EQ(canvas_->glyphs_rasterised(), before) << "window scale " << view;
+  }
+}
+
 // Fully covered pixels of the fill: a blurred or magnified raster has few.
 int solid_pixels(const Image& img) {
   int n = 0;

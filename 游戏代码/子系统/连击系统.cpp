@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/canvas.h"
 #include "engine/core/random.h"
 #include "engine/core/tree.h"
 #include "engine/services/json.h"
@@ -23,10 +24,14 @@ using eng::Vec2;
 
 namespace {
 constexpr Color kWE描边{0.1f, 0.06f, 0.02f, 0.9f};
+constexpr int k连击描边 = 6;
 constexpr Color kQI白闪{1.0f, 0.96f, 0.8f, 0.34f};
 constexpr Color kQI环{1.0f, 0.84f, 0.35f, 0.9f};
 constexpr Color kQI金{1.0f, 0.88f, 0.42f, 1};
 constexpr Color kQI描边{0.22f, 0.1f, 0.02f, 1};
+
+// The combo's text grows with the count, up to twenty.
+int 连击字号(int 连击) { return 26 + 2 * std::min(连击, 20); }
 
 // A rock's centre on the field is its box's middle, whatever its picture.
 Vec2 场上中心(const eng::Control* c) { return c->position() + c->size() * 0.5f; }
@@ -96,13 +101,28 @@ Color 连击系统::_连击颜色(int 连击) {
   return {1.0f, 0.98f, 0.9f, 1};
 }
 
+void 连击系统::draw(eng::Canvas& c) {
+  if (_字备好了) return;
+  _字备好了 = true;
+  // Below twenty each size shows one count; from twenty on, one size shows
+  // them all.
+  eng::TextStyle 式;
+  式.outline = k连击描边;
+  for (int n = 2; n < 20; ++n) {
+    式.size = 连击字号(n);
+    c.warm_text("连击 ×" + std::to_string(n), 式, true);
+  }
+  式.size = 连击字号(20);
+  c.warm_text("连击 ×0123456789", 式, true);
+}
+
 void 连击系统::_显示连击(Vec2 点, int 连击) {
   eng::Node* 层 = 屏._特效层;
   if (!层) return;
   auto l = std::make_unique<eng::Label>("连击 ×" + std::to_string(连击));
   l->set_name("连击字");
-  l->set_font_size(26 + 2 * std::min(连击, 20));
-  l->set_outline(6, kWE描边);
+  l->set_font_size(连击字号(连击));
+  l->set_outline(k连击描边, kWE描边);
   l->set_font_color(_连击颜色(连击));
   l->set_mouse_filter(eng::MouseFilter::ignore);
   Vec2 大小 = l->natural_size();

@@ -38,8 +38,12 @@ class 连击系统 : public 子系统 {
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
   void 启动() override;
+  // On the screen's first frame drawn, readies the glyphs of every size the
+  // combo's text takes, so a new count costs no rasterising in play.
+  void draw(eng::Canvas& c) override;
 
  private:
+  bool _字备好了 = false;
   eng::Timer* _连击计时 = nullptr;
   bool _震动中 = false;
   // Where each rock that is being knocked aside stands at rest.
