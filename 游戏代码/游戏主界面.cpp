@@ -192,6 +192,22 @@ void 游戏主界面::_解上箱锁() {
 
 // ---------------------------------------------------------------- feedback
 
+void 游戏主界面::_闪屏(const std::string& 名, Color 色, double 秒, Trans 曲线, Ease 缓动) {
+  eng::Node* 层 = _特效层;
+  if (!层) return;
+  auto 幕 = std::make_unique<eng::ColorRect>(色);
+  幕->set_name(名);
+  幕->set_mouse_filter(eng::MouseFilter::ignore);
+  幕->set_rect({Vec2{} - 层->global_position(), _屏幕大小()});
+  层->move_to_front();
+  eng::ColorRect* p = 层->add(std::move(幕));
+  auto t = p->create_tween();
+  t->tween_property(p, Prop::modulate_a, 0.0, 秒).set_trans(曲线).set_ease(缓动);
+  t->tween_callback([w = p->weak()] {
+    if (w) w->queue_free();
+  });
+}
+
 std::shared_ptr<eng::Tween> 游戏主界面::_换动画(eng::Node* 元素) {
   std::erase_if(_元素动画, [](auto& kv) { return kv.second.expired(); });
   if (auto it = _元素动画.find(元素); it != _元素动画.end())

@@ -101,6 +101,9 @@ class 游戏主界面 : public eng::Control {
   eng::Vec2 _卡片中心(const eng::Node* 元素) const;
   // An animation already running on an element stops before a new one starts.
   std::shared_ptr<eng::Tween> _换动画(eng::Node* 元素);
+  // A full-screen colour on top of the effects layer that fades out and goes.
+  void _闪屏(const std::string& 名, eng::Color 色, double 秒, eng::Trans 曲线 = eng::Trans::linear,
+             eng::Ease 缓动 = eng::Ease::in_out);
   void _播放升级音效();
   void _播放卖出音效();
   void _播放奖励音效();

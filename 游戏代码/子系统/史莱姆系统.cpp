@@ -150,21 +150,7 @@ void 史莱姆系统::_史莱姆掉钱(Vec2 点, int64_t 金币) {
   }
 }
 
-void 史莱姆系统::_金光() {
-  eng::Node* 层 = 屏._特效层;
-  if (!层) return;
-  auto 幕 = std::make_unique<eng::ColorRect>(kJIN金光);
-  幕->set_name("金光");
-  幕->set_mouse_filter(eng::MouseFilter::ignore);
-  幕->set_rect({Vec2{} - 层->global_position(), 屏._屏幕大小()});
-  层->move_to_front();
-  eng::ColorRect* p = 层->add(std::move(幕));
-  auto t = p->create_tween();
-  t->tween_property(p, Prop::modulate_a, 0.0, 金光时长).set_trans(Trans::quad).set_ease(Ease::in);
-  t->tween_callback([w = p->weak()] {
-    if (w) w->queue_free();
-  });
-}
+void 史莱姆系统::_金光() { 屏._闪屏("金光", kJIN金光, 金光时长, Trans::quad, Ease::in); }
 
 // ---------------------------------------------------------------- a new life
 

@@ -166,21 +166,7 @@ void 连击系统::_震一下(double 力度) {
   t->tween_callback([this] { _震动中 = false; });
 }
 
-void 连击系统::_白闪() {
-  eng::Node* 层 = 屏._特效层;
-  if (!层) return;
-  auto 幕 = std::make_unique<eng::ColorRect>(kQI白闪);
-  幕->set_name("白闪");
-  幕->set_mouse_filter(eng::MouseFilter::ignore);
-  幕->set_rect({Vec2{} - 层->global_position(), 屏._屏幕大小()});
-  层->move_to_front();
-  eng::ColorRect* p = 层->add(std::move(幕));
-  auto t = p->create_tween();
-  t->tween_property(p, Prop::modulate_a, 0.0, 0.22);
-  t->tween_callback([w = p->weak()] {
-    if (w) w->queue_free();
-  });
-}
+void 连击系统::_白闪() { 屏._闪屏("白闪", kQI白闪, 0.22); }
 
 void 连击系统::_on_暴击(Vec2 点) {
   if (状态().连击._闪电闪光) _白闪();
