@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/ui/basic.h"
+#include "游戏代码/杂物.h"
 
 using eng::Color;
 using eng::Ease;
@@ -150,22 +151,7 @@ bool 木头宝箱::捡起() {
   auto 自己 = weak<木头宝箱>();
   被捡起.emit(屏幕中心);
   if (!自己) return true;
-  auto t = _新动画();
-  t->set_parallel(true);
-  t->tween_property(this, Prop::position_y, static_cast<double>(position().y - 捡起飞高), 0.42)
-      .set_trans(Trans::quad)
-      .set_ease(Ease::out);
-  t->tween_property(this, Prop::scale, Vec2{0.3f, 0.3f}, 0.4)
-      .set_delay(0.06)
-      .set_trans(Trans::back)
-      .set_ease(Ease::in);
-  t->tween_property(this, Prop::modulate_a, 0.0, 0.28).set_delay(0.14);
-  if (_图标)
-    t->tween_property(_图标, Prop::rotation,
-                      static_cast<double>(eng::deg_to_rad_f(eng::rng().real(18, 32))), 0.42);
-  if (_光晕) t->tween_property(_光晕, Prop::scale, Vec2{2.2f, 2.2f}, 0.36);
-  if (_影子) t->tween_property(_影子, Prop::modulate_a, 0.0, 0.16);
-  t->chain().tween_callback([this] { queue_free(); });
+  杂物::飞走(*_新动画(), this, _图标, _光晕, _影子, 捡起飞高);
   return true;
 }
 

@@ -228,25 +228,30 @@ bool 杂物::捡起() {
   auto 自己 = weak<杂物>();
   被捡起.emit(_真名.empty() ? _名字 : _真名, 屏幕中心);
   if (!自己) return true;
-  auto t = create_tween();
-  t->set_parallel(true);
-  t->tween_property(this, Prop::position_y, static_cast<double>(position().y - _调校.捡起飞高),
-                    0.42)
+  飞走(*create_tween(), this, _图标, _光晕, _影子, _调校.捡起飞高);
+  return true;
+}
+
+void 杂物::飞走(eng::Tween& t, eng::Node* 谁, eng::Node* 图标, eng::Node* 光晕, eng::Node* 影子,
+                float 飞高) {
+  t.set_parallel(true);
+  t.tween_property(谁, Prop::position_y, static_cast<double>(谁->position().y - 飞高), 0.42)
       .set_trans(Trans::quad)
       .set_ease(Ease::out);
-  t->tween_property(this, Prop::scale, Vec2{0.3f, 0.3f}, 0.4)
+  t.tween_property(谁, Prop::scale, Vec2{0.3f, 0.3f}, 0.4)
       .set_delay(0.06)
       .set_trans(Trans::back)
       .set_ease(Ease::in);
-  t->tween_property(this, Prop::modulate_a, 0.0, 0.28).set_delay(0.14);
-  if (_图标) t->tween_property(_图标, Prop::rotation, static_cast<double>(随机度(18, 32)), 0.42);
-  if (_光晕) t->tween_property(_光晕, Prop::scale, Vec2{2.2f, 2.2f}, 0.36);
-  if (_影子) {
-    t->tween_property(_影子, Prop::modulate_a, 0.0, 0.16);
-    t->tween_property(_影子, Prop::scale, _影子->scale() * 0.5f, 0.2);
+  t.tween_property(谁, Prop::modulate_a, 0.0, 0.28).set_delay(0.14);
+  if (图标) t.tween_property(图标, Prop::rotation, static_cast<double>(随机度(18, 32)), 0.42);
+  if (光晕) t.tween_property(光晕, Prop::scale, Vec2{2.2f, 2.2f}, 0.36);
+  if (影子) {
+    t.tween_property(影子, Prop::modulate_a, 0.0, 0.16);
+    t.tween_property(影子, Prop::scale, 影子->scale() * 0.5f, 0.2);
   }
-  t->chain().tween_callback([this] { queue_free(); });
-  return true;
+  t.chain().tween_callback([w = 谁->weak()] {
+    if (w) w->queue_free();
+  });
 }
 
 void 杂物::_按压(bool 按下) {

@@ -58,6 +58,10 @@ class 杂物 : public eng::Control {
   void 收摊();
   // The pick-up, by a tap or an assistant; false when it was gone already.
   bool 捡起();
+  // How a picked-up thing leaves: it rises, shrinks and fades with its parts
+  // (any may be null), then is removed. Chests leave the same way.
+  static void 飞走(eng::Tween& t, eng::Node* 谁, eng::Node* 图标, eng::Node* 光晕, eng::Node* 影子,
+                   float 飞高);
 
   // Reports once, with the true name if it has one, and the screen position
   // of its centre.
