@@ -105,6 +105,10 @@ class Node {
   // --- processing ---
   void set_process(bool on) { set_flag(processing_, on, Below::process); }
   bool is_processing() const { return processing_; }
+  // A quiet process asks for a redraw itself (queue_redraw) when it changes
+  // what is drawn, so merely running it leaves an idle picture as it was.
+  void set_process_quiet(bool on) { process_quiet_ = on; }
+  bool is_process_quiet() const { return process_quiet_; }
   // Global input hook: sees every event before the GUI; return true to consume.
   void set_process_input(bool on) { set_flag(wants_input_, on, Below::input); }
   bool is_processing_input() const { return wants_input_; }
@@ -244,6 +248,7 @@ class Node {
 
   bool queued_free_ = false;
   bool processing_ = false;
+  bool process_quiet_ = false;
   bool wants_input_ = false;
   bool wants_unhandled_ = false;
   bool ready_once_ = false;

@@ -77,12 +77,14 @@ void SceneTree::frame(double dt) {
   }
 
   if (root_->count_below(Node::Below::process) > 0) {
-    ran = true;
     // Processing may switch flags: the list stays as it was until the next
     // frame asks for it, and each node is checked again before it runs.
     const std::vector<AnchorRef>& list = flagged(Node::Below::process);
     for (const AnchorRef& a : list)
-      if (a->node && a->node->is_processing() && a->node->is_inside_tree()) a->node->process(dt);
+      if (a->node && a->node->is_processing() && a->node->is_inside_tree()) {
+        if (!a->node->is_process_quiet()) ran = true;
+        a->node->process(dt);
+      }
   }
 
   if (!timers_.empty()) {

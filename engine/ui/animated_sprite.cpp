@@ -153,7 +153,11 @@ std::shared_ptr<SpriteFrames> SpriteFrames::load(std::string_view data_file,
 
 // ------------------------------------------------------------ AnimatedSprite
 
-AnimatedSprite::AnimatedSprite() { set_process(true); }
+// Most frames of an animation show the same picture: only a new frame redraws.
+AnimatedSprite::AnimatedSprite() {
+  set_process(true);
+  set_process_quiet(true);
+}
 
 void AnimatedSprite::set_frames(std::shared_ptr<SpriteFrames> f) {
   queue_redraw();
@@ -191,6 +195,7 @@ void AnimatedSprite::play(std::string_view name) {
     ended_ = false;
   }
   playing_ = current() != nullptr;
+  queue_redraw();
 }
 
 void AnimatedSprite::restart() {
@@ -198,6 +203,7 @@ void AnimatedSprite::restart() {
   progress_ = 0;
   ended_ = false;
   playing_ = current() != nullptr;
+  queue_redraw();
   frame_changed.emit();
 }
 
@@ -206,6 +212,7 @@ void AnimatedSprite::stop() {
   ended_ = false;
   frame_ = 0;
   progress_ = 0;
+  queue_redraw();
 }
 
 void AnimatedSprite::set_frame(int f) {
@@ -243,6 +250,8 @@ void AnimatedSprite::process(double dt) {
   // A frame shows for its full 1/fps; small float drift must not skip one.
   while (progress_ >= 1 - 1e-9) {
     progress_ = std::max(0.0, progress_ - 1);
+    // A hidden sprite moves on unseen; showing it again redraws.
+    if (is_visible_in_tree()) queue_redraw();
     if (frame_ + 1 < n) {
       ++frame_;
       frame_changed.emit();

@@ -7,6 +7,7 @@
 
 #include "engine/core/timer.h"
 #include "engine/core/tween.h"
+#include "engine/ui/animated_sprite.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace eng::test {
@@ -172,6 +173,42 @@ TEST_F(UiTest, FramesWhereNothingRanAskForNothing) {
   tree.advance(5);
   EXPECT_TRUE(tree.needs_redraw());  // the timer fired and recoloured the box
   EXPECT_NE(picture(tree), before);
+}
+
+// An animation asks for a frame when it shows a new picture, not on every
+// frame it runs; a hidden one asks for none while it moves on unseen.
+TEST_F(UiTest, AnAnimationAsksForFramesOnlyWhenItsPictureChanges) {
+  Screen s = build(tree);
+  Image img;
+  img.width = 64;
+  img.height = 16;
+  img.pixels.assign(static_cast<size_t>(img.width * img.height * 4), 255);
+  auto* sprite = tree.root()->add(std::make_unique<AnimatedSprite>());
+  sprite->set_frames(std::make_shared<SpriteFrames>(SpriteFrames::from_sheet(
+      Texture::from_image("redraw-sheet", std::move(img)),
+      Json::parse(
+          R"({"idle": {"frames": [0, 3], "fps": 5, "loop": true, "frame_size": [16, 16]}})"))));
+  sprite->play("idle");
+  settle(tree);
+  ASSERT_TRUE(sprite->is_playing());
+  int asked = 0;
+  for (int i = 0; i < 60; ++i) {
+    int shown = sprite->frame();
+    tree.frame(SceneTree::kFrameSeconds);
+    bool asks = tree.needs_redraw();
+    if (asks) ++asked;
+    EXPECT_TRUE(sprite->frame() == shown || asks) << "a new frame went unasked at frame " << i;
+    tree.render(*std::make_unique<RecordingCanvas>());
+  }
+  EXPECT_EQ(asked, 5);  // one second at 5 fps
+  sprite->hide();
+  settle(tree);
+  for (int i = 0; i < 60; ++i) {
+    tree.frame(SceneTree::kFrameSeconds);
+    EXPECT_FALSE(tree.needs_redraw()) << "frame " << i;
+  }
+  EXPECT_EQ(sprite->frame(), 2) << "it kept moving on unseen";
+  (void)s;
 }
 
 }  // namespace eng::test
