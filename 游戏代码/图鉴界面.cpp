@@ -219,13 +219,14 @@ eng::TextureRef 图鉴界面::_小图(std::string_view 贴图) {
   if (auto it = _小图缓存.find(键); it != _小图缓存.end()) return it->second;
   eng::TextureRef 原 = eng::load_picture(贴图);
   eng::TextureRef 小 = 原;
-  if (原 && !原->image().empty() && std::max(原->width(), 原->height()) > 小图边) {
+  if (原 && std::max(原->width(), 原->height()) > 小图边) {
     int w = 小图边, h = 小图边;
     if (原->width() >= 原->height())
       h = std::max(1, static_cast<int>(std::lround(double{小图边} * 原->height() / 原->width())));
     else
       w = std::max(1, static_cast<int>(std::lround(double{小图边} * 原->width() / 原->height())));
-    eng::Image img = eng::resize_image(原->image(), w, h);
+    // The field may have drawn this picture already and let its pixels go.
+    eng::Image img = eng::resize_image(原->read_pixels(), w, h);
     if (!img.empty()) 小 = eng::Texture::from_image(键 + "#图鉴", std::move(img));
   }
   _小图缓存[键] = 小;

@@ -52,6 +52,13 @@ std::shared_ptr<Texture> Texture::from_image(std::string name, Image image) {
   return std::make_shared<Texture>(std::move(name), std::move(image));
 }
 
+std::shared_ptr<Texture> Texture::from_file(std::string path, std::string file, Image image) {
+  auto t = std::make_shared<Texture>(std::move(path), std::move(image));
+  t->file_ = std::move(file);
+  t->keep_pixels_ = false;
+  return t;
+}
+
 namespace {
 
 std::string& root_storage() {
@@ -69,6 +76,21 @@ bool read_file(const std::string& path, std::vector<uint8_t>& out) {
   std::fclose(f);
   return ok;
 }
+
+}  // namespace
+
+Image Texture::read_pixels() const {
+  if (!image_.empty() || file_.empty()) return image_;
+  std::vector<uint8_t> bytes;
+  Image img = read_file(file_, bytes) ? Image::decode(bytes) : Image{};
+  if (img.width != width_ || img.height != height_) {
+    log::warn("picture " + path_ + ": cannot read its pixels again from " + file_);
+    return Image{};
+  }
+  return img;
+}
+
+namespace {
 
 // Magenta/black checker: loud enough that a missing picture is noticed.
 Image checker_image() {
@@ -137,7 +159,7 @@ TextureRef TextureCache::load(std::string_view path, bool warn) {
     log::warn("picture " + key + " (" + full + "): " + why + "; showing a placeholder");
     tex = std::make_shared<Texture>(key, checker_image(), true);
   } else {
-    tex = std::make_shared<Texture>(key, std::move(img));
+    tex = Texture::from_file(key, std::move(full), std::move(img));
   }
   std::lock_guard lock(mutex_);
   auto [it, inserted] = cache_.emplace(key, tex);

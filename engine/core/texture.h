@@ -39,8 +39,13 @@ class Texture {
   Vec2 size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
   // A visible stand-in for an unreadable file.
   bool is_placeholder() const { return placeholder_; }
-  // CPU pixels; may be released after upload unless kept.
+  // CPU pixels while held. A picture read from a file lets them go once
+  // uploaded, unless kept: the GPU copy is what draws, and the file can give
+  // them again. One made in memory keeps them, having nowhere to get them back.
   const Image& image() const { return image_; }
+  // The pixels whether held or not: a released picture is decoded again from
+  // its file. Empty when they are gone and nothing backs them.
+  Image read_pixels() const;
   void release_pixels() { image_ = Image{}; }
   void keep_pixels(bool keep) { keep_pixels_ = keep; }
   bool keeps_pixels() const { return keep_pixels_; }
@@ -52,9 +57,12 @@ class Texture {
   uint32_t generation = 0;
 
   static std::shared_ptr<Texture> from_image(std::string name, Image image);
+  // Decoded from `file` (a full path): released after upload unless kept.
+  static std::shared_ptr<Texture> from_file(std::string path, std::string file, Image image);
 
  private:
   std::string path_;
+  std::string file_;
   Image image_;
   int width_ = 0, height_ = 0;
   bool placeholder_ = false;

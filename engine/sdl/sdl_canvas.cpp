@@ -237,8 +237,12 @@ SDL_Texture* SdlCanvas::upload(Texture& t, Filter filter) {
   }
   int slot = filter == Filter::nearest ? 1 : 0;
   if (g->tex[slot]) return g->tex[slot];
-  const Image& img = t.image();
-  if (img.empty() || !renderer_) return nullptr;
+  if (!renderer_) return nullptr;
+  // A second filter or a new canvas needs the pixels again after release.
+  Image again;
+  if (t.image().empty()) again = t.read_pixels();
+  const Image& img = t.image().empty() ? again : t.image();
+  if (img.empty()) return nullptr;
   SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        img.width, img.height);
   if (!tex) {
@@ -526,7 +530,9 @@ const SdlCanvas::Silhouette& SdlCanvas::silhouette_for(const TextureRef& tex, in
   Silhouette s;
   s.source = tex;
   s.generation = tex->generation;
-  const Image& img = tex->image();
+  Image again;
+  if (tex->image().empty()) again = tex->read_pixels();
+  const Image& img = tex->image().empty() ? again : tex->image();
   if (img.empty()) {
     log::warn("canvas: silhouette of " + tex->path() + " needs its pixels, which were released");
     return silhouettes_[key] = s;
@@ -544,6 +550,8 @@ const SdlCanvas::Silhouette& SdlCanvas::silhouette_for(const TextureRef& tex, in
     for (int x = 0; x < w; ++x)
       fill.pixels[(static_cast<size_t>(y) * w + x) * 4 + 3] = static_cast<uint8_t>(alpha(x, y));
   s.fill = Texture::from_image(tex->path() + "#silhouette", std::move(fill));
+  // Made again from the source should this canvas ever need them again.
+  s.fill->keep_pixels(false);
   if (r > 0) {
     // Dilate the alpha by a disc of radius r with a soft rim. Only edge
     // pixels need splatting: the disc of an inner pixel is covered by the
@@ -582,6 +590,7 @@ const SdlCanvas::Silhouette& SdlCanvas::silhouette_for(const TextureRef& tex, in
     ring.pixels.assign(static_cast<size_t>(ow) * oh * 4, 255);
     for (size_t i = 0; i < out.size(); ++i) ring.pixels[i * 4 + 3] = to_byte(out[i]);
     s.outline = Texture::from_image(tex->path() + "#outline", std::move(ring));
+    s.outline->keep_pixels(false);
   }
   return silhouettes_[key] = std::move(s);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/core/texture.h"
@@ -238,6 +239,66 @@ TEST_F(CanvasRender, SilhouetteFillsTheAlphaShapeWithAnOutline) {
   EXPECT_EQ(px(img, 40 + 18, 40)[0], 0);
   EXPECT_EQ(px(img, 40 + 24, 40)[1], 0) << "beyond the outline";
   EXPECT_EQ(px(img, 22, 22)[1], 0) << "the picture's empty corner stays empty";
+}
+
+// A 2x2 picture on disk: red | blue over a transparent row, loaded through
+// the cache as the game loads its pictures.
+class PictureFromFile : public CanvasRender {
+ protected:
+  void SetUp() override {
+    CanvasRender::SetUp();
+    if (IsSkipped()) return;
+    root_ = std::filesystem::temp_directory_path() /
+            ("kd-release-" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(root_);
+    const uint8_t px[] = {255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(stbi_write_png((root_ / "two.png").c_str(), 2, 2, 4, px, 8));
+    saved_root_ = data_root();
+    set_data_root(root_.string());
+    TextureCache::instance().clear();
+  }
+  void TearDown() override {
+    TextureCache::instance().clear();
+    if (!saved_root_.empty()) set_data_root(saved_root_);
+    std::filesystem::remove_all(root_);
+    CanvasRender::TearDown();
+  }
+  std::filesystem::path root_;
+  std::string saved_root_;
+};
+
+TEST_F(PictureFromFile, LetsItsPixelsGoOnceDrawnAndStillDrawsEveryWayAfter) {
+  TextureRef t = TextureCache::instance().get("two.png");
+  ASSERT_FALSE(t->image().empty());
+  render(8, 8, [&](Canvas& cv) { cv.draw_texture(t, {0, 0, 8, 8}); });
+  EXPECT_TRUE(t->image().empty()) << "the GPU copy is what draws";
+  EXPECT_EQ(t->size(), (Vec2{2, 2}));
+
+  // The other filter is a second upload, the silhouette is cut on the CPU:
+  // both need the pixels back from the file.
+  Image img = render(80, 40, [&](Canvas& cv) {
+    cv.draw_texture(t, {0, 0, 40, 40}, {}, {1, 1, 1, 1}, false, false, Filter::nearest);
+    cv.draw_silhouette(t, {40, 0, 40, 40}, {0, 1, 0, 1}, {}, 0);
+  });
+  EXPECT_EQ(px(img, 10, 10), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(px(img, 30, 10), (std::array<int, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(px(img, 20, 30), (std::array<int, 4>{0, 0, 0, 255}));
+  EXPECT_EQ(px(img, 50, 5), (std::array<int, 4>{0, 255, 0, 255})) << "silhouette";
+  EXPECT_EQ(px(img, 60, 35), (std::array<int, 4>{0, 0, 0, 255}));
+  Image again = t->read_pixels();
+  ASSERT_EQ(again.pixels.size(), 16u);
+  EXPECT_EQ(again.pixels[4 + 2], 255) << "blue, read again for a CPU reader";
+  EXPECT_TRUE(t->image().empty()) << "reading again does not hold them";
+}
+
+TEST_F(PictureFromFile, AKeptPictureStillAnswersItsPixelsAfterDrawing) {
+  TextureRef t = TextureCache::instance().get("two.png");
+  t->keep_pixels(true);
+  render(8, 8, [&](Canvas& cv) { cv.draw_texture(t, {0, 0, 8, 8}); });
+  ASSERT_EQ(t->image().pixels.size(), 16u);
+  EXPECT_EQ(t->image().pixels[0], 255);
+  EXPECT_EQ(t->image().pixels[4 + 2], 255);
 }
 
 TEST_F(CanvasRender, NinePatchKeepsCornersAndStretchesEdges) {

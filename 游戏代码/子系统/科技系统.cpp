@@ -218,10 +218,10 @@ void 科技系统::_搭建科技锁() {
   eng::Button* 按 = 部件.科技按钮;
   if (!部件.卡 || !按 || 部件.锁) return;
   eng::TextureRef 原 = eng::TextureCache::instance().try_get(科技表::锁图);
-  eng::Image 小 =
-      原 && !原->is_placeholder()
-          ? eng::resize_image(原->image(), static_cast<int>(锁尺寸.x), static_cast<int>(锁尺寸.y))
-          : eng::Image{};
+  eng::Image 小 = 原 && !原->is_placeholder()
+                      ? eng::resize_image(原->read_pixels(), static_cast<int>(锁尺寸.x),
+                                          static_cast<int>(锁尺寸.y))
+                      : eng::Image{};
   if (小.empty()) {
     eng::log::warn("锁贴图读不出来（导入成了不可读的压缩格式），「科技」按钮上不会显示锁");
     return;
