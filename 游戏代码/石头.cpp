@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/core/tree.h"
 #include "engine/core/tunables.h"
+#include "游戏代码/碎石粒子.h"
 
 using eng::Color;
 using eng::Ease;
@@ -234,43 +235,27 @@ void 石头::_飞碎石() {
   if (!_图 || !_图->texture()) return;
   auto& r = eng::rng();
   int n = _调校.碎石数量;
-  double 初速x = _调校.碎石初速.x, 初速y = _调校.碎石初速.y, 重力 = _调校.碎石重力;
+  if (n <= 0) return;
+  double 初速x = _调校.碎石初速.x, 初速y = _调校.碎石初速.y;
   Vec2 图大小 = _图->size();
   Vec2 中心 = {size().x * 0.5f, 图大小.y * 0.5f};
+  auto 碎 = std::make_unique<碎石粒子>();
+  碎->set_z_index(3);
+  碎->设外观(_图->texture(), _图->modulate().with_alpha(1) * _染色);
+  // The draws in this order keep seeded replays as they were.
   for (int i = 0; i < n; ++i) {
+    碎石粒子::片 p;
     float k = static_cast<float>(r.real(0.16, 0.3));
-    auto 片 = std::make_unique<eng::TextureRect>();
-    片->set_texture(_图->texture());
-    片->set_stretch_mode(eng::StretchMode::keep_aspect_centered);
-    片->set_size(图大小 * k);
-    片->set_pivot(图大小 * k * 0.5f);
-    片->set_rotation(static_cast<float>(r.real(0, 2 * eng::kPi)));
-    片->set_mouse_filter(eng::MouseFilter::ignore);
-    片->set_z_index(3);
-    片->set_modulate(_图->modulate().with_alpha(1) * _染色);
-    Vec2 起点 =
-        中心 + Vec2{static_cast<float>(r.real(-20, 20)), static_cast<float>(r.real(-16, 16))};
-    Vec2 速度{static_cast<float>(r.real(-初速x, 初速x)),
+    p.大小 = 图大小 * k;
+    p.起转 = static_cast<float>(r.real(0, 2 * eng::kPi));
+    p.起点 = 中心 + Vec2{static_cast<float>(r.real(-20, 20)), static_cast<float>(r.real(-16, 16))};
+    p.速度 = {static_cast<float>(r.real(-初速x, 初速x)),
               static_cast<float>(r.real(-初速y, -0.45 * 初速y))};
-    double T = r.real(0.5, 0.8);
-    float 转 = static_cast<float>(r.real(-7, 7));
-    float 起转 = 片->rotation();
-    eng::TextureRect* p = add(std::move(片));
-    Vec2 半 = p->size() * 0.5f;
-    auto t = p->create_tween();
-    t->tween_method(
-        [p, 起点, 速度, T, 转, 起转, 重力, 半](double u) {
-          double s = u * T;
-          Vec2 at =
-              起点 + 速度 * static_cast<float>(s) + Vec2{0, static_cast<float>(0.5 * 重力 * s * s)};
-          p->set_position(at - 半);
-          p->set_rotation(起转 + 转 * static_cast<float>(u));
-          // Fades during the last 55 % of the flight.
-          double a = u < 0.45 ? 1.0 : std::max(0.0, 1.0 - (u - 0.45) / 0.55);
-          p->set_modulate(p->modulate().with_alpha(static_cast<float>(a)));
-        },
-        0.0, 1.0, T);
+    p.时长 = r.real(0.5, 0.8);
+    p.转 = static_cast<float>(r.real(-7, 7));
+    碎->加(p);
   }
+  add(std::move(碎))->飞(_调校.碎石重力);
 }
 
 void 石头::_受击挤压() {

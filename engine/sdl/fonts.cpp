@@ -21,7 +21,6 @@ namespace eng {
 
 namespace {
 constexpr int kMinSize = 4, kMaxSize = 400;
-constexpr size_t kMeasureCacheLimit = 8192;
 // SDL_ttf's TTF_HINTING_LIGHT.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT;
 
@@ -180,20 +179,33 @@ TTF_Font* FontSet::font(int size) {
 Vec2 FontSet::measure(std::string_view utf8, int size) {
   std::lock_guard lock(mutex_);
   if (utf8.empty()) return {0, line_height(size)};
-  std::string key;
-  key.reserve(utf8.size() + 4);
-  key += std::to_string(size);
-  key += '|';
-  key += utf8;
-  auto it = measure_cache_.find(key);
-  if (it != measure_cache_.end()) return it->second;
+  measure_key_.assign(reinterpret_cast<const char*>(&size), sizeof size);
+  measure_key_ += utf8;
+  if (auto it = measured_.find(measure_key_); it != measured_.end()) return it->second;
+  // Seen before the last turn over: still in use, so it comes along.
+  if (auto it = measured_before_.find(measure_key_); it != measured_before_.end()) {
+    Vec2 r = it->second;
+    keep_measured(r);
+    return r;
+  }
+  ++measure_misses_;
   TTF_Font* f = font(size);
   int w = 0, h = 0;
-  if (!f || TTF_SizeUTF8(f, key.c_str() + key.find('|') + 1, &w, &h) != 0) return {0, 0};
-  if (measure_cache_.size() >= kMeasureCacheLimit) measure_cache_.clear();
+  if (!f || TTF_SizeUTF8(f, measure_key_.c_str() + sizeof size, &w, &h) != 0) return {0, 0};
   Vec2 r{static_cast<float>(w), line_height(size)};
-  measure_cache_.emplace(std::move(key), r);
+  keep_measured(r);
   return r;
+}
+
+void FontSet::keep_measured(Vec2 r) {
+  // Two generations: when the new one is full the old one is dropped, so
+  // what was measured lately survives and the strings of a passing number
+  // (a counter, a combo) do not pile up.
+  if (measured_.size() >= kMeasureCacheLimit) {
+    measured_before_.clear();
+    measured_before_.swap(measured_);
+  }
+  measured_.emplace(measure_key_, r);
 }
 
 float FontSet::line_height(int size) {

@@ -39,8 +39,12 @@ class FontSet {
   const std::string& family() const { return family_; }
   int face_index() const { return index_; }
 
-  // Width and height of one line, without outline.
+  // Width and height of one line, without outline. Kept per size and text:
+  // at most about 2 × kMeasureCacheLimit lines, the ones used last.
   Vec2 measure(std::string_view utf8, int size);
+  static constexpr size_t kMeasureCacheLimit = 4096;
+  size_t measured_lines() const { return measured_.size() + measured_before_.size(); }
+  uint64_t measure_misses() const { return measure_misses_; }
   float line_height(int size);
   float ascent(int size);
 
@@ -91,7 +95,10 @@ class FontSet {
     float height, ascent;
   };
   std::map<int, LineMetrics> line_metrics_;  // per size, as SDL_ttf reports them
-  std::unordered_map<std::string, Vec2> measure_cache_;
+  void keep_measured(Vec2 r);
+  std::unordered_map<std::string, Vec2> measured_, measured_before_;
+  std::string measure_key_;
+  uint64_t measure_misses_ = 0;
   std::unique_ptr<FreeType> ft_;
   std::recursive_mutex mutex_;
 };

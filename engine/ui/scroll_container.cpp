@@ -119,6 +119,9 @@ void ScrollContainer::process(double dt) {
 bool ScrollContainer::owns_point(Vec2 screen) const {
   SceneTree* t = tree();
   if (!t) return false;
+  // Outside its own clip nothing of it can be hit: no need to pick.
+  Vec2 local = to_local(screen);
+  if (clip_contents() && !clip_rect().contains(local) && !has_point(local)) return false;
   Control* hit = t->gui_pick(screen);
   return hit && (hit == this || is_ancestor_of(hit));
 }

@@ -1,6 +1,8 @@
-// The rock: strikes, shield, weak point, rock break, hardness changes, and a
-// rock breaking at most once under re-entrant strikes.
+// The rock: strikes, shield, weak point, rock break, hardness changes, a
+// rock breaking at most once under re-entrant strikes, and its debris.
+#include "engine/core/recording_canvas.h"
 #include "tests/game/主界面测试.h"
+#include "游戏代码/碎石粒子.h"
 
 using eng::Vec2;
 
@@ -97,6 +99,48 @@ TEST_F(石头测试, BreaksOnceEvenWhenAStrikeSetsOffAnother) {
   EXPECT_EQ(碎, 1) << "a broken rock ignores strikes";
   秒(1.0);
   EXPECT_EQ(tree->root()->find_child("石头"), nullptr) << "removed after breaking";
+}
+
+TEST_F(石头测试, DebrisIsOneNodeThatFallsFadesAndRemovesItself) {
+  石头* s = 放一块(10);
+  size_t 之前 = s->child_count();
+  s->敲一下(1000, true);
+  ASSERT_EQ(s->child_count(), 之前 + 1) << "all the chips in one node";
+  auto* 抛出的 = dynamic_cast<碎石粒子*>(s->children().back());
+  ASSERT_TRUE(抛出的);
+  EXPECT_GT(抛出的->在飞(), 0u);
+
+  eng::SceneTree t;
+  auto n = std::make_unique<碎石粒子>();
+  n->设外观(eng::load_picture("游戏图片/矿石图片/石头.png"), {1, 0.5f, 0.5f, 1});
+  n->加({.大小{40, 40}, .起点{100, 100}, .速度{50, -300}, .时长 = 0.5});
+  n->加({.大小{30, 30}, .起点{200, 100}, .速度{0, 0}, .时长 = 0.7});
+  auto* 碎 = t.root()->add(std::move(n));
+  auto 还在 = 碎->weak();
+  碎->飞(1200);
+  auto 画 = [&] {
+    eng::RecordingCanvas c;
+    t.render(c);
+    std::vector<eng::DrawCommand> v;
+    for (const auto& d : c.commands())
+      if (d.op == eng::DrawOp::texture) v.push_back(d);
+    return v;
+  };
+  t.advance(0.3);
+  auto v = 画();
+  ASSERT_EQ(v.size(), 2u);
+  // Thrown up, pulled down: 100 − 300 · 0.3 + ½ · 1200 · 0.3².
+  Vec2 中 = v[0].transform.apply(v[0].rect.pos + v[0].rect.size * 0.5f);
+  EXPECT_NEAR(中.x, 115, 0.1);
+  EXPECT_NEAR(中.y, 64, 0.1);
+  EXPECT_NEAR(v[0].color.a, 1 - (0.6 - 0.45) / 0.55, 1e-3) << "fading over the last 55 %";
+  EXPECT_FLOAT_EQ(v[0].color.g, 0.5f);
+  EXPECT_FLOAT_EQ(v[1].color.a, 1);
+  t.advance(0.25);
+  EXPECT_EQ(画().size(), 1u) << "the first chip has faded";
+  t.advance(0.15);
+  EXPECT_FALSE(还在) << "gone with its last chip";
+  EXPECT_TRUE(画().empty());
 }
 
 TEST_F(石头测试, HPBarShowsOnceDamagedAndFollowsTheSetting) {

@@ -38,5 +38,24 @@ TEST(FontSet, MeasuresAsAFontOpenedAtThatSizeWhateverCameBefore) {
   EXPECT_EQ(checked, 2 * 13 * 7);
 }
 
+TEST(FontSet, KeepsWhatItMeasuresLatelyWithinItsBound) {
+  auto fonts = FontSet::open();
+  if (!fonts) GTEST_SKIP() << "Noto Sans CJK is not installed";
+  const Vec2 连击 = fonts->measure("连击 ×12", 40);
+  uint64_t misses = fonts->measure_misses();
+  // A counter running far past the bound, with a combo shown now and then.
+  const size_t n = 3 * FontSet::kMeasureCacheLimit;
+  for (size_t i = 0; i < n; ++i) {
+    fonts->measure(std::to_string(i), 30);
+    if (i % 1000 == 0) {
+      EXPECT_EQ(fonts->measure("连击 ×12", 40), 连击);
+    }
+  }
+  EXPECT_EQ(fonts->measure_misses(), misses + n) << "the combo was never measured again";
+  EXPECT_LE(fonts->measured_lines(), 2 * FontSet::kMeasureCacheLimit);
+  EXPECT_EQ(fonts->measure("连击 ×12", 40), 连击);
+  EXPECT_GT(fonts->measure("连击 ×12", 41).x, 连击.x) << "each size apart";
+}
+
 }  // namespace
 }  // namespace eng
