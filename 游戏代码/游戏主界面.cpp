@@ -18,6 +18,7 @@
 #include "游戏代码/子系统/炸弹系统.h"
 #include "游戏代码/子系统/宝藏系统.h"
 #include "游戏代码/子系统/宝箱系统.h"
+#include "游戏代码/子系统/开箱锁系统.h"
 #include "游戏代码/子系统/彩蛋系统.h"
 #include "游戏代码/子系统/抽屉系统.h"
 #include "游戏代码/子系统/卡片系统.h"
@@ -68,6 +69,8 @@ void 游戏主界面::装全套(游戏主界面& 屏) {
   屏.宝藏 = 屏.装上(std::make_unique<宝藏系统>(屏));
   // The warehouse after everything it shows.
   屏.仓库 = 屏.装上(std::make_unique<仓库系统>(屏));
+  // The lock before everything that presents a prize or drags under it.
+  屏.开箱锁 = 屏.装上(std::make_unique<开箱锁系统>(屏));
   // Chests before the assistants: their pickup run takes chests first.
   屏.宝箱 = 屏.装上(std::make_unique<宝箱系统>(屏));
   屏.助手 = 屏.装上(std::make_unique<助手系统>(屏));
@@ -156,38 +159,6 @@ void 游戏主界面::_开场淡入() {
   t->chain().tween_callback([w = 幕->weak()] {
     if (w) w->queue_free();
   });
-}
-
-// ---------------------------------------------------------------- opening lock
-
-void 游戏主界面::_上开箱锁() {
-  if (!_开箱锁) {
-    auto 幕 = std::make_unique<eng::Control>();
-    幕->set_name("开箱锁");
-    幕->set_mouse_filter(eng::MouseFilter::stop);
-    eng::Node* 父 = _特效层 ? _特效层 : this;
-    _开箱锁 = static_cast<eng::Control*>(父->add(std::move(幕)));
-  }
-  if (_开箱锁) {
-    // The effects layer sits at the screen's origin; the size follows the screen.
-    _开箱锁->set_position({0, 0});
-    _开箱锁->set_size(_屏幕大小());
-    _开箱锁->move_to_front();
-    _开箱锁->show();
-  }
-  _开箱锁着_ = true;
-  uint64_t 号 = ++_开箱锁号;
-  if (eng::SceneTree* t = tree())
-    t->after(this, 开箱锁兜底秒, [this, 号] {
-      if (!_开箱锁着_ || 号 != _开箱锁号) return;
-      eng::log::warn("开箱输入锁超时自动解开（展示页没能正常收场？）");
-      _解上箱锁();
-    });
-}
-
-void 游戏主界面::_解上箱锁() {
-  _开箱锁着_ = false;
-  if (_开箱锁) _开箱锁->hide();
 }
 
 // ---------------------------------------------------------------- feedback

@@ -30,6 +30,7 @@ class 道具系统;
 class 杂物系统;
 class 宝藏系统;
 class 仓库系统;
+class 开箱锁系统;
 class 宝箱系统;
 class 助手系统;
 class 外星人系统;
@@ -72,6 +73,7 @@ class 游戏主界面 : public eng::Control {
   杂物系统* 杂物 = nullptr;
   宝藏系统* 宝藏 = nullptr;
   仓库系统* 仓库 = nullptr;
+  开箱锁系统* 开箱锁 = nullptr;
   宝箱系统* 宝箱 = nullptr;
   助手系统* 助手 = nullptr;
   外星人系统* 外星人 = nullptr;
@@ -127,14 +129,6 @@ class 游戏主界面 : public eng::Control {
   bool _存档已停 = false;  // after a reset nothing may bring the file back
   bool _刚读档 = true;     // until the start-up ends
 
-  // --- the opening lock: while a prize is presented nothing below takes a tap ---
-  // Locking again while locked restarts the fallback; each fallback only
-  // releases the lock it was started for.
-  void _上开箱锁();
-  void _解上箱锁();
-  bool _开箱锁着() const { return _开箱锁着_; }
-  static constexpr double 开箱锁兜底秒 = 15.0;
-
   bool _已异化() const { return _状态.转生._异化过; }
   // --- later subsystems: neutral until they exist ---
   void _报成就(const std::string&) {}
@@ -153,8 +147,5 @@ class 游戏主界面 : public eng::Control {
   std::vector<子系统*> _子系统们;
   bool _存档脏 = false;
   bool _存档排上 = false;
-  eng::Control* _开箱锁 = nullptr;
-  bool _开箱锁着_ = false;
-  uint64_t _开箱锁号 = 0;
   std::unordered_map<const eng::Node*, std::weak_ptr<eng::Tween>> _元素动画;
 };

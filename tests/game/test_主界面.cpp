@@ -2,6 +2,7 @@
 // drawer, the field, rocks breaking into coins, income.
 #include "tests/game/主界面测试.h"
 
+#include "游戏代码/子系统/开箱锁系统.h"
 #include "游戏代码/数字格式.h"
 
 using eng::Vec2;
@@ -218,17 +219,17 @@ TEST_F(主界面测试, OpeningLockBlocksTapsAndOnlyItsOwnFallbackReleasesIt) {
   eng::Vec2 点位 = 石->to_global(石->size() * 0.5f);
   int64_t 血 = 石->剩余硬度;
 
-  s->_上开箱锁();
+  s->开箱锁->_上开箱锁();
   点(点位);
   EXPECT_EQ(石->剩余硬度, 血) << "a tap under the lock reached the rock";
 
   秒(10);
-  s->_解上箱锁();
-  s->_上开箱锁();  // a second opening, 10 s into the first one's fallback
+  s->开箱锁->_解上箱锁();
+  s->开箱锁->_上开箱锁();  // a second opening, 10 s into the first one's fallback
   秒(6);
-  EXPECT_TRUE(s->_开箱锁着()) << "the first opening's fallback released the second lock";
+  EXPECT_TRUE(s->开箱锁->_开箱锁着()) << "the first opening's fallback released the second lock";
   秒(10);
-  EXPECT_FALSE(s->_开箱锁着());
+  EXPECT_FALSE(s->开箱锁->_开箱锁着());
   EXPECT_EQ(std::count(警告.begin(), 警告.end(), "开箱输入锁超时自动解开（展示页没能正常收场？）"),
             1);
   点(点位);

@@ -12,6 +12,7 @@
 #include "tests/game/主界面测试.h"
 #include "tests/game/文档画布.h"
 #include "游戏代码/仓库界面.h"
+#include "游戏代码/子系统/开箱锁系统.h"
 #include "游戏代码/子系统/仓库系统.h"
 #include "游戏代码/子系统/助手系统.h"
 #include "游戏代码/子系统/宝箱系统.h"
@@ -294,7 +295,7 @@ TEST_F(宝箱测试, 开箱时间线与锁) {
   // At once: the warehouse closes, the lock holds, chest, key and prize are
   // settled and saved together.
   EXPECT_FALSE(仓(s).开着());
-  EXPECT_TRUE(s->_开箱锁着());
+  EXPECT_TRUE(s->开箱锁->_开箱锁着());
   EXPECT_EQ(s->道具->数("木头宝箱"), 0);
   EXPECT_EQ(s->道具->数("木头钥匙"), 0);
   EXPECT_TRUE(s->_状态.图鉴._图鉴已见.contains("恐龙蛋"));
@@ -329,14 +330,14 @@ TEST_F(宝箱测试, 开箱时间线与锁) {
   秒(1.5);  // 0.2 s entrance + 2.25 s charge-up + 0.14 s
   ASSERT_TRUE(箱->宝贝()) << "burst, the prize popped out";
   ASSERT_TRUE(展示(s) && 展示(s)->开着());
-  EXPECT_TRUE(s->_开箱锁着());
+  EXPECT_TRUE(s->开箱锁->_开箱锁着());
 
   秒(开箱展示::可点秒 + 0.05);
   ASSERT_TRUE(展示(s)->可点());
-  EXPECT_TRUE(s->_开箱锁着()) << "held until the show is tapped away";
+  EXPECT_TRUE(s->开箱锁->_开箱锁着()) << "held until the show is tapped away";
   点({360, 640});
   秒(开箱展示::收场秒 + 0.05);
-  EXPECT_FALSE(s->_开箱锁着()) << "tapped away";
+  EXPECT_FALSE(s->开箱锁->_开箱锁着()) << "tapped away";
   秒(2);
   EXPECT_EQ(场上宝箱(s), 0) << "bounced and left";
   EXPECT_FALSE(展示(s));
@@ -353,7 +354,7 @@ TEST_F(宝箱测试, 开不了也留下宝贝) {
   持有(s, "铁制钥匙");
   s->宝箱->_on_仓库使用("铁质宝箱");
   秒(0.4);
-  EXPECT_FALSE(s->_开箱锁着());
+  EXPECT_FALSE(s->开箱锁->_开箱锁着());
   EXPECT_TRUE(s->_状态.图鉴._图鉴已见.contains("飞船碎片"));
   EXPECT_TRUE(有前缀字(s, "找到了 飞船碎片"));
 
@@ -378,12 +379,12 @@ TEST_F(宝箱测试, 没钥匙只提示) {
   持有(s, "铁质宝箱");
   s->宝箱->_on_仓库使用("铁质宝箱");
   EXPECT_TRUE(有字(s, "需要「铁制钥匙」才开得了"));
-  EXPECT_FALSE(s->_开箱锁着());
+  EXPECT_FALSE(s->开箱锁->_开箱锁着());
   EXPECT_EQ(s->道具->数("铁质宝箱"), 1);
   EXPECT_TRUE(s->_状态.宝箱._宝箱开过.empty());
   s->宝箱->_on_仓库使用("木头钥匙");  // not a chest
   s->宝箱->_on_仓库使用("木头宝箱");  // none held
-  EXPECT_FALSE(s->_开箱锁着());
+  EXPECT_FALSE(s->开箱锁->_开箱锁着());
 }
 
 TEST_F(宝箱测试, 转生清空与存档往返) {

@@ -7,6 +7,7 @@
 #include "tests/game/文档画布.h"
 #include "游戏代码/仓库界面.h"
 #include "游戏代码/助手.h"
+#include "游戏代码/子系统/开箱锁系统.h"
 #include "游戏代码/子系统/仓库系统.h"
 #include "游戏代码/子系统/助手系统.h"
 #include "游戏代码/子系统/炸弹系统.h"
@@ -254,13 +255,13 @@ TEST_F(炸弹测试, UnderTheOpeningLockTheDragDoesNotReact) {
   ASSERT_TRUE(s);
   Vec2 起{360, 120}, 场里{360, 700};
   s->炸弹->_开始拖炸弹("普通炸弹", 起);
-  s->_上开箱锁();
+  s->开箱锁->_上开箱锁();
   拖(场里);
   放(场里);
   EXPECT_TRUE(近(影心(s), 起));
   EXPECT_TRUE(s->炸弹->拖动中());
   EXPECT_EQ(数(s), 3);
-  s->_解上箱锁();
+  s->开箱锁->_解上箱锁();
   拖(场里);
   放(场里);
   EXPECT_EQ(数(s), 2);

@@ -10,6 +10,7 @@
 #include "游戏代码/子系统/仓库系统.h"
 #include "游戏代码/子系统/助手系统.h"
 #include "游戏代码/子系统/卡片系统.h"
+#include "游戏代码/子系统/开箱锁系统.h"
 #include "游戏代码/子系统/矿场系统.h"
 #include "游戏代码/子系统/道具系统.h"
 #include "游戏代码/游戏主界面.h"
@@ -268,7 +269,7 @@ bool 炸弹系统::input(const eng::InputEvent& e) {
   // warehouse cell starts a drag.
   _上次按下.reset();
   if (!e.emulated && e.is_press()) _上次按下 = _指针(e);
-  if (屏._开箱锁着() || !_拖炸弹影子) return false;
+  if ((屏.开箱锁 && 屏.开箱锁->_开箱锁着()) || !_拖炸弹影子) return false;
   if (e.emulated) return false;
   const Vec2 点 = e.global_position;
   if (e.is_drag()) {
