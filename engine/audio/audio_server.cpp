@@ -66,50 +66,11 @@ void PeakLimiter::process(float* s, int frames) {
   hold_left_ = hold;
 }
 
-namespace {
-// std::ilogb and std::ldexp are library calls; on the normal doubles a
-// position takes they are a read and a write of the exponent bits.
-int exponent_of(double v) {
-  uint64_t b;
-  std::memcpy(&b, &v, sizeof b);
-  int e = static_cast<int>((b >> 52) & 0x7ff);
-  return e == 0 || e == 0x7ff ? std::ilogb(v) : e - 1023;
-}
-double two_to(int e) {
-  if (e < -1022 || e > 1023) return std::ldexp(1.0, e);
-  uint64_t b = static_cast<uint64_t>(e + 1023) << 52;
-  double v;
-  std::memcpy(&v, &b, sizeof v);
-  return v;
-}
-}  // namespace
-
-int advance_position(double& p, double step, double lim, int frames) {
-  int n = 0;
-  double last = -1;  // the last increment, when it stayed within one binade
-  while (n < frames && p < lim) {
-    double q = p + step;
-    ++n;
-    // Within one binade every value is on one grid and each sum rounds to
-    // it: once two increments in a row agree (ties to even settle after the
-    // first), all further ones there agree, and a run of them is one
-    // multiply, exact on the grid.
-    double d = p > 0 && exponent_of(p) == exponent_of(q) ? q - p : -1;
-    p = q;
-    if (d > 0 && d == last && p < lim) {
-      double top = two_to(exponent_of(p) + 1);
-      double k = std::min(
-          {static_cast<double>(frames - n), std::floor((top - p) / d), std::ceil((lim - p) / d)});
-      // The estimates may be one off: each jumped step must stay in the
-      // binade and start below lim, as a real step would.
-      while (k > 0 && (p + k * d >= top || p + (k - 1) * d >= lim)) k -= 1;
-      if (k > 0) {
-        p += k * d;
-        n += static_cast<int>(k);
-      }
-    }
-    last = d;
-  }
+int64_t advance_position(uint64_t& p, uint64_t step, uint64_t lim, int64_t frames) {
+  if (frames <= 0 || p >= lim) return 0;
+  // The plain loop steps while p < lim: ceil((lim - p) / step) steps at most.
+  int64_t n = std::min<int64_t>(frames, static_cast<int64_t>((lim - p + step - 1) / step));
+  p += static_cast<uint64_t>(n) * step;
   return n;
 }
 
@@ -119,6 +80,8 @@ int advance_position(double& p, double step, double lim, int frames) {
 // one is the first one, with nothing inserted or dropped.
 struct AudioServer::Voice {
   static constexpr int kWindow = 1024;
+  static constexpr double kOne = 4294967296.0, kInvOne = 1.0 / kOne;
+  static constexpr uint64_t kFrac = 0xffffffffu;
 
   VoiceId id = 0;
   SoundRef sound;
@@ -138,7 +101,11 @@ struct AudioServer::Voice {
   int win_len = 0;
   bool end_known = false;
   int64_t end_frame = 0;
-  double pos = 0;  // absolute source frame, grows across loops
+  // Absolute source frame, grows across loops; the fraction is fixed point
+  // so moving on without rendering is one multiply, exactly where rendering
+  // would have left it.
+  int64_t pos = 0;
+  uint32_t pos_frac = 0;
 
   float gain = 0;
   float ramp_target = 0;
@@ -184,7 +151,9 @@ struct AudioServer::Voice {
 
   // With `out` null the voice only moves on (a headless pump): position,
   // ramps and the end come out exactly as when rendering.
-  void render(float* out, int frames, float target, double step) {
+  void render(float* out, int frames, float target, double rate_ratio) {
+    const uint64_t step =
+        std::max<uint64_t>(1, static_cast<uint64_t>(std::llround(rate_ratio * kOne)));
     if (out)
       render_to<true>(out, frames, target, step);
     else
@@ -192,7 +161,7 @@ struct AudioServer::Voice {
   }
 
   template <bool kOut>
-  void render_to(float* out, int frames, float target, double step) {
+  void render_to(float* out, int frames, float target, uint64_t step) {
     if (!started) {
       gain = ramp_target = target;
       started = true;
@@ -203,7 +172,7 @@ struct AudioServer::Voice {
     }
     int n = 0;
     while (n < frames) {
-      int64_t i = static_cast<int64_t>(pos);
+      int64_t i = pos;
       if (end_known && i >= end_frame) {
         done = true;
         return;
@@ -216,22 +185,23 @@ struct AudioServer::Voice {
         }
       }
       const float* w = win.data();
-      double p = pos - double(win_start);
+      // Position within the window, 32.32 fixed point.
+      uint64_t p = (static_cast<uint64_t>(pos - win_start) << 32) | pos_frac;
       const int lim = win_len - 1;
+      const uint64_t lim_p = static_cast<uint64_t>(lim) << 32;
       if constexpr (!kOut) {
         for (; n < frames && ramp_left > 0; ++n) {
-          if (static_cast<int>(p) >= lim) break;
+          if (p >= lim_p) break;
           gain = --ramp_left ? gain + ramp_step : ramp_target;
           p += step;
         }
-        // p >= 0, so int(p) >= lim is p >= lim.
-        if (ramp_left == 0) n += advance_position(p, step, lim, frames - n);
+        if (ramp_left == 0) n += static_cast<int>(advance_position(p, step, lim_p, frames - n));
       } else if (channels == 1) {
         float* o = out + size_t(n) * 2;
         for (; n < frames; ++n, o += 2) {
-          int k = static_cast<int>(p);
-          if (k >= lim) break;
-          float f = static_cast<float>(p - k);
+          if (p >= lim_p) break;
+          const size_t k = static_cast<size_t>(p >> 32);
+          const float f = static_cast<float>(static_cast<double>(p & kFrac) * kInvOne);
           float s = w[k] + (w[k + 1] - w[k]) * f;
           if (ramp_left > 0) gain = --ramp_left ? gain + ramp_step : ramp_target;
           o[0] += s * gain;
@@ -241,10 +211,10 @@ struct AudioServer::Voice {
       } else {
         float* o = out + size_t(n) * 2;
         for (; n < frames; ++n, o += 2) {
-          int k = static_cast<int>(p);
-          if (k >= lim) break;
-          float f = static_cast<float>(p - k);
-          const float* a = w + size_t(k) * 2;
+          if (p >= lim_p) break;
+          const size_t k = static_cast<size_t>(p >> 32);
+          const float f = static_cast<float>(static_cast<double>(p & kFrac) * kInvOne);
+          const float* a = w + k * 2;
           float l = a[0] + (a[2] - a[0]) * f;
           float r = a[1] + (a[3] - a[1]) * f;
           if (ramp_left > 0) gain = --ramp_left ? gain + ramp_step : ramp_target;
@@ -253,14 +223,15 @@ struct AudioServer::Voice {
           p += step;
         }
       }
-      pos = double(win_start) + p;
+      pos = win_start + static_cast<int64_t>(p >> 32);
+      pos_frac = static_cast<uint32_t>(p & kFrac);
       if (stopping && ramp_left == 0 && gain == 0.0f) {
         done = true;
         return;
       }
     }
     // Reports the end in the same block that rendered the last frame.
-    if (end_known && static_cast<int64_t>(pos) >= end_frame) done = true;
+    if (end_known && pos >= end_frame) done = true;
   }
 };
 

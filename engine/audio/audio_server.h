@@ -89,9 +89,9 @@ struct PlayParams {
 };
 
 // Repeats `if (p >= lim) stop; p += step;` up to `frames` times and returns
-// how many steps it took, with p exactly as that loop leaves it, but in a few
-// operations per binade of p (how a voice moves on when nothing is heard).
-int advance_position(double& p, double step, double lim, int frames);
+// how many steps it took, with p where that loop leaves it, in one step (how a
+// voice moves on when nothing is heard). Positions are 32.32 fixed point.
+int64_t advance_position(uint64_t& p, uint64_t step, uint64_t lim, int64_t frames);
 
 class AudioServer {
  public:

@@ -165,46 +165,30 @@ TEST_F(Mixer, StopFadesOutQuicklyAndFreesTheVoice) {
   EXPECT_EQ(server.active_voices(), 0);
 }
 
-// The jump over a binade must leave p and the count bit for bit where the
-// plain loop does: steps that round the same everywhere, steps on a tie
-// (ties to even), steps that cross binades, limits on and off the grid.
+// The one-step advance must leave p and the count where the plain loop
+// does: limits on and off a step's multiple, starts at and past the limit.
 TEST(AdvancePosition, LeavesExactlyWhatThePlainLoopLeaves) {
-  // 1 + 2^-44 and 1 + 2^-45 fall exactly halfway between grid points in the
-  // binades [512, 1024) and [256, 512).
-  const double steps[] = {1.0,
-                          0.5,
-                          0.91875,
-                          44100.0 / 48000 * 1.37,
-                          1.0 / 3,
-                          0.0000001,
-                          2.0,
-                          1.0 + std::ldexp(1.0, -44),
-                          1.0 + std::ldexp(1.0, -45),
-                          0.9 + std::ldexp(1.0, -46),
-                          0.4 * 0.5,
-                          1.9999999,
-                          7.123456789};
+  const double steps[] = {1.0, 0.5, 0.91875, 44100.0 / 48000 * 1.37, 1.0 / 3, 2.0, 1.9999999, 7.25};
   std::mt19937_64 r(7);
-  std::uniform_real_distribution<double> start(0, 40), frac(0, 1);
-  int cases = 0;
-  for (double step : steps)
+  std::uniform_int_distribution<uint64_t> start(0, uint64_t(40) << 32), frac(0, 0xffffffffu);
+  for (double s : steps) {
+    const uint64_t step = static_cast<uint64_t>(std::llround(s * 4294967296.0));
     for (int i = 0; i < 200; ++i) {
-      // Starts on coarse and fine grids: tie cases need an odd last bit.
-      double p0 = i % 3 == 0 ? std::ldexp(std::floor(frac(r) * 4096) + 1, -12) : start(r);
-      double lim = i % 2 ? 1024 : std::floor(p0 + 1 + frac(r) * 900);
-      int frames = 1 + static_cast<int>(frac(r) * 1024);
-      double a = p0, b = p0;
+      uint64_t p0 = start(r);
+      uint64_t lim = i % 4 == 0   ? p0 + step * (1 + frac(r) % 500)  // on a multiple
+                     : i % 4 == 1 ? p0 - std::min(p0, frac(r))       // already reached
+                                  : (uint64_t(1024) << 32);
+      int frames = 1 + static_cast<int>(frac(r) % 1024);
+      uint64_t a = p0, b = p0;
       int n = 0;
       for (; n < frames; ++n) {
         if (a >= lim) break;
         a += step;
       }
-      int m = eng::advance_position(b, step, lim, frames);
-      ASSERT_EQ(m, n) << "step " << step << " from " << p0 << " lim " << lim;
-      ASSERT_EQ(a, b) << "step " << step << " from " << p0 << " lim " << lim;
-      ++cases;
+      ASSERT_EQ(eng::advance_position(b, step, lim, frames), n) << s << " " << p0 << " " << lim;
+      ASSERT_EQ(a, b) << s << " " << p0 << " " << lim;
     }
-  EXPECT_EQ(cases, 2600);
+  }
 }
 
 // Voices moved on with nothing rendered end in the same block as rendered
