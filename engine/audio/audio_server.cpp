@@ -95,8 +95,9 @@ struct AudioServer::Voice {
 
   // Window of decoded frames: absolute frame index of win[0] and its length.
   // One spare frame holds the silence after a sound's end, so the last frame
-  // interpolates towards zero.
-  std::vector<float> win;
+  // interpolates towards zero. Written before it is read, so a new voice
+  // does not pay for zeroing it.
+  std::unique_ptr<float[]> win;
   int64_t win_start = 0;
   int win_len = 0;
   bool end_known = false;
@@ -121,7 +122,7 @@ struct AudioServer::Voice {
   bool decode_more() {
     int space = kWindow - win_len;
     if (space <= 0 || end_known) return !end_known;
-    float* at = win.data() + size_t(win_len) * channels;
+    float* at = win.get() + size_t(win_len) * channels;
     int got = decoder->read(at, space);
     if (got == 0 && loop && decoder->rewind()) got = decoder->read(at, space);
     if (got > 0) {
@@ -141,7 +142,7 @@ struct AudioServer::Voice {
       int64_t from = std::min(i, win_end());
       int keep = static_cast<int>(win_end() - from);
       if (keep > 0 && from > win_start)
-        std::memmove(win.data(), win.data() + size_t(from - win_start) * channels,
+        std::memmove(win.get(), win.get() + size_t(from - win_start) * channels,
                      sizeof(float) * size_t(keep) * channels);
       win_start = from;
       win_len = keep;
@@ -184,7 +185,7 @@ struct AudioServer::Voice {
           return;
         }
       }
-      const float* w = win.data();
+      const float* w = win.get();
       // Position within the window, 32.32 fixed point.
       uint64_t p = (static_cast<uint64_t>(pos - win_start) << 32) | pos_frac;
       const int lim = win_len - 1;
@@ -384,7 +385,8 @@ VoiceId AudioServer::play(const SoundRef& sound, const PlayParams& params) {
   v->loop = params.loop;
   v->pitch = std::isnan(params.pitch) ? 1.0f : std::clamp(params.pitch, kMinPitch, kMaxPitch);
   v->volume_gain = db_to_gain(params.volume_db);
-  v->win.resize(size_t(Voice::kWindow + 1) * v->channels);
+  v->win =
+      std::make_unique_for_overwrite<float[]>(size_t(Voice::kWindow + 1) * size_t(v->channels));
 
   std::vector<std::unique_ptr<Voice>> graveyard;
   std::lock_guard lock(mutex_);
