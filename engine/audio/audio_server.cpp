@@ -119,12 +119,15 @@ struct AudioServer::Voice {
   int64_t win_end() const { return win_start + win_len; }
 
   // Appends decoded frames; false when nothing more will ever come.
-  bool decode_more() {
+  // Unheard (a headless pump, which never renders that voice later), the
+  // frames are only counted.
+  bool decode_more(bool heard) {
     int space = kWindow - win_len;
     if (space <= 0 || end_known) return !end_known;
     float* at = win.get() + size_t(win_len) * channels;
-    int got = decoder->read(at, space);
-    if (got == 0 && loop && decoder->rewind()) got = decoder->read(at, space);
+    auto take = [&] { return heard ? decoder->read(at, space) : decoder->skip(at, space); };
+    int got = take();
+    if (got == 0 && loop && decoder->rewind()) got = take();
     if (got > 0) {
       win_len += got;
       return true;
@@ -137,7 +140,7 @@ struct AudioServer::Voice {
   }
 
   // Makes frames i and i+1 available unless the sound ends before them.
-  void refill(int64_t i) {
+  void refill(int64_t i, bool heard) {
     while (i + 1 >= win_end() && !end_known) {
       int64_t from = std::min(i, win_end());
       int keep = static_cast<int>(win_end() - from);
@@ -146,7 +149,7 @@ struct AudioServer::Voice {
                      sizeof(float) * size_t(keep) * channels);
       win_start = from;
       win_len = keep;
-      decode_more();
+      decode_more(heard);
     }
   }
 
@@ -179,7 +182,7 @@ struct AudioServer::Voice {
         return;
       }
       if (i + 1 >= win_end()) {
-        refill(i);
+        refill(i, kOut);
         if (i + 1 >= win_end()) {  // only the end silence is left
           done = true;
           return;

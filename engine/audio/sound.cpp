@@ -66,6 +66,11 @@ class PcmDecoder final : public SoundDecoder {
     pos_ += n;
     return n;
   }
+  int skip(float*, int frames) override {
+    int n = static_cast<int>(std::clamp<int64_t>(frames_ - pos_, 0, frames));
+    pos_ += n;
+    return n;
+  }
   bool rewind() override {
     pos_ = 0;
     return true;

@@ -22,6 +22,9 @@ class SoundDecoder {
   virtual int read(float* out, int frames) = 0;
   // Back to the first frame; false when the data cannot be read again.
   virtual bool rewind() = 0;
+  // Moves on like read() when the frames will not be heard; `out` may be
+  // left as it was (the default decodes into it).
+  virtual int skip(float* out, int frames) { return read(out, frames); }
 };
 
 enum class SoundFormat : uint8_t { pcm, wav, ogg };
