@@ -20,7 +20,8 @@
 //       closes it: CPU per frame while it is up, on the recording canvas and
 //       batched by the GPU canvas with nothing submitted;
 //   (m) memory over 30 minutes of busy play headless (no GL context yet in
-//       the process): resident size each minute, peak and final;
+//       the process): resident size each minute, peak and final; pictures
+//       are decoded when first shown, as in the game (run m and n alone);
 //   (n) the same 30 minutes drawn: batching every frame, and one frame a
 //       second on the offscreen GL canvas, so textures, glyph pages and GL
 //       buffers are all in the figure.
@@ -377,13 +378,16 @@ int main(int argc, char** argv) {
 
   auto platform = bench::headless_platform();
 
-  // Every ore picture decoded up front, as a loading screen would: the
-  // benchmark measures frames, not PNG decoding on a kind's first spawn.
+  // For the timing passes every ore picture is decoded up front: they
+  // measure frames, not PNG decoding on a kind's first spawn. The memory
+  // passes alone load pictures as the game does, when first shown; run
+  // with timing passes before it, (n) also holds the ores never shown.
   std::error_code ec;
-  for (auto& e : std::filesystem::directory_iterator(
-           std::filesystem::path(eng::data_path("游戏图片/矿石图片")), ec))
-    if (e.path().extension() == ".png")
-      eng::TextureCache::instance().get("游戏图片/矿石图片/" + e.path().filename().string());
+  if (passes.find_first_not_of("mn") != std::string::npos)
+    for (auto& e : std::filesystem::directory_iterator(
+             std::filesystem::path(eng::data_path("游戏图片/矿石图片")), ec))
+      if (e.path().extension() == ".png")
+        eng::TextureCache::instance().get("游戏图片/矿石图片/" + e.path().filename().string());
 
   std::printf(
       "main_screen_bench: 720x1280, ore level %d, a tap every %.0f ms on a random rock, %d coins "
