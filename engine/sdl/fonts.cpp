@@ -54,12 +54,23 @@ struct FontSet::FreeType {
   FT_Library lib = nullptr;
   FT_Face face = nullptr;
   FT_Stroker stroker = nullptr;
-  std::map<int, FT_Size> sizes;
-  std::map<int, hb_font_t*> shapers;
+  // A size holds the hinter's tables for it and its shaper HarfBuzz's
+  // caches: a pop-up growing through many sizes must not keep them all, so
+  // the ones used longest ago go (they are only needed for new glyphs and
+  // new lines, which the atlas then keeps).
+  struct Sized {
+    int size = 0;
+    FT_Size ft = nullptr;
+    hb_font_t* shaper = nullptr;
+    uint64_t used = 0;
+  };
+  std::vector<Sized> sizes;  // at most kSizeObjects
+  uint64_t uses = 0;
   hb_buffer_t* buffer = nullptr;
-  int active = -1;
+  Sized* active = nullptr;
   ~FreeType() {
-    for (auto& [size, f] : shapers) hb_font_destroy(f);
+    for (Sized& s : sizes)
+      if (s.shaper) hb_font_destroy(s.shaper);
     if (buffer) hb_buffer_destroy(buffer);
     if (stroker) FT_Stroker_Done(stroker);
     if (face) FT_Done_Face(face);  // frees the sizes too
@@ -229,22 +240,40 @@ float FontSet::ascent(int size) {
 
 bool FontSet::activate(int size) {
   size = std::clamp(size, kMinSize, kMaxSize);
-  if (ft_->active == size) return true;
-  auto it = ft_->sizes.find(size);
-  if (it == ft_->sizes.end()) {
+  FreeType& ft = *ft_;
+  if (ft.active && ft.active->size == size) {
+    ft.active->used = ++ft.uses;
+    return true;
+  }
+  FreeType::Sized* hit = nullptr;
+  for (FreeType::Sized& s : ft.sizes)
+    if (s.size == size) hit = &s;
+  if (!hit) {
     FT_Size s = nullptr;
-    if (FT_New_Size(ft_->face, &s) != 0) return false;
+    if (FT_New_Size(ft.face, &s) != 0) return false;
     FT_Activate_Size(s);
     // SDL_ttf's sizing: points at 72 dpi, so points are pixels.
-    if (FT_Set_Char_Size(ft_->face, 0, static_cast<FT_F26Dot6>(size) * 64, 0, 0) != 0) {
+    if (FT_Set_Char_Size(ft.face, 0, static_cast<FT_F26Dot6>(size) * 64, 0, 0) != 0) {
       FT_Done_Size(s);
-      ft_->active = -1;
+      ft.active = nullptr;
       return false;
     }
-    it = ft_->sizes.emplace(size, s).first;
+    // Reserved: `active` points into the list.
+    ft.sizes.reserve(kSizeObjects);
+    if (ft.sizes.size() >= kSizeObjects) {
+      auto lru = std::min_element(ft.sizes.begin(), ft.sizes.end(),
+                                  [](const auto& a, const auto& b) { return a.used < b.used; });
+      if (lru->shaper) hb_font_destroy(lru->shaper);
+      FT_Done_Size(lru->ft);
+      *lru = {size, s, nullptr, 0};
+      hit = &*lru;
+    } else {
+      hit = &ft.sizes.emplace_back(FreeType::Sized{size, s, nullptr, 0});
+    }
   }
-  FT_Activate_Size(it->second);
-  ft_->active = size;
+  FT_Activate_Size(hit->ft);
+  hit->used = ++ft.uses;
+  ft.active = hit;
   return true;
 }
 
@@ -252,13 +281,11 @@ bool FontSet::shape(std::string_view utf8, int size, std::vector<Placement>& out
   std::lock_guard lock(mutex_);
   out.clear();
   if (!activate(size)) return false;
-  size = ft_->active;
-  auto it = ft_->shapers.find(size);
-  if (it == ft_->shapers.end()) {
+  hb_font_t*& shaper = ft_->active->shaper;
+  if (!shaper) {
     // Made while its size is active: HarfBuzz keeps that size's scale.
-    hb_font_t* f = hb_ft_font_create(ft_->face, nullptr);
-    hb_ft_font_set_load_flags(f, kLoadFlags);
-    it = ft_->shapers.emplace(size, f).first;
+    shaper = hb_ft_font_create(ft_->face, nullptr);
+    hb_ft_font_set_load_flags(shaper, kLoadFlags);
   }
   if (!ft_->buffer) ft_->buffer = hb_buffer_create();
   hb_buffer_t* buf = ft_->buffer;
@@ -269,7 +296,7 @@ bool FontSet::shape(std::string_view utf8, int size, std::vector<Placement>& out
   hb_buffer_add_utf8(buf, utf8.data(), static_cast<int>(utf8.size()), 0, -1);
   hb_feature_t kern{HB_TAG('k', 'e', 'r', 'n'), kerning_ ? 1u : 0u, HB_FEATURE_GLOBAL_START,
                     HB_FEATURE_GLOBAL_END};
-  hb_shape(it->second, buf, &kern, 1);
+  hb_shape(shaper, buf, &kern, 1);
   unsigned n = 0;
   const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
   const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);

@@ -31,11 +31,14 @@ class FontSet {
   FontSet(const FontSet&) = delete;
   FontSet& operator=(const FontSet&) = delete;
 
-  // An SDL_ttf font at a size, valid until the next call into this set (a
-  // few font objects are kept and resized as sizes come and go: each holds
-  // about 2 MB of FreeType tables for this face); null if SDL_ttf fails.
+  // An SDL_ttf font at a size, valid until the next call into this set (one
+  // font object, resized as sizes come and go: each would hold about 2 MB of
+  // FreeType tables for this face, and what it measures is kept anyway);
+  // null if SDL_ttf fails.
   TTF_Font* font(int size);
-  static constexpr size_t kFontObjects = 4;
+  static constexpr size_t kFontObjects = 1;
+  // FreeType sizes (with their shapers) kept for rasterising and shaping.
+  static constexpr size_t kSizeObjects = 8;
   const std::string& family() const { return family_; }
   int face_index() const { return index_; }
 
