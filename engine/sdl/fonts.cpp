@@ -21,7 +21,7 @@ namespace eng {
 
 namespace {
 constexpr int kMinSize = 4, kMaxSize = 400;
-// SDL_ttf's TTF_HINTING_LIGHT.
+// SDL_ttf's TTF_HINTING_LIGHT, as the game's text always had.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT;
 
 int ceil_px(FT_Long v) { return static_cast<int>(((v + 63) & -64) / 64); }
@@ -82,10 +82,6 @@ FontSet::FontSet() = default;
 
 std::shared_ptr<FontSet> FontSet::open(const std::string& path_in, int index) {
   std::string path = path_in.empty() ? kDefaultPath : path_in;
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    log::warn(std::string("text: SDL_ttf cannot start: ") + TTF_GetError());
-    return nullptr;
-  }
   std::shared_ptr<FontSet> set(new FontSet());
   set->path_ = path;
   // Mapped, not read: every size shares the one copy, and only the pages
@@ -134,57 +130,24 @@ std::shared_ptr<FontSet> FontSet::open(const std::string& path_in, int index) {
     return nullptr;
   }
   set->ft_ = std::move(ft);
-  TTF_Font* probe = set->font(20);
-  if (!probe) {
-    log::warn("text: cannot open font " + path + " face " + std::to_string(index) + ": " +
-              TTF_GetError() + "; text will not be drawn");
+  if (!set->activate(20)) {
+    log::warn("text: cannot size font " + path + " face " + std::to_string(index) +
+              "; text will not be drawn");
     return nullptr;
   }
-  const char* fam = TTF_FontFaceFamilyName(probe);
-  set->family_ = fam ? fam : "";
-  set->kerning_ = TTF_GetFontKerning(probe) != 0;
+  set->family_ = set->ft_->face->family_name ? set->ft_->face->family_name : "";
   return set;
 }
 
 FontSet::~FontSet() {
   std::lock_guard lock(mutex_);
-  for (SizedFont& f : fonts_)
-    if (f.font) TTF_CloseFont(f.font);
-  fonts_.clear();
   ft_.reset();
   if (data_) ::munmap(const_cast<unsigned char*>(data_), data_size_);
 }
 
-TTF_Font* FontSet::font(int size) {
+bool FontSet::has_glyph(uint32_t codepoint) {
   std::lock_guard lock(mutex_);
-  size = std::clamp(size, kMinSize, kMaxSize);
-  SizedFont* lru = nullptr;
-  for (SizedFont& f : fonts_) {
-    if (f.size == size) {
-      f.used = ++font_uses_;
-      return f.font;
-    }
-    if (!lru || f.used < lru->used) lru = &f;
-  }
-  // Resizing an object already open is what opening one does last (SDL_ttf
-  // sets the size on a new face the same way), without parsing the face's
-  // tables again or keeping another copy of them.
-  if (fonts_.size() >= kFontObjects && lru->font && TTF_SetFontSize(lru->font, size) == 0) {
-    lru->size = size;
-    lru->used = ++font_uses_;
-    return lru->font;
-  }
-  // From the bytes already in memory: a new size costs no file open.
-  SDL_RWops* rw = SDL_RWFromConstMem(data_, static_cast<int>(data_size_));
-  TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, size, index_) : nullptr;
-  if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  if (fonts_.size() >= kFontObjects) {
-    if (lru->font) TTF_CloseFont(lru->font);
-    *lru = {size, f, ++font_uses_};
-  } else {
-    fonts_.push_back({size, f, ++font_uses_});
-  }
-  return f;
+  return FT_Get_Char_Index(ft_->face, codepoint) != 0;
 }
 
 Vec2 FontSet::measure(std::string_view utf8, int size) {
@@ -200,10 +163,31 @@ Vec2 FontSet::measure(std::string_view utf8, int size) {
     return r;
   }
   ++measure_misses_;
-  TTF_Font* f = font(size);
-  int w = 0, h = 0;
-  if (!f || TTF_SizeUTF8(f, measure_key_.c_str() + sizeof size, &w, &h) != 0) return {0, 0};
-  Vec2 r{static_cast<float>(w), line_height(size)};
+  std::vector<Placement> shaped;
+  if (!shape(utf8, size, shaped)) return {0, 0};
+  // SDL_ttf's box (TTF_SizeUTF8): each glyph's metrics box at its pen
+  // rounded down to a whole pixel, and at least as wide as the pen went.
+  size = ft_->active->size;
+  if (boxes_.size() > 8192) boxes_.clear();
+  int pen = 0, minx = 0, maxx = 0;
+  for (const Placement& p : shaped) {
+    uint64_t key = static_cast<uint64_t>(size) << 32 | p.index;
+    auto it = boxes_.find(key);
+    if (it == boxes_.end()) {
+      std::pair<int, int> box{0, 0};
+      if (FT_Load_Glyph(ft_->face, p.index, kLoadFlags) == 0) {
+        const FT_Glyph_Metrics& m = ft_->face->glyph->metrics;
+        box = {static_cast<int>(m.horiBearingX >> 6), ceil_px(m.width)};
+      }
+      it = boxes_.emplace(key, box).first;
+    }
+    int x = ((pen + p.x_offset) >> 6) + it->second.first;
+    minx = std::min(minx, x);
+    maxx = std::max(maxx, x + it->second.second);
+    pen += p.x_advance;
+  }
+  maxx = std::max(maxx, pen >> 6);
+  Vec2 r{static_cast<float>(maxx - minx), line_height(size)};
   keep_measured(r);
   return r;
 }
@@ -224,9 +208,9 @@ float FontSet::line_height(int size) {
   size = std::clamp(size, kMinSize, kMaxSize);
   auto it = line_metrics_.find(size);
   if (it == line_metrics_.end()) {
-    TTF_Font* f = font(size);
-    LineMetrics m{f ? static_cast<float>(TTF_FontHeight(f)) : 1.45f * size,
-                  f ? static_cast<float>(TTF_FontAscent(f)) : 1.16f * size};
+    SizeMetrics sm = size_metrics(size);
+    LineMetrics m{sm.height > 0 ? static_cast<float>(sm.height) : 1.45f * size,
+                  sm.height > 0 ? static_cast<float>(sm.ascent) : 1.16f * size};
     it = line_metrics_.emplace(size, m).first;
   }
   return it->second.height;

@@ -1,11 +1,9 @@
 // The game's font: one face of a collection, mapped from disk once and
-// shared by every size. SDL_ttf measures, so what the layout code measures
-// stays what it always was; HarfBuzz and FreeType shape lines and rasterise
-// single glyphs for the canvas's glyph atlas from the same bytes, with the
-// same shaping, hinting and placement as SDL_ttf's own line rendering.
+// shared by every size, opened once. HarfBuzz and FreeType shape, measure
+// and rasterise single glyphs for the canvas's glyph atlas, with the same
+// shaping, hinting, placement and line boxes as SDL_ttf (whose font objects
+// would each hold another copy of the face's tables).
 #pragma once
-
-#include <SDL2/SDL_ttf.h>
 
 #include <cstdint>
 #include <map>
@@ -31,13 +29,10 @@ class FontSet {
   FontSet(const FontSet&) = delete;
   FontSet& operator=(const FontSet&) = delete;
 
-  // An SDL_ttf font at a size, valid until the next call into this set (one
-  // font object, resized as sizes come and go: each would hold about 2 MB of
-  // FreeType tables for this face, and what it measures is kept anyway);
-  // null if SDL_ttf fails.
-  TTF_Font* font(int size);
-  static constexpr size_t kFontObjects = 1;
-  // FreeType sizes (with their shapers) kept for rasterising and shaping.
+  // Whether the face has a glyph for a code point.
+  bool has_glyph(uint32_t codepoint);
+  // FreeType sizes (with their shapers) kept for measuring, rasterising and
+  // shaping: a size holds the hinter's tables for it.
   static constexpr size_t kSizeObjects = 8;
   const std::string& family() const { return family_; }
   int face_index() const { return index_; }
@@ -87,17 +82,12 @@ class FontSet {
   bool kerning_ = true;
   const unsigned char* data_ = nullptr;  // the font file, mapped, shared by all sizes
   size_t data_size_ = 0;
-  struct SizedFont {
-    int size = 0;
-    TTF_Font* font = nullptr;
-    uint64_t used = 0;
-  };
-  std::vector<SizedFont> fonts_;  // at most kFontObjects
-  uint64_t font_uses_ = 0;
   struct LineMetrics {
     float height, ascent;
   };
   std::map<int, LineMetrics> line_metrics_;  // per size, as SDL_ttf reports them
+  // Per (size, glyph): the left edge and width of its box, in pixels.
+  std::unordered_map<uint64_t, std::pair<int, int>> boxes_;
   void keep_measured(Vec2 r);
   std::unordered_map<std::string, Vec2> measured_, measured_before_;
   std::string measure_key_;

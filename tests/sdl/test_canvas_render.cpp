@@ -374,7 +374,6 @@ class TextRender : public GlCanvasTest {
 
 TEST_F(TextRender, OpensTheSimplifiedChineseFaceAndCoversTheGameSymbols) {
   EXPECT_NE(fonts_->family().find("SC"), std::string::npos) << fonts_->family();
-  TTF_Font* f = fonts_->font(24);
   for (const char* s :
        {"×", "·", "＋", "？", "—", "…", "‰", "「", "」", "→", "▲", "▼", "%", "矿"}) {
     size_t i = 0;
@@ -382,7 +381,7 @@ TEST_F(TextRender, OpensTheSimplifiedChineseFaceAndCoversTheGameSymbols) {
     unsigned char c = static_cast<unsigned char>(sv[0]);
     uint32_t cp = c < 0x80 ? c : (c >> 5) == 6 ? c & 0x1F : (c >> 4) == 0xE ? c & 0xF : c & 7;
     for (i = 1; i < sv.size(); ++i) cp = (cp << 6) | (static_cast<unsigned char>(sv[i]) & 0x3F);
-    EXPECT_TRUE(TTF_GlyphIsProvided32(f, cp)) << s;
+    EXPECT_TRUE(fonts_->has_glyph(cp)) << s;
   }
 }
 

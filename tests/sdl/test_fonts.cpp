@@ -1,6 +1,6 @@
-// The font set keeps a few SDL_ttf font objects and resizes them as sizes
-// come and go: what it measures must be what a font opened at that size
-// measures, whatever sizes came before.
+// The font set measures with its own face, a few sizes at a time: what it
+// measures must be what an SDL_ttf font opened at that size measures (the
+// boxes the layouts were made with), whatever sizes came before.
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@ namespace {
 TEST(FontSet, MeasuresAsAFontOpenedAtThatSizeWhateverCameBefore) {
   auto fonts = FontSet::open();
   if (!fonts) GTEST_SKIP() << "Noto Sans CJK is not installed";
+  ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
   const int sizes[] = {20, 66, 13, 30, 44, 20, 90, 28, 66, 52, 38, 13, 26};
   const char* texts[] = {"连击 ×123",   "+3,000", "第3层 · 矿洞", "镐力 9",
                          "Hello，世界", "43.3万", "WAV ×7"};

@@ -27,7 +27,9 @@ struct Rgba {
 // blended over the background.
 class Reference {
  public:
-  explicit Reference(int index) : index_(index) {}
+  explicit Reference(int index) : index_(index) {
+    if (!TTF_WasInit()) TTF_Init();
+  }
   ~Reference() {
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
   }
