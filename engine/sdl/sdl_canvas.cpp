@@ -17,6 +17,12 @@ struct SdlCanvas::GpuTexture {
   SdlCanvas* owner = nullptr;
   SDL_Texture* tex[2] = {nullptr, nullptr};
   uint32_t generation = 0;
+  // The part of the picture uploaded (texture pixels): a picture that is
+  // mostly clear margin (an overlay painted on a full-screen canvas) sends
+  // only what it shows, with clear pixels around it for filtering; what lies
+  // outside draws nothing anyway. `whole` once a user maps the full picture.
+  SDL_Rect part{0, 0, 0, 0};
+  bool whole = false;
 };
 
 namespace {
@@ -208,7 +214,32 @@ void SdlCanvas::end_frame() { flush(); }
 
 // ---------------------------------------------------------------- batching
 
-SDL_Texture* SdlCanvas::upload(Texture& t, Filter filter) {
+namespace {
+// The smallest box holding every pixel that is not fully clear, grown by a
+// margin that filtering may reach into; the whole picture when that would
+// not save at least half of it.
+SDL_Rect visible_part(const Image& img) {
+  constexpr int kMargin = 2;
+  int x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < img.height; ++y) {
+    const uint8_t* row = img.pixels.data() + static_cast<size_t>(y) * img.width * 4;
+    for (int x = 0; x < img.width; ++x)
+      if (row[x * 4 + 3] != 0) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  }
+  if (x1 < 0) x0 = y0 = x1 = y1 = 0;  // nothing shows: one clear pixel
+  x0 = std::max(x0 - kMargin, 0), y0 = std::max(y0 - kMargin, 0);
+  x1 = std::min(x1 + kMargin, img.width - 1), y1 = std::min(y1 + kMargin, img.height - 1);
+  SDL_Rect r{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  if (static_cast<int64_t>(r.w) * r.h * 2 > static_cast<int64_t>(img.width) * img.height)
+    return {0, 0, img.width, img.height};
+  return r;
+}
+}  // namespace
+
+SDL_Texture* SdlCanvas::upload(Texture& t, Filter filter, bool whole) {
   auto* g = static_cast<GpuTexture*>(t.gpu_handle);
   if (g && g->owner != this) {
     // Left over from a canvas that is gone: start afresh.
@@ -231,9 +262,12 @@ SDL_Texture* SdlCanvas::upload(Texture& t, Filter filter) {
     t.gpu_handle = g;
     t.gpu_release = &release_hook;
   }
-  if (g->generation != t.generation) {
-    destroy_gpu(g);
+  if (g->generation != t.generation || (whole && !g->whole)) {
+    bool part = g->part.w > 0 && (g->part.x != 0 || g->part.y != 0 || g->part.w != t.width() ||
+                                  g->part.h != t.height());
+    if (g->generation != t.generation || part) destroy_gpu(g);
     g->generation = t.generation;
+    g->whole = g->whole || whole;
   }
   int slot = filter == Filter::nearest ? 1 : 0;
   if (g->tex[slot]) return g->tex[slot];
@@ -243,21 +277,31 @@ SDL_Texture* SdlCanvas::upload(Texture& t, Filter filter) {
   if (t.image().empty()) again = t.read_pixels();
   const Image& img = t.image().empty() ? again : t.image();
   if (img.empty()) return nullptr;
+  // Both filters' copies hold the same part.
+  SDL_Texture* other = g->tex[1 - slot];
+  if (!other) g->part = g->whole ? SDL_Rect{0, 0, img.width, img.height} : visible_part(img);
+  const SDL_Rect& part = g->part;
   SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       img.width, img.height);
+                                       part.w, part.h);
   if (!tex) {
     log::warn("canvas: cannot upload " + t.path() + ": " + SDL_GetError());
     return nullptr;
   }
+  const uint8_t* from = img.pixels.data() + (static_cast<size_t>(part.y) * img.width + part.x) * 4;
   if (premultiplied_) {
-    std::vector<uint8_t> pm(img.pixels);
-    for (size_t i = 0; i + 3 < pm.size(); i += 4) {
-      unsigned a = pm[i + 3];
-      for (int k = 0; k < 3; ++k) pm[i + k] = static_cast<uint8_t>((pm[i + k] * a + 127) / 255);
+    std::vector<uint8_t> pm(static_cast<size_t>(part.w) * part.h * 4);
+    for (int y = 0; y < part.h; ++y) {
+      const uint8_t* src = from + static_cast<size_t>(y) * img.width * 4;
+      uint8_t* dst = pm.data() + static_cast<size_t>(y) * part.w * 4;
+      for (int i = 0; i < part.w * 4; i += 4) {
+        unsigned a = src[i + 3];
+        for (int k = 0; k < 3; ++k) dst[i + k] = static_cast<uint8_t>((src[i + k] * a + 127) / 255);
+        dst[i + 3] = static_cast<uint8_t>(a);
+      }
     }
-    SDL_UpdateTexture(tex, nullptr, pm.data(), img.width * 4);
+    SDL_UpdateTexture(tex, nullptr, pm.data(), part.w * 4);
   } else {
-    SDL_UpdateTexture(tex, nullptr, img.pixels.data(), img.width * 4);
+    SDL_UpdateTexture(tex, nullptr, from, img.width * 4);
   }
   SDL_SetTextureScaleMode(tex,
                           filter == Filter::nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
@@ -492,7 +536,24 @@ void SdlCanvas::draw_texture(const TextureRef& tex, Rect2 dst, Rect2 src, Color 
   if (!t) return;
   Vec2 ts = tex->size();
   if (src.size.x == 0 || src.size.y == 0) src = {{0, 0}, ts};
-  Rect2 uv{src.pos.x / ts.x, src.pos.y / ts.y, src.size.x / ts.x, src.size.y / ts.y};
+  const SDL_Rect& part = static_cast<GpuTexture*>(tex->gpu_handle)->part;
+  // Only what falls on the uploaded part is drawn: the rest is clear.
+  float px0 = static_cast<float>(part.x), py0 = static_cast<float>(part.y);
+  float px1 = px0 + static_cast<float>(part.w), py1 = py0 + static_cast<float>(part.h);
+  float sx0 = std::max(src.pos.x, px0), sx1 = std::min(src.end().x, px1);
+  float sy0 = std::max(src.pos.y, py0), sy1 = std::min(src.end().y, py1);
+  if (sx1 <= sx0 || sy1 <= sy0) return;
+  if (sx0 != src.pos.x || sx1 != src.end().x || sy0 != src.pos.y || sy1 != src.end().y) {
+    // Where the kept part lands on dst, mirrored as the picture is.
+    float fx0 = (sx0 - src.pos.x) / src.size.x, fx1 = (sx1 - src.pos.x) / src.size.x;
+    float fy0 = (sy0 - src.pos.y) / src.size.y, fy1 = (sy1 - src.pos.y) / src.size.y;
+    if (flip_h) std::swap(fx0, fx1), fx0 = 1 - fx0, fx1 = 1 - fx1;
+    if (flip_v) std::swap(fy0, fy1), fy0 = 1 - fy0, fy1 = 1 - fy1;
+    dst = {dst.pos.x + fx0 * dst.size.x, dst.pos.y + fy0 * dst.size.y, (fx1 - fx0) * dst.size.x,
+           (fy1 - fy0) * dst.size.y};
+  }
+  float pw = static_cast<float>(part.w), ph = static_cast<float>(part.h);
+  Rect2 uv{(sx0 - px0) / pw, (sy0 - py0) / ph, (sx1 - sx0) / pw, (sy1 - sy0) / ph};
   textured_quad(t, dst, uv, color, flip_h, flip_v);
 }
 
@@ -500,7 +561,7 @@ void SdlCanvas::draw_nine_patch(const TextureRef& tex, Rect2 dst, float left, fl
                                 float right, float bottom, Color color) {
   ++stats_.commands;
   if (!tex || tex->width() <= 0 || tex->height() <= 0) return;
-  SDL_Texture* t = upload(*tex, Filter::linear);
+  SDL_Texture* t = upload(*tex, Filter::linear, true);
   if (!t) return;
   Vec2 ts = tex->size();
   // Corners keep their size unless the frame is smaller than two of them.
@@ -606,7 +667,7 @@ void SdlCanvas::draw_silhouette(const TextureRef& tex, Rect2 dst, Color fill, Co
               : 0;
   const Silhouette& s = silhouette_for(tex, r);
   if (r > 0 && s.outline) {
-    if (SDL_Texture* t = upload(*s.outline, Filter::linear)) {
+    if (SDL_Texture* t = upload(*s.outline, Filter::linear, true)) {
       float gx = static_cast<float>(r) * dst.size.x / static_cast<float>(tex->width());
       float gy = static_cast<float>(r) * dst.size.y / static_cast<float>(tex->height());
       textured_quad(t, {dst.pos.x - gx, dst.pos.y - gy, dst.size.x + 2 * gx, dst.size.y + 2 * gy},
@@ -614,7 +675,8 @@ void SdlCanvas::draw_silhouette(const TextureRef& tex, Rect2 dst, Color fill, Co
     }
   }
   if (s.fill && fill.a > 0)
-    if (SDL_Texture* t = upload(*s.fill, Filter::linear)) textured_quad(t, dst, {0, 0, 1, 1}, fill);
+    if (SDL_Texture* t = upload(*s.fill, Filter::linear, true))
+      textured_quad(t, dst, {0, 0, 1, 1}, fill);
 }
 
 // ---------------------------------------------------------------- shapes

@@ -134,7 +134,9 @@ class SdlCanvas : public Canvas {
     uint64_t frame = 0;
   };
 
-  SDL_Texture* upload(Texture& tex, Filter filter);
+  // `whole`: the caller maps uv 0..1 onto the full picture, so no part of
+  // it may be left out.
+  SDL_Texture* upload(Texture& tex, Filter filter, bool whole = false);
   // `offset`: added to every vertex before the transform.
   void submit(const tess::Mesh& mesh, SDL_Texture* tex, Vec2 offset = {0, 0});
   // The cached mesh for the key being built in key_ (null: tessellate
