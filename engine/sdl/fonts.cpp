@@ -233,27 +233,28 @@ bool FontSet::activate(int size) {
   for (FreeType::Sized& s : ft.sizes)
     if (s.size == size) hit = &s;
   if (!hit) {
-    FT_Size s = nullptr;
-    if (FT_New_Size(ft.face, &s) != 0) return false;
-    FT_Activate_Size(s);
+    // Reserved: `active` points into the list.
+    ft.sizes.reserve(kSizeObjects);
+    if (ft.sizes.size() < kSizeObjects) {
+      FT_Size s = nullptr;
+      if (FT_New_Size(ft.face, &s) != 0) return false;
+      hit = &ft.sizes.emplace_back(FreeType::Sized{0, s, nullptr, 0});
+    } else {
+      // The one used longest ago is sized again, as SDL_ttf resizes a font:
+      // nothing is freed and made anew as sizes come and go.
+      hit = &*std::min_element(ft.sizes.begin(), ft.sizes.end(),
+                               [](const auto& a, const auto& b) { return a.used < b.used; });
+    }
+    FT_Activate_Size(hit->ft);
     // SDL_ttf's sizing: points at 72 dpi, so points are pixels.
     if (FT_Set_Char_Size(ft.face, 0, static_cast<FT_F26Dot6>(size) * 64, 0, 0) != 0) {
-      FT_Done_Size(s);
+      hit->size = 0;
       ft.active = nullptr;
       return false;
     }
-    // Reserved: `active` points into the list.
-    ft.sizes.reserve(kSizeObjects);
-    if (ft.sizes.size() >= kSizeObjects) {
-      auto lru = std::min_element(ft.sizes.begin(), ft.sizes.end(),
-                                  [](const auto& a, const auto& b) { return a.used < b.used; });
-      if (lru->shaper) hb_font_destroy(lru->shaper);
-      FT_Done_Size(lru->ft);
-      *lru = {size, s, nullptr, 0};
-      hit = &*lru;
-    } else {
-      hit = &ft.sizes.emplace_back(FreeType::Sized{size, s, nullptr, 0});
-    }
+    hit->size = size;
+    // A shaper keeps its size's scale: told of the new one.
+    if (hit->shaper) hb_ft_font_changed(hit->shaper);
   }
   FT_Activate_Size(hit->ft);
   hit->used = ++ft.uses;
