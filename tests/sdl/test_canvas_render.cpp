@@ -301,6 +301,54 @@ TEST_F(PictureFromFile, AKeptPictureStillAnswersItsPixelsAfterDrawing) {
   EXPECT_EQ(t->image().pixels[4 + 2], 255);
 }
 
+// A picture that is mostly clear margin is uploaded in part; drawn any way,
+// it must look as the same picture uploaded whole (a nine-patch without
+// margins maps the whole picture, so that copy is kept whole).
+TEST_F(CanvasRender, AMostlyClearPictureDrawsAsIfUploadedWhole) {
+  Image img;
+  img.width = img.height = 64;
+  img.pixels.assign(64 * 64 * 4, 0);
+  for (int y = 6; y < 14; ++y)
+    for (int x = 40; x < 52; ++x) {
+      uint8_t* p = &img.pixels[(static_cast<size_t>(y) * 64 + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 5), p[1] = static_cast<uint8_t>(y * 15), p[2] = 200;
+      p[3] = static_cast<uint8_t>(x == 40 || y == 13 ? 120 : 255);
+    }
+  TextureRef part = Texture::from_image("part", img), whole = Texture::from_image("whole", img);
+  render(8, 8, [&](Canvas& cv) { cv.draw_nine_patch(whole, {0, 0, 8, 8}, 0, 0, 0, 0); });
+  struct Case {
+    Rect2 src;
+    bool flip_h, flip_v;
+    Filter filter;
+    float turn;
+  };
+  const Case cases[] = {
+      {{}, false, false, Filter::linear, 0},
+      {{}, true, false, Filter::linear, 0},
+      {{}, false, true, Filter::nearest, 0},
+      {{}, true, true, Filter::linear, 0.3f},
+      {{30, 0, 30, 20}, false, false, Filter::linear, 0},  // the blob within a part
+      {{30, 0, 30, 20}, true, false, Filter::nearest, 0},
+      {{45, 4, 19, 30}, false, true, Filter::linear, 0},   // cut through the blob
+      {{0, 30, 30, 30}, false, false, Filter::linear, 0},  // only clear margin
+  };
+  for (const Case& c : cases) {
+    auto draw = [&](const TextureRef& t) {
+      return render(96, 96, [&](Canvas& cv) {
+        cv.set_transform(Transform2D::translation({10, 6}) * Transform2D::rotation(c.turn));
+        cv.draw_texture(t, {3.5f, 2.25f, 77, 70}, c.src, {1, 0.9f, 0.8f, 0.9f}, c.flip_h, c.flip_v,
+                        c.filter);
+      });
+    };
+    Image a = draw(part), b = draw(whole);
+    int worst = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+      worst = std::max(worst, std::abs(a.pixels[i] - b.pixels[i]));
+    EXPECT_LE(worst, 1) << "src " << c.src.pos.x << "," << c.src.pos.y << " flip " << c.flip_h
+                        << c.flip_v << " turn " << c.turn;
+  }
+}
+
 TEST_F(CanvasRender, NinePatchKeepsCornersAndStretchesEdges) {
   // 30x30: 10 px red corners, green edges, blue middle.
   Image img9;
