@@ -395,7 +395,15 @@ int main(int argc, char** argv) {
       kBusy.ore_level, kBusy.tap_every * 1000, kBusy.coins, seconds, seconds * 60);
 
   auto nothing = [](eng::SceneTree&) { return eng::DrawStats{}; };
-  if (want('m')) memory_pass("(m) memory, 30 min of busy play headless, nothing drawn", nothing);
+  if (want('m')) {
+    // As `kuangdong --headless` loads pictures: sizes only. The cache is
+    // emptied after, so the drawn passes decode what they draw as the game does.
+    auto& textures = eng::TextureCache::instance();
+    textures.set_pixels_on_demand(true);
+    memory_pass("(m) memory, 30 min of busy play headless, nothing drawn", nothing);
+    textures.set_pixels_on_demand(false);
+    textures.clear();
+  }
 
   // (a) update + draw into the recording canvas.
   Run a;

@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   eng::set_data_root(root);
+  // Nothing is drawn unless a shot is asked for, which decodes what it draws.
+  eng::TextureCache::instance().set_pixels_on_demand(opt.headless);
 
   eng::PlatformConfig pc;
   pc.headless = opt.headless;

@@ -1,5 +1,6 @@
 #include "engine/core/texture.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/core/log.h"
@@ -56,6 +57,14 @@ std::shared_ptr<Texture> Texture::from_file(std::string path, std::string file, 
   auto t = std::make_shared<Texture>(std::move(path), std::move(image));
   t->file_ = std::move(file);
   t->keep_pixels_ = false;
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::from_file_unread(std::string path, std::string file, int width,
+                                                   int height) {
+  auto t = from_file(std::move(path), std::move(file), Image{});
+  t->width_ = width;
+  t->height_ = height;
   return t;
 }
 
@@ -147,8 +156,21 @@ TextureRef TextureCache::load(std::string_view path, bool warn) {
   std::vector<uint8_t> bytes;
   std::string why;
   Image img;
+  int w = 0, h = 0, channels = 0;
+  bool on_demand;
+  {
+    std::lock_guard lock(mutex_);
+    on_demand = on_demand_;
+  }
   if (!read_file(full, bytes)) {
     why = "cannot read the file";
+  } else if (on_demand && bytes.size() <= size_t(INT32_MAX) &&
+             stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h,
+                                   &channels) &&
+             w > 0 && h > 0) {
+    TextureRef tex = Texture::from_file_unread(key, std::move(full), w, h);
+    std::lock_guard lock(mutex_);
+    return cache_.emplace(key, tex).first->second;
   } else {
     img = Image::decode(bytes);
     if (img.empty()) why = std::string("cannot decode it (") + stbi_failure_reason() + ")";
@@ -184,6 +206,11 @@ size_t TextureCache::pixel_bytes() const {
   size_t n = 0;
   for (const auto& [path, tex] : cache_) n += tex->image().pixels.size();
   return n;
+}
+
+void TextureCache::set_pixels_on_demand(bool on) {
+  std::lock_guard lock(mutex_);
+  on_demand_ = on;
 }
 
 void TextureCache::clear() {

@@ -59,6 +59,9 @@ class Texture {
   static std::shared_ptr<Texture> from_image(std::string name, Image image);
   // Decoded from `file` (a full path): released after upload unless kept.
   static std::shared_ptr<Texture> from_file(std::string path, std::string file, Image image);
+  // Only its size known: the pixels are decoded from `file` when read.
+  static std::shared_ptr<Texture> from_file_unread(std::string path, std::string file, int width,
+                                                   int height);
 
  private:
   std::string path_;
@@ -81,6 +84,9 @@ class TextureCache {
   // Null when missing, no warning: for optional pictures.
   TextureRef try_get(std::string_view path);
   bool contains(std::string_view path) const;
+  // Where nothing is drawn (headless runs) a picture loaded from now on reads
+  // only its size; its pixels are decoded if a shot or a silhouette needs them.
+  void set_pixels_on_demand(bool on);
   // Pictures held and the bytes of their CPU pixels (memory reports).
   size_t size() const;
   size_t pixel_bytes() const;
@@ -90,6 +96,7 @@ class TextureCache {
   TextureRef load(std::string_view path, bool warn);
   mutable std::mutex mutex_;
   std::unordered_map<std::string, TextureRef> cache_;
+  bool on_demand_ = false;
 };
 
 // Where game data lives (游戏布局/, 游戏图片/, 游戏音效/). Set at start-up.

@@ -54,6 +54,7 @@ class TextureFiles : public ::testing::Test {
   }
   void TearDown() override {
     log::set_sink(nullptr);
+    TextureCache::instance().set_pixels_on_demand(false);
     TextureCache::instance().clear();
     set_data_root(saved_root_);
     fs::remove_all(root_);
@@ -98,6 +99,26 @@ TEST_F(TextureFiles, MissingOrBrokenFileWarnsOnceWithThePathAndGivesACheckerPlac
     EXPECT_EQ(warnings_.size(), 1u) << "the placeholder is cached, so one warning";
     EXPECT_EQ(TextureCache::instance().try_get(path), nullptr);
   }
+}
+
+// Headless loading reads a picture's size only; whoever needs the pixels
+// still gets them, and an unreadable file still warns at load.
+TEST_F(TextureFiles, OnDemandLoadsKnowTheirSizeAndDecodeWhenRead) {
+  write_png(root_ / "游戏图片" / "矿.png", solid(5, 3, 40, 50, 60, 200));
+  std::ofstream(root_ / "游戏图片" / "坏.png") << "not a picture";
+  TextureCache::instance().set_pixels_on_demand(true);
+  TextureRef t = TextureCache::instance().get("游戏图片/矿.png");
+  ASSERT_TRUE(t);
+  EXPECT_FALSE(t->is_placeholder());
+  EXPECT_EQ(t->size(), Vec2(5, 3));
+  EXPECT_TRUE(t->image().empty());
+  Image px = t->read_pixels();
+  ASSERT_EQ(px.width, 5);
+  ASSERT_EQ(px.height, 3);
+  EXPECT_EQ((std::vector<uint8_t>(px.pixels.begin(), px.pixels.begin() + 4)),
+            (std::vector<uint8_t>{40, 50, 60, 200}));
+  EXPECT_TRUE(TextureCache::instance().get("游戏图片/坏.png")->is_placeholder());
+  EXPECT_EQ(warnings_.size(), 1u);
 }
 
 TEST_F(TextureFiles, DataPathJoinsRelativeAndKeepsAbsolute) {
