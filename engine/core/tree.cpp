@@ -100,13 +100,13 @@ void SceneTree::frame(double dt) {
     ran = true;
     // The tweens registered before this frame step; ones made while they
     // step (appended) wait for the next frame. Nothing is removed meanwhile,
-    // so each stays alive through its step.
+    // so each stays alive through its step without holding it again.
     const size_t n = tweens_.size();
     tween_done_.assign(n, 0);
     bool any_done = false;
     for (size_t i = 0; i < n; ++i) {
       Tween* t = tweens_[i].get();
-      if (!t->step(dt)) tween_done_[i] = 1, any_done = true;
+      if (!t->advance(dt)) tween_done_[i] = 1, any_done = true;
     }
     if (any_done) {
       size_t kept = 0;
