@@ -137,19 +137,20 @@ void SceneTree::run_continuation(const AnchorRef& owner, bool has_owner, detail:
 
 bool SceneTree::run_waits(double dt) {
   if (waits_.empty()) return false;
-  // Waits added by a continuation start counting from the next frame.
-  size_t n = waits_.size();
+  // Waits added by a continuation start counting from the next frame: none
+  // runs before this one pass is over.
+  const size_t n = waits_.size();
   std::vector<Wait> due;
-  for (size_t i = 0; i < n; ++i) waits_[i].left -= dt;
-  auto done = [&](size_t i) {
-    return i < n && (waits_[i].left <= 1e-9 || waits_[i].token->cancelled);
-  };
-  for (size_t i = 0; i < n; ++i)
-    if (done(i) && !waits_[i].token->cancelled) due.push_back(std::move(waits_[i]));
   size_t w = 0;
-  for (size_t i = 0; i < waits_.size(); ++i) {
-    if (done(i)) continue;
-    if (w != i) waits_[w] = std::move(waits_[i]);
+  for (size_t i = 0; i < n; ++i) {
+    Wait& it = waits_[i];
+    it.left -= dt;
+    const bool cancelled = it.token->cancelled;
+    if (it.left <= 1e-9 || cancelled) {
+      if (!cancelled) due.push_back(std::move(it));
+      continue;
+    }
+    if (w != i) waits_[w] = std::move(it);
     ++w;
   }
   waits_.resize(w);
