@@ -23,7 +23,8 @@ double bounce_out(double t) {
 }
 
 // The "in" half of each curve; out, in-out and out-in are built from it.
-double ease_in(Trans trans, double t) {
+// Inlined into each form, as tweens ask for a curve every frame.
+[[gnu::always_inline]] inline double ease_in(Trans trans, double t) {
   switch (trans) {
     case Trans::linear:
       return t;
@@ -55,7 +56,9 @@ double ease_in(Trans trans, double t) {
   return t;
 }
 
-double ease_out(Trans trans, double t) { return 1 - ease_in(trans, 1 - t); }
+[[gnu::always_inline]] inline double ease_out(Trans trans, double t) {
+  return 1 - ease_in(trans, 1 - t);
+}
 
 double ease_in_out(Trans trans, double t) {
   // Penner's own in-out forms of back and elastic use wider constants than

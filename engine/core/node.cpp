@@ -113,6 +113,7 @@ void Node::reparent(Node* new_parent, int index, bool keep_global_transform) {
     Transform2D rs = Transform2D::rotation(rotation_) * Transform2D::scaling(scale_);
     Vec2 around = pivot_ - rs.apply(pivot_);
     position_ = local.origin() - around;
+    inverse_ok_ = false;
   }
   new_parent->add_child(std::move(self), index);
 }
@@ -262,6 +263,14 @@ Transform2D Node::local_transform() const {
   rs.tx = position_.x + around.x;
   rs.ty = position_.y + around.y;
   return rs;
+}
+
+const Transform2D& Node::local_inverse() const {
+  if (!inverse_ok_) {
+    inverse_ = local_transform().inverse();
+    inverse_ok_ = true;
+  }
+  return inverse_;
 }
 
 Transform2D Node::global_transform() const {

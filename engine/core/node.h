@@ -125,14 +125,14 @@ class Node {
 
   // --- transform ---
   Vec2 position() const { return position_; }
-  virtual void set_position(Vec2 p) { changed(position_, p); }
+  virtual void set_position(Vec2 p) { moved(changed(position_, p)); }
   float rotation() const { return rotation_; }
-  void set_rotation(float radians) { changed(rotation_, radians); }
+  void set_rotation(float radians) { moved(changed(rotation_, radians)); }
   Vec2 scale() const { return scale_; }
-  void set_scale(Vec2 s) { changed(scale_, s); }
+  void set_scale(Vec2 s) { moved(changed(scale_, s)); }
   // Rotation and scale happen around the pivot (in local coordinates).
   Vec2 pivot() const { return pivot_; }
-  void set_pivot(Vec2 p) { changed(pivot_, p); }
+  void set_pivot(Vec2 p) { moved(changed(pivot_, p)); }
   int z_index() const { return z_index_; }
   void set_z_index(int z) { changed(z_index_, std::clamp(z, kZMin, kZMax)); }
   bool z_relative() const { return z_relative_; }
@@ -154,6 +154,9 @@ class Node {
   Color global_modulate() const;
 
   Transform2D local_transform() const;
+  // Its inverse, kept until the transform changes (picking asks for it on
+  // every press, over nodes that mostly stay put).
+  const Transform2D& local_inverse() const;
   Transform2D global_transform() const;
   void set_global_position(Vec2 p);
   Vec2 global_position() const { return global_transform().origin(); }
@@ -218,10 +221,14 @@ class Node {
   void add_below(size_t what, int64_t delta);
   void add_below_all(const uint32_t (&counts)[4], int sign);
   template <class T>
-  void changed(T& field, const T& value) {
-    if (field == value) return;
+  bool changed(T& field, const T& value) {
+    if (field == value) return false;
     field = value;
     queue_redraw();
+    return true;
+  }
+  void moved(bool yes) {
+    if (yes) inverse_ok_ = false;
   }
 
  protected:
@@ -253,7 +260,9 @@ class Node {
   bool wants_unhandled_ = false;
   bool ready_once_ = false;
   bool is_control_ = false;
+  mutable bool inverse_ok_ = false;
   uint32_t below_[4] = {0, 0, 0, 0};
+  mutable Transform2D inverse_;
 };
 
 // Layout value readers: [x, y] and [r, g, b(, a)].

@@ -100,13 +100,13 @@ void SceneTree::frame(double dt) {
     ran = true;
     // The tweens registered before this frame step; ones made while they
     // step (appended) wait for the next frame. Nothing is removed meanwhile,
-    // so each stays alive through its step.
+    // so each stays alive through its step without holding it again.
     const size_t n = tweens_.size();
     tween_done_.assign(n, 0);
     bool any_done = false;
     for (size_t i = 0; i < n; ++i) {
       Tween* t = tweens_[i].get();
-      if (!t->step(dt)) tween_done_[i] = 1, any_done = true;
+      if (!t->advance(dt)) tween_done_[i] = 1, any_done = true;
     }
     if (any_done) {
       size_t kept = 0;
@@ -137,19 +137,20 @@ void SceneTree::run_continuation(const AnchorRef& owner, bool has_owner, detail:
 
 bool SceneTree::run_waits(double dt) {
   if (waits_.empty()) return false;
-  // Waits added by a continuation start counting from the next frame.
-  size_t n = waits_.size();
+  // Waits added by a continuation start counting from the next frame: none
+  // runs before this one pass is over.
+  const size_t n = waits_.size();
   std::vector<Wait> due;
-  for (size_t i = 0; i < n; ++i) waits_[i].left -= dt;
-  auto done = [&](size_t i) {
-    return i < n && (waits_[i].left <= 1e-9 || waits_[i].token->cancelled);
-  };
-  for (size_t i = 0; i < n; ++i)
-    if (done(i) && !waits_[i].token->cancelled) due.push_back(std::move(waits_[i]));
   size_t w = 0;
-  for (size_t i = 0; i < waits_.size(); ++i) {
-    if (done(i)) continue;
-    if (w != i) waits_[w] = std::move(waits_[i]);
+  for (size_t i = 0; i < n; ++i) {
+    Wait& it = waits_[i];
+    it.left -= dt;
+    const bool cancelled = it.token->cancelled;
+    if (it.left <= 1e-9 || cancelled) {
+      if (!cancelled) due.push_back(std::move(it));
+      continue;
+    }
+    if (w != i) waits_[w] = std::move(it);
     ++w;
   }
   waits_.resize(w);
@@ -486,31 +487,37 @@ struct Picker {
   Control* best = nullptr;
 
   // True when a control in n's subtree (n included) is under the point,
-  // given in n's parent's coordinates.
+  // given in n's parent's coordinates. The caller has seen n visible and
+  // holding something to pick.
   bool walk(Node* n, Vec2 outer, int parent_z) {
-    // A subtree with no control to hit changes nothing: the places of the
-    // nodes walked keep their order.
-    if (!n->visible() || n->count_below(Node::Below::pick) == 0) return false;
     // Most controls only move: skip the matrix inverse for them.
-    Vec2 local = n->rotation() == 0 && n->scale() == Vec2{1, 1}
-                     ? outer - n->position()
-                     : n->local_transform().inverse().apply(outer);
+    Vec2 local = n->rotation() == 0 && n->scale() == Vec2{1, 1} ? outer - n->position()
+                                                                : n->local_inverse().apply(outer);
+    const uint32_t order = next++;
+    const bool clips_kids = n->clips_children();
+    // Outside its clip neither the node nor anything below it is hit.
+    if (clips_kids && !n->clip_rect().contains(local)) return false;
     int z = n->z_relative() ? std::clamp(parent_z + n->z_index(), kZMin, kZMax) : n->z_index();
-    Place here{z, next++, 0};
-    bool clips_kids = n->clips_children();
     auto* ctl = as_control(n);
-    bool hittable = ctl && ctl != root && ctl->mouse_filter() != MouseFilter::ignore;
-    bool inside_clip = !clips_kids || n->clip_rect().contains(local);
+    const bool takes = ctl && ctl->mouse_filter() != MouseFilter::ignore;
+    const bool hittable = takes && ctl != root;
+    // What is left to pick below: once every such child was seen, the rest
+    // of the children (decorations, mostly) need no look.
+    uint32_t below = n->count_below(Node::Below::pick) - (takes ? 1 : 0);
     bool kid_hit = false;
-    if (n->child_count() > 0 && inside_clip) {
-      if (clips_kids) clips.push_back({z, here.order, 1});
-      for (Node* c : n->children())
-        if (c->visible() && c->count_below(Node::Below::pick) > 0)
-          kid_hit = walk(c, local, z) || kid_hit;
+    if (below > 0) {
+      if (clips_kids) clips.push_back({z, order, 1});
+      for (Node* c : n->children()) {
+        const uint32_t k = c->count_below(Node::Below::pick);
+        if (k == 0) continue;
+        if (c->visible()) kid_hit = walk(c, local, z) || kid_hit;
+        if ((below -= k) == 0) break;
+      }
       if (clips_kids) clips.pop_back();
     }
     if (kid_hit) return true;
-    if (!hittable || !inside_clip || !ctl->has_point(local)) return false;
+    if (!hittable || !ctl->has_point(local)) return false;
+    Place here{z, order, 0};
     if (in_front(here)) take(ctl, here);
     return true;
   }
@@ -534,7 +541,7 @@ struct Picker {
 
 Control* SceneTree::gui_pick(Vec2 p) const {
   Picker picker(p, root_);
-  picker.walk(root_, p, 0);
+  if (root_->visible() && root_->count_below(Node::Below::pick) > 0) picker.walk(root_, p, 0);
   return picker.best;
 }
 

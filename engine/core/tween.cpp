@@ -43,8 +43,10 @@ Value Value::operator+(const Value& o) const {
 }
 
 Value Value::lerp(const Value& a, const Value& b, double t) {
+  // The components a kind leaves unused are zero on both ends and stay so.
   Value r = a;
-  for (int i = 0; i < 4; ++i) r.c_[i] = a.c_[i] + (b.c_[i] - a.c_[i]) * t;
+  const int n = a.kind_ == Kind::real ? 1 : a.kind_ == Kind::vec2 ? 2 : 4;
+  for (int i = 0; i < n; ++i) r.c_[i] = a.c_[i] + (b.c_[i] - a.c_[i]) * t;
   return r;
 }
 
@@ -135,66 +137,63 @@ bool read_prop(const Node* n, Prop p, Value& out) {
   return false;
 }
 
-bool write_prop(Node* n, Prop p, const Value& v) {
-  if (!n) return false;
-  Control* c = as_control(n);
-  const auto f = static_cast<float>(v.real());
+namespace {
+// One writer per property; the Control ones are only chosen for a Control.
+using Writer = void (*)(Node*, const Value&);
+float real_of(const Value& v) { return static_cast<float>(v.real()); }
+Control* ctl(Node* n) { return static_cast<Control*>(n); }
+Writer writer_for(Prop p) {
   switch (p) {
     case Prop::position:
-      n->set_position(v.vec2());
-      return true;
+      return [](Node* n, const Value& v) { n->set_position(v.vec2()); };
     case Prop::position_x:
-      n->set_position({f, n->position().y});
-      return true;
+      return [](Node* n, const Value& v) { n->set_position({real_of(v), n->position().y}); };
     case Prop::position_y:
-      n->set_position({n->position().x, f});
-      return true;
+      return [](Node* n, const Value& v) { n->set_position({n->position().x, real_of(v)}); };
     case Prop::scale:
-      n->set_scale(v.vec2());
-      return true;
+      return [](Node* n, const Value& v) { n->set_scale(v.vec2()); };
     case Prop::scale_x:
-      n->set_scale({f, n->scale().y});
-      return true;
+      return [](Node* n, const Value& v) { n->set_scale({real_of(v), n->scale().y}); };
     case Prop::scale_y:
-      n->set_scale({n->scale().x, f});
-      return true;
+      return [](Node* n, const Value& v) { n->set_scale({n->scale().x, real_of(v)}); };
     case Prop::rotation:
-      n->set_rotation(f);
-      return true;
+      return [](Node* n, const Value& v) { n->set_rotation(real_of(v)); };
     case Prop::modulate:
-      n->set_modulate(v.color());
-      return true;
+      return [](Node* n, const Value& v) { n->set_modulate(v.color()); };
     case Prop::modulate_a:
-      n->set_modulate(n->modulate().with_alpha(f));
-      return true;
+      return [](Node* n, const Value& v) { n->set_modulate(n->modulate().with_alpha(real_of(v))); };
     case Prop::self_modulate:
-      n->set_self_modulate(v.color());
-      return true;
+      return [](Node* n, const Value& v) { n->set_self_modulate(v.color()); };
     case Prop::self_modulate_a:
-      n->set_self_modulate(n->self_modulate().with_alpha(f));
-      return true;
+      return [](Node* n, const Value& v) {
+        n->set_self_modulate(n->self_modulate().with_alpha(real_of(v)));
+      };
     case Prop::min_size:
-      if (!c) return false;
-      c->set_custom_minimum_size(v.vec2());
-      return true;
+      return [](Node* n, const Value& v) { ctl(n)->set_custom_minimum_size(v.vec2()); };
     case Prop::min_size_x:
-      if (!c) return false;
-      c->set_custom_minimum_size({f, c->custom_minimum_size().y});
-      return true;
+      return [](Node* n, const Value& v) {
+        ctl(n)->set_custom_minimum_size({real_of(v), ctl(n)->custom_minimum_size().y});
+      };
     case Prop::min_size_y:
-      if (!c) return false;
-      c->set_custom_minimum_size({c->custom_minimum_size().x, f});
-      return true;
+      return [](Node* n, const Value& v) {
+        ctl(n)->set_custom_minimum_size({ctl(n)->custom_minimum_size().x, real_of(v)});
+      };
     case Prop::size_x:
-      if (!c) return false;
-      c->set_size({f, c->size().y});
-      return true;
+      return [](Node* n, const Value& v) { ctl(n)->set_size({real_of(v), ctl(n)->size().y}); };
     case Prop::size:
-      if (!c) return false;
-      c->set_size(v.vec2());
-      return true;
+      return [](Node* n, const Value& v) { ctl(n)->set_size(v.vec2()); };
   }
-  return false;
+  return nullptr;
+}
+bool needs_control(Prop p) { return p >= Prop::min_size; }
+}  // namespace
+
+bool write_prop(Node* n, Prop p, const Value& v) {
+  if (!n || (needs_control(p) && !as_control(n))) return false;
+  Writer w = writer_for(p);
+  if (!w) return false;
+  w(n, v);
+  return true;
 }
 
 // --- tweeners ---
@@ -293,12 +292,13 @@ void PropertyTweener::on_start() {
   }
   start_ = has_from_ ? from_ : current;
   end_value_ = relative_ ? start_ + to_ : to_;
+  write_ = writer_for(prop_);
 }
 
 void PropertyTweener::apply(double t, bool last) {
   Node* n = target_.get();
-  if (!n || invalid_) return;
-  write_prop(n, prop_, last ? end_value_ : Value::lerp(start_, end_value_, ease(trans_, ease_, t)));
+  if (!n || invalid_ || !write_) return;
+  write_(n, last ? end_value_ : Value::lerp(start_, end_value_, ease(trans_, ease_, t)));
 }
 
 CallbackTweener& CallbackTweener::set_delay(double s) {
@@ -426,13 +426,18 @@ void Tween::restart_loop() {
 
 bool Tween::step(double dt) {
   if (killed_ || finished_) return false;
+  // A callback may drop the last outside reference to this tween.
+  auto keep = weak_from_this().lock();
+  return advance(dt);
+}
+
+bool Tween::advance(double dt) {
+  if (killed_ || finished_) return false;
   if (!alive()) {
     killed_ = true;
     return false;
   }
   if (paused_) return true;
-  // A callback may drop the last outside reference to this tween.
-  auto keep = weak_from_this().lock();
 
   if (steps_.empty()) {
     // Nothing to run: end at once, so code waiting for the end goes on.

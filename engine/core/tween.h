@@ -134,6 +134,9 @@ class PropertyTweener : public Tweener {
   bool has_from_ = false, relative_ = false, invalid_ = false;
   Trans trans_;
   Ease ease_;
+  // Chosen once the property is known to fit the node, so a step writes
+  // without asking again.
+  void (*write_)(Node*, const Value&) = nullptr;
 };
 
 class IntervalTweener : public Tweener {
@@ -222,7 +225,11 @@ class Tween : public std::enable_shared_from_this<Tween> {
   Signal<int> loop_finished;
 
  private:
+  friend class SceneTree;
   explicit Tween(Node* owner);
+  // step() for a caller that holds the tween alive through the step (the
+  // tree keeps every registered tween until its loop is over).
+  bool advance(double dt);
   template <class T>
   T& append(std::unique_ptr<T> t);
   bool alive() const { return !killed_ && (!bound_ || owner_.get()); }

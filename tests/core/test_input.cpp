@@ -2,6 +2,8 @@
 // bubbling, unhandled input, per-pointer capture, emulated events.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/clock.h"
 #include "engine/core/recording_canvas.h"
 #include "engine/core/tree.h"
@@ -207,4 +209,64 @@ TEST_F(InputTest, PickFollowsTheDrawingOrder) {
     for (float y : {10.f, 50.f, 150.f}) {
       EXPECT_EQ(name(tree.gui_pick({x, y})), name(on_top({x, y}))) << x << "," << y;
     }
+}
+
+// What a pick keeps between presses (counts of what can be hit below each
+// node, a node's inverse transform) follows every change deep in a subtree:
+// the next pick sees it.
+TEST_F(InputTest, PickSeesChangesDeepInASubtree) {
+  auto* holder = tree.root()->add(std::make_unique<Node>());
+  auto* group = holder->add(
+      std::make_unique<Box>("group", &log, Rect2{100, 100, 200, 200}, MouseFilter::ignore));
+  Box* deep = nullptr;
+  Box* leaf = nullptr;
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    Vec2 at;
+    const char* want;
+  } steps[] = {
+      {"none yet", [] {}, {125, 125}, "nothing"},
+      {"a control added under an ignoring one",
+       [&] {
+         deep = group->add(
+             std::make_unique<Box>("deep", &log, Rect2{0, 0, 50, 50}, MouseFilter::ignore));
+         leaf = deep->add(
+             std::make_unique<Box>("leaf", &log, Rect2{10, 10, 20, 20}, MouseFilter::stop));
+       },
+       {125, 125},
+       "leaf"},
+      {"its filter set to ignore",
+       [&] { leaf->set_mouse_filter(MouseFilter::ignore); },
+       {125, 125},
+       "nothing"},
+      {"and to pass", [&] { leaf->set_mouse_filter(MouseFilter::pass); }, {125, 125}, "leaf"},
+      {"a parent hidden", [&] { group->hide(); }, {125, 125}, "nothing"},
+      {"and shown", [&] { group->show(); }, {125, 125}, "leaf"},
+      {"the top moved",
+       [&] {
+         holder->set_position({100, 0});
+       },
+       {225, 125},
+       "leaf"},
+      {"(the old place)", [] {}, {125, 125}, "nothing"},
+      // Scaled: the group's inverse is worked out and kept...
+      {"a parent scaled",
+       [&] {
+         group->set_scale({2, 2});
+       },
+       {250, 150},
+       "leaf"},
+      // ...and dropped when it turns: the leaf is now at 140..180 x 40..80.
+      {"and turned", [&] { group->set_rotation(static_cast<float>(kPi)); }, {160, 60}, "leaf"},
+      {"(the old place)", [] {}, {250, 150}, "nothing"},
+      {"moved up a level in place", [&] { deep->reparent(holder); }, {160, 60}, "leaf"},
+      {"and back in place", [&] { deep->reparent(group); }, {160, 60}, "leaf"},
+      {"removed", [&] { deep->remove_child(leaf).reset(); }, {160, 60}, "nothing"},
+  };
+  for (const Step& s : steps) {
+    s.apply();
+    Control* got = tree.gui_pick(s.at);
+    EXPECT_EQ(got ? got->name() : "nothing", s.want) << s.change;
+  }
 }
