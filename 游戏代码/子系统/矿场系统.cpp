@@ -27,6 +27,13 @@ void 不接输入(eng::Node* n) {
   for (eng::Node* k : n->children()) 不接输入(k);
 }
 
+// The group is asked first: it is a short list, and the cast is what costs.
+石头* _活的石头(eng::Node* c) {
+  if (!c->is_in_group("石头")) return nullptr;
+  auto* s = dynamic_cast<石头*>(c);
+  return s && !s->已碎() ? s : nullptr;
+}
+
 const 楼层行* 当前楼层(const 游戏状态& s) {
   int 层 = s.楼层._层数;
   if (层 < 1 || static_cast<size_t>(层) > s.楼层.楼层表.size()) return nullptr;
@@ -110,8 +117,7 @@ std::vector<石头*> 矿场系统::_活石头() const {
   std::vector<石头*> out;
   if (!部件.矿场) return out;
   for (eng::Node* c : 部件.矿场->children())
-    if (auto* s = dynamic_cast<石头*>(c); s && s->is_in_group("石头") && !s->已碎())
-      out.push_back(s);
+    if (石头* s = _活的石头(c)) out.push_back(s);
   return out;
 }
 
@@ -246,17 +252,40 @@ Vec2 矿场系统::_随机落点(Vec2 大小, const eng::Node* 不算) const {
   Vec2 范围{std::max(区.x - 大小.x, 0.f), std::max(区.y - 大小.y, 0.f)};
   Vec2 最好 = 范围 * 0.5f;
   double 最好间隙 = -1e20;
-  // The standing rocks' boxes, read once for all the tries.
-  std::vector<std::pair<Vec2, Vec2>> 框;
+  // The standing rocks' boxes, read once for all the tries and sorted by
+  // their tops: a try looks at the rocks near it first and stops where the
+  // vertical distance alone is already more than its nearest gap.
+  struct 框 {
+    Vec2 p, s;
+  };
+  std::vector<框> 框们;
+  float 最高 = 0;
   for (石头* s : _活石头())
-    if (s != 不算) 框.emplace_back(s->position(), s->size());
+    if (s != 不算) {
+      框们.push_back({s->position(), s->size()});
+      最高 = std::max(最高, s->size().y);
+    }
+  std::sort(框们.begin(), 框们.end(), [](const 框& a, const 框& b) { return a.p.y < b.p.y; });
   auto& r = eng::rng();
   for (int i = 0; i < 60; ++i) {
     Vec2 候{static_cast<float>(r.real(0, 范围.x)), static_cast<float>(r.real(0, 范围.y))};
+    // The nearest gap is a minimum: the order the boxes are seen in changes
+    // neither its value nor whether it beats the best.
+    const float 候底 = 候.y + 大小.y;
     double 最近 = 1e20;
-    for (const auto& [p, s] : 框) {
-      最近 = std::min(最近, _矩形间隙(候, 大小, p, s));
-      if (最近 <= 最好间隙) break;  // it can only get closer: not the best
+    auto 分 = std::lower_bound(框们.begin(), 框们.end(), 候.y,
+                               [](const 框& b, float y) { return b.p.y < y; });
+    // Below: a box's gap is at least its top less the try's bottom.
+    for (auto it = 分; it != 框们.end() && 最近 > 最好间隙; ++it) {
+      if (static_cast<double>(it->p.y - 候底) >= 最近) break;
+      最近 = std::min(最近, _矩形间隙(候, 大小, it->p, it->s));
+    }
+    // Above: at least the try's top less the box's bottom, which is no
+    // lower than its top plus the tallest rock.
+    for (auto it = 分; it != 框们.begin() && 最近 > 最好间隙;) {
+      --it;
+      if (static_cast<double>(候.y - (it->p.y + 最高)) >= 最近) break;
+      最近 = std::min(最近, _矩形间隙(候, 大小, it->p, it->s));
     }
     if (最近 > 最好间隙) {
       最好间隙 = 最近;
@@ -272,10 +301,8 @@ void 矿场系统::按脚底重排() {
   if (!场) return;
   std::vector<eng::Control*> 排;
   for (eng::Node* c : 场->children()) {
-    auto* ctl = dynamic_cast<eng::Control*>(c);
-    if (!ctl) continue;
-    auto* s = dynamic_cast<石头*>(c);
-    if ((s && s->is_in_group("石头") && !s->已碎()) || c->is_in_group("助手")) 排.push_back(ctl);
+    eng::Control* ctl = eng::as_control(c);
+    if (ctl && (_活的石头(c) || c->is_in_group("助手"))) 排.push_back(ctl);
   }
   if (排.size() < 2) return;
   std::stable_sort(排.begin(), 排.end(), [](eng::Control* a, eng::Control* b) {
@@ -283,14 +310,10 @@ void 矿场系统::按脚底重排() {
     if (std::abs(fa - fb) > 1e-4f) return fa < fb;
     return a->id() < b->id();
   });
-  bool 已排好 = true;
+  // The first i children are in place once 排[i] is asked for: one already
+  // there needs no move (and a move looks for its index from the start).
   for (size_t i = 0; i < 排.size(); ++i)
-    if (场->child(i) != 排[i]) {
-      已排好 = false;
-      break;
-    }
-  if (已排好) return;
-  for (size_t i = 0; i < 排.size(); ++i) 场->move_child(排[i], static_cast<int>(i));
+    if (场->child(i) != 排[i]) 场->move_child(排[i], static_cast<int>(i));
 }
 
 void 矿场系统::_on_石头被打碎(Vec2 中心, int64_t 金币, 石头* 石) {
