@@ -4,6 +4,8 @@
 // cosine of the turn), shrinks, and runs its arrival when it lands.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -27,7 +29,7 @@ class 金币粒子 : public eng::Node {
   };
   void 设贴图(eng::TextureRef 图) { _图 = std::move(图); }
   void 放飞(飞行 f);
-  size_t 在飞() const { return _币.size() - _落下 + _新.size(); }
+  size_t 在飞() const { return _在飞; }
 
   void process(double dt) override;
   void draw(eng::Canvas& canvas) override;
@@ -36,14 +38,24 @@ class 金币粒子 : public eng::Node {
   struct 币 {
     飞行 f;
     eng::Vec2 控制;
-    double 过了 = 0;
-    bool 落了 = false;  // landed; swept out of the list later
+    double 终时 = 0;  // 延迟 + 时长: it lands once its batch's clock reaches this
+    bool 落了 = false;
   };
-  static void 姿态(const 币& c, eng::Vec2& 中心, float& 横缩, float& 竖缩, float& 转);
+  // Coins launched between two steps share their clock to the bit (they all
+  // start at zero and add the same steps), so a step adds it once a batch,
+  // and only the coins due look at it: the batch keeps them in landing order.
+  struct 批 {
+    double 过了 = 0;
+    std::vector<币> 币们;        // in launch order
+    std::vector<uint32_t> 落序;  // indices by landing time, ties in launch order
+    size_t 下一个 = 0;           // into 落序: the first still flying
+  };
+  static void 姿态(const 币& c, double 过了, eng::Vec2& 中心, float& 横缩, float& 竖缩, float& 转);
 
   eng::TextureRef _图;
-  std::vector<币> _币;
-  std::vector<币> _新;  // launched while the others move: they start next frame
-  size_t _落下 = 0;     // landed coins still in _币
-  bool _走着 = false;
+  std::deque<批> _批;           // oldest first; the last one still takes coins while _收着
+  std::vector<批> _空批;        // landed batches, kept for the room their lists have
+  std::vector<uint32_t> _这次;  // a step's landings in one batch
+  bool _收着 = false;
+  size_t _在飞 = 0;
 };
