@@ -126,6 +126,9 @@ class 游戏主界面 : public eng::Control {
   // The object as loaded: the next save starts from it, so keys no code of
   // this build knows go back out as they came in.
   eng::Json _读到的存档 = eng::Json::object();
+  // Its old keys are already where this build keeps them (once at loading,
+  // not again with every save).
+  bool _读到的已迁移 = false;
   bool _存档已停 = false;  // after a reset nothing may bring the file back
   bool _刚读档 = true;     // until the start-up ends
 

@@ -28,9 +28,8 @@ Json 空对象() { return Json::object(); }
 // the readers of later builds expect.
 void 补上待建的键(Json& o) {
   const std::pair<const char*, Json> 顶层[] = {
-      {"评价", ""},      {"神秘", Json::array()}, {"解密冷却", 0},         {"解密冷却关", false},
-      {"苹果买过", 0},         {"临时恐龙", 0},
-      {"核心", 0},
+      {"评价", ""},    {"神秘", Json::array()}, {"解密冷却", 0}, {"解密冷却关", false},
+      {"苹果买过", 0}, {"临时恐龙", 0},         {"核心", 0},
   };
   for (const auto& [键, 值] : 顶层)
     if (!o.contains(键)) o[键] = 值;
@@ -174,7 +173,7 @@ Json 游戏主界面::_存档对象() const {
   // and moving an entry copies its whole value.
   auto& 项 = o.get_ref<Json::object_t&>();
   项.reserve(项.size() + std::size(键序) + 8);
-  迁移旧键(o);
+  if (!_读到的已迁移) 迁移旧键(o);
   auto& 设置项 = o["设置"].get_ref<Json::object_t&>();
   设置项.reserve(设置项.size() + std::size(设置键序) + 4);
   // The calibrated clock, with no calibration yet: the device's.
@@ -198,11 +197,16 @@ void 游戏主界面::_读档() {
 
 void 游戏主界面::_载入(存档::读档结果 读) {
   _读到的存档 = 空对象();
+  _读到的已迁移 = false;
   const bool 有 = 读.状态 == 存档::读到::有;
   // Older files' keys move to where this build keeps them, once.
   if (有) 迁移旧键(读.对象);
   for (子系统* s : _子系统们) s->读档(有 ? &读.对象 : nullptr);
   if (有) _读到的存档 = std::move(读.对象);
+  // A new game's saves start from the migrated empty object.
+  else
+    迁移旧键(_读到的存档);
+  _读到的已迁移 = true;
 }
 
 void 游戏主界面::_重置存档() {
@@ -219,6 +223,7 @@ void 游戏主界面::_重置存档() {
   _存档已停 = true;
   _存档脏 = false;
   _读到的存档 = 空对象();
+  _读到的已迁移 = false;
   // The start screen arrives later; until then the run goes on unsaved.
   eng::log::info("存档已重置，本局不再存盘");
 }
