@@ -2,6 +2,7 @@
 // top of the object that was loaded, the migrations of older files, and the
 // reset.
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 #include <unordered_map>
@@ -27,14 +28,16 @@ Json 空对象() { return Json::object(); }
 // values when the loaded file lacks them, so every save has the whole shape
 // the readers of later builds expect.
 void 补上待建的键(Json& o) {
-  const std::pair<const char*, Json> 顶层[] = {
+  // Made once: building these values again with every save cost more than
+  // looking the keys up.
+  static const std::pair<const char*, Json> 顶层[] = {
       {"评价", ""},    {"神秘", Json::array()}, {"解密冷却", 0}, {"解密冷却关", false},
       {"苹果买过", 0}, {"临时恐龙", 0},         {"核心", 0},
   };
   for (const auto& [键, 值] : 顶层)
     if (!o.contains(键)) o[键] = 值;
   Json& 设置 = o["设置"];
-  const std::pair<const char*, Json> 设置项[] = {{"音乐", 0.7}, {"音效", 1.0}};
+  static const std::pair<const char*, Json> 设置项[] = {{"音乐", 0.7}, {"音效", 1.0}};
   for (const auto& [键, 值] : 设置项)
     if (!设置.contains(键)) 设置[键] = 值;
 }
@@ -128,7 +131,16 @@ class 键位表 {
   }
 
  private:
-  std::unordered_map<std::string_view, size_t> 位_;
+  // The keys are a few bytes each: FNV-1a over them costs less than the
+  // standard hash.
+  struct 散列 {
+    size_t operator()(std::string_view k) const {
+      uint64_t h = 1469598103934665603ull;
+      for (unsigned char c : k) h = (h ^ c) * 1099511628211ull;
+      return static_cast<size_t>(h);
+    }
+  };
+  std::unordered_map<std::string_view, size_t, 散列> 位_;
 };
 
 const 键位表 顶层键位{键序};
