@@ -118,6 +118,11 @@ class 游戏主界面 : public eng::Control {
   bool 存档脏() const { return _存档脏; }
   void _存档();                 // writes now
   eng::Json _存档对象() const;  // what it writes
+  // The same, made from the last save's object: only the sections whose
+  // state changed are written again (the whole object when a key came or went).
+  eng::Json _存档对象续写();
+  // Tests have every save checked against the object written afresh.
+  static inline bool _核对存档 = false;
   void _读档();
   void _载入(存档::读档结果 读);  // _读档 once the file is read
   // Tells the player when saving starts failing and when it works again.
@@ -129,6 +134,7 @@ class 游戏主界面 : public eng::Control {
   // Its old keys are already where this build keeps them (once at loading,
   // not again with every save).
   bool _读到的已迁移 = false;
+  eng::Json _上次存的;     // null until a save is made from what was loaded
   bool _存档已停 = false;  // after a reset nothing may bring the file back
   bool _刚读档 = true;     // until the start-up ends
 

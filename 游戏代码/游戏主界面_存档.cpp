@@ -2,6 +2,9 @@
 // top of the object that was loaded, the migrations of older files, and the
 // reset.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <cstdint>
 #include <iterator>
 #include <string_view>
@@ -176,7 +179,39 @@ void 游戏主界面::_存档() {
   if (_存档已停) return;
   std::string 路径 = 存档::存档路径();
   if (路径.empty()) return;  // no data directory: already warned, play goes on
-  存档::排队保存(std::move(路径), _存档对象());
+  Json o = _存档对象续写();
+  if (_核对存档) {
+    const std::string 续 = eng::json::dump(o), 整 = eng::json::dump(_存档对象());
+    if (续 != 整) {
+      std::fprintf(stderr, "存档核对不一致：\n%s\n%s\n", 续.c_str(), 整.c_str());
+      std::abort();
+    }
+  }
+  存档::排队保存(std::move(路径), std::move(o));
+}
+
+Json 游戏主界面::_存档对象续写() {
+  if (_上次存的.is_object()) {
+    Json& o = _上次存的;
+    auto 设置键数 = [&o] {
+      const Json* 设置 = json::find(o, "设置");
+      return json::is_object(设置) ? 设置->size() : SIZE_MAX;
+    };
+    const size_t 键数 = o.size(), 设置数 = 设置键数();
+    o["最后时间"] = eng::clock::unix_whole_seconds();
+    o["时钟偏移"] = 0;
+    for (子系统* s : _子系统们) {
+      std::optional<bool> 同 = s->存档同上次();
+      if (!同 || !*同) s->写档(o);
+    }
+    // Values replaced in place keep their order; a key that came or went
+    // needs the whole assembly.
+    if (o.size() == 键数 && 设置数 != SIZE_MAX && 设置键数() == 设置数) return o;
+  }
+  // Every kept state starts from this save.
+  for (子系统* s : _子系统们) s->存档同上次();
+  _上次存的 = _存档对象();
+  return _上次存的;
 }
 
 Json 游戏主界面::_存档对象() const {
@@ -208,6 +243,7 @@ void 游戏主界面::_读档() {
 }
 
 void 游戏主界面::_载入(存档::读档结果 读) {
+  _上次存的 = nullptr;
   _读到的存档 = 空对象();
   _读到的已迁移 = false;
   const bool 有 = 读.状态 == 存档::读到::有;
@@ -236,6 +272,7 @@ void 游戏主界面::_重置存档() {
   _存档脏 = false;
   _读到的存档 = 空对象();
   _读到的已迁移 = false;
+  _上次存的 = nullptr;
   // The start screen arrives later; until then the run goes on unsaved.
   eng::log::info("存档已重置，本局不再存盘");
 }

@@ -53,12 +53,14 @@ struct 楼层状态 {
 
 struct 图鉴状态 {
   std::set<std::string, std::less<>> _图鉴已见;
+  bool operator==(const 图鉴状态&) const = default;
 };
 
 struct 科技状态 {
   std::set<std::string, std::less<>> 已有{};       // owned plain techs (never a talent)
   std::map<std::string, int, std::less<>> 天赋{};  // talent id → level
   bool _科技树已解锁 = false;                      // the tech-tree card bought this life
+  bool operator==(const 科技状态&) const = default;
 };
 
 struct 转生状态 {
@@ -73,6 +75,7 @@ struct 宝藏记录 {
   std::string 成色;  // empty while unappraised
   int64_t 价 = 0;    // 0 while unappraised
   int 层 = 1;        // where it was picked up
+  bool operator==(const 宝藏记录&) const = default;
 };
 
 struct 宝藏状态 {
@@ -80,6 +83,7 @@ struct 宝藏状态 {
   std::vector<宝藏记录> _宝藏;                            // in pick-up order
   int64_t _宝藏序号 = 0;                                  // the last serial given out
   std::set<std::string, std::less<>> _解密过;             // interactive treasures won
+  bool operator==(const 宝藏状态&) const = default;
 };
 
 struct 助手状态 {
@@ -98,16 +102,19 @@ struct 外星人状态 {
 struct 道具状态 {
   std::map<std::string, int64_t, std::less<>> _道具{};     // item name → count held
   std::map<std::string, double, std::less<>> _下次可买{};  // item name → Unix seconds
+  bool operator==(const 道具状态&) const = default;
 };
 
 struct 杂物状态 {
   std::map<std::string, int64_t, std::less<>> _杂物{};  // junk name → count held
+  bool operator==(const 杂物状态&) const = default;
 };
 
 struct 宝箱状态 {
   std::set<std::string, std::less<>> _宝箱开过{};  // chest kinds opened in this life
   std::set<std::string, std::less<>> _钥匙掉过{};  // keys dropped in this life
   std::set<std::string, std::less<>> _宝箱发过{};  // kinds whose pity was decided in this life
+  bool operator==(const 宝箱状态&) const = default;
 };
 
 struct 史莱姆状态 {

@@ -10,6 +10,7 @@
 #include "engine/services/settings.h"
 #include "tests/game/主界面测试.h"
 #include "游戏代码/存档.h"
+#include "游戏代码/杂物表.h"
 #include "游戏代码/矿石表.h"
 
 using eng::Json;
@@ -538,5 +539,49 @@ TEST_F(存档测试, EveryChangeIsSavedOnceByTheEndOfItsFrame) {
     存档::等写完();
     EXPECT_EQ(数.次数, 1);
     存档::换文件操作(nullptr);
+  }
+}
+
+TEST_F(存档测试, AKeptSectionIsWrittenAgainWhenItsStateChangesAndOnlyThen) {
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  // The file itself is looked at here, not the screen's own check.
+  游戏主界面::_核对存档 = false;
+  // Changed behind the subsystems' backs, with no event: only the state
+  // tells the section is stale.
+  struct 例 {
+    const char* 键;
+    std::function<void(游戏状态&)> 改;
+  } 例们[] = {
+      {"宝藏",
+       [](游戏状态& t) {
+         t.宝藏._宝藏.push_back({.序号 = 1, .名字 = "某宝", .成色 = "", .价 = 0, .层 = 3});
+       }},
+      {"解密过", [](游戏状态& t) { t.宝藏._解密过.insert("某谜"); }},
+      {"宝箱", [](游戏状态& t) { t.宝箱._宝箱开过.insert("木头宝箱"); }},
+      {"已发现", [](游戏状态& t) { t.图鉴._图鉴已见.insert("金矿"); }},
+      {"助手天赋", [](游戏状态& t) { t.科技.天赋["miasma"] = 2; }},
+      {"科技树", [](游戏状态& t) { t.科技._科技树已解锁 = true; }},
+      {"道具", [](游戏状态& t) { t.道具._道具["普通炸弹"] = 3; }},
+      {"下次可买", [](游戏状态& t) { t.道具._下次可买["普通炸弹"] = 99; }},
+      {"杂物", [](游戏状态& t) { t.杂物._杂物[std::string(杂物表::表[0].名字)] = 4; }},
+  };
+  auto 不计时间 = [](Json o) {
+    o.erase("最后时间");
+    return o;
+  };
+  s->_保存();
+  Json 前 = 存下的();
+  for (auto& c : 例们) {
+    SCOPED_TRACE(c.键);
+    c.改(s->_状态);
+    s->_保存();
+    Json 后 = 存下的();
+    EXPECT_NE(后[c.键], 前[c.键]);
+    EXPECT_EQ(不计时间(后), 不计时间(s->_存档对象())) << "as written afresh";
+    // A save with nothing changed writes the same again.
+    s->_保存();
+    EXPECT_EQ(不计时间(存下的()), 不计时间(后));
+    前 = std::move(后);
   }
 }

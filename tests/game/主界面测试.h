@@ -38,6 +38,9 @@ class 主界面测试 : public ::testing::Test {
   void SetUp() override {
     存档::等写完();  // a save still queued by an earlier screen lands before the folder is reset
     eng::clock::use_virtual(true);
+    // Every save the screen writes from kept sections is checked against
+    // the one written afresh.
+    游戏主界面::_核对存档 = true;
     eng::rng().seed_with(7);
     eng::set_data_root(KD_SOURCE_DIR);
     // The screen saves after every change: each start gets an empty data

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,24 @@
 
 class 游戏主界面;
 
+// The state a saved section was last made from, compared whole: a field
+// added to the struct later counts without anyone remembering to.
+template <class T>
+class 上次存的 {
+ public:
+  // Whether s equals the state of the last call; s is kept for the next.
+  bool 同(const T& s) {
+    if (有_ && 值_ == s) return true;
+    值_ = s;
+    有_ = true;
+    return false;
+  }
+
+ private:
+  T 值_{};
+  bool 有_ = false;
+};
+
 class 子系统 : public eng::Node {
  public:
   explicit 子系统(游戏主界面& 屏) : 屏(屏) {}
@@ -27,6 +46,11 @@ class 子系统 : public eng::Node {
   // The save. 读档 gets null for a new game (nothing to read).
   virtual void 读档(const eng::Json* 存档) {}
   virtual void 写档(eng::Json& 存档) const {}
+  // A section that is costly to write is left as the last save wrote it
+  // while the state it is made from compares equal (see 上次存的). Such a
+  // subsystem answers whether its state is as at the last call, and its
+  // 写档 reads nothing else; the others answer none and write every save.
+  virtual std::optional<bool> 存档同上次() { return std::nullopt; }
   // Start-up: the first frame after the save is read, then the frame after,
   // when the layout's sizes are final.
   virtual void 启动() {}

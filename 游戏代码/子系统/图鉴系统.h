@@ -25,9 +25,11 @@ class 图鉴系统 : public 子系统 {
 
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
+  std::optional<bool> 存档同上次() override { return _上次存的.同(状态().图鉴); }
   void 启动() override;
 
   struct 部件 {
     图鉴界面* 界面 = nullptr;
   } 部件;
+  上次存的<图鉴状态> _上次存的;
 };

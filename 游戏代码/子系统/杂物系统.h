@@ -66,6 +66,7 @@ class 杂物系统 : public 子系统 {
 
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
+  std::optional<bool> 存档同上次() override { return _上次存的.同(状态().杂物); }
 
   struct 部件 {
     eng::Control* 矿场 = nullptr;  // 石头刷新区域
@@ -73,4 +74,5 @@ class 杂物系统 : public 子系统 {
 
  private:
   地上一类 _杂物类;
+  上次存的<杂物状态> _上次存的;
 };

@@ -37,6 +37,7 @@ class 科技系统 : public 子系统 {
 
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
+  std::optional<bool> 存档同上次() override { return _上次存的.同(状态().科技); }
   void 启动() override;
 
   struct 部件 {
@@ -54,4 +55,5 @@ class 科技系统 : public 子系统 {
 
   int64_t _科技树花费 = 150;
   eng::TextureRef _锁贴图;
+  上次存的<科技状态> _上次存的;
 };

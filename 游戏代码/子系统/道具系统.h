@@ -49,9 +49,11 @@ class 道具系统 : public 子系统 {
   // Loaded after the techs: an item held marks the tech of its card owned.
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
+  std::optional<bool> 存档同上次() override { return _上次存的.同(状态().道具); }
   void 启动() override;
 
  private:
   std::vector<道具卡> _道具卡;
   eng::Timer* _卡计时 = nullptr;
+  上次存的<道具状态> _上次存的;
 };
