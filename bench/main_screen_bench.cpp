@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +106,8 @@ struct Run {
   int warnings = 0;
   size_t frame_count = 0;
   double total_ms = 0;  // update + draw, summed over the frames
+  double cpu_ms =
+      0;  // the same on this thread's CPU clock (what the machine's other load leaves out)
   size_t frames() const { return frame_count; }
 };
 
@@ -144,6 +147,12 @@ std::unique_ptr<eng::Node> main_screen(const Case& c) {
   return n;
 }
 
+double thread_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // One session of `seconds`. `draw` renders the frame and returns its stats;
 // `each_frame` (if any) sees the tree after it. Without `keep`, per-frame
 // times are not kept (long runs measuring memory).
@@ -181,7 +190,7 @@ Run play(double seconds, const Case& c, const std::function<eng::DrawStats(eng::
         ++r.taps;
       }
     }
-    double t0 = now_ms();
+    double t0 = now_ms(), c0 = thread_cpu_ms();
     tree.frame(eng::SceneTree::kFrameSeconds);
     // As `kuangdong --headless` does: sounds end in step with the frames.
     eng::AudioServer::instance().pump(eng::SceneTree::kFrameSeconds);
@@ -189,6 +198,7 @@ Run play(double seconds, const Case& c, const std::function<eng::DrawStats(eng::
     eng::DrawStats st = draw(tree);
     double t2 = now_ms();
     r.total_ms += t2 - t0;
+    r.cpu_ms += thread_cpu_ms() - c0;
     ++r.frame_count;
     if (keep) {
       r.update_ms.push_back(t1 - t0);
@@ -527,6 +537,8 @@ int main(int argc, char** argv) {
     print_ms("CPU per frame (update)", h.frame_ms);
     std::printf("    %.0f s of play in %.2f s of frames (%.2f s with start-up): %.0f x real time\n",
                 seconds, h.total_ms / 1000, wall, seconds * 1000 / std::max(h.total_ms, 1e-9));
+    std::printf("    on this thread's CPU clock: %.2f s of frames, %.0f x real time\n",
+                h.cpu_ms / 1000, seconds * 1000 / std::max(h.cpu_ms, 1e-9));
     print_play(h);
   }
 

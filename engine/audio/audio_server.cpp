@@ -364,9 +364,16 @@ std::vector<std::string> AudioServer::bus_names() const {
   return names;
 }
 
+void AudioServer::retire_locked(std::unique_ptr<Voice> v,
+                                std::vector<std::unique_ptr<Voice>>& graveyard) {
+  if (v->win && spare_windows_.size() < size_t(kMaxVoices))
+    spare_windows_.push_back(std::move(v->win));
+  graveyard.push_back(std::move(v));
+}
+
 void AudioServer::reap_locked(std::vector<std::unique_ptr<Voice>>& graveyard) {
   for (auto& v : voices_)
-    if (v->done) graveyard.push_back(std::move(v));
+    if (v->done) retire_locked(std::move(v), graveyard);
   std::erase_if(voices_, [](const std::unique_ptr<Voice>& v) { return !v; });
 }
 
@@ -378,7 +385,7 @@ AudioServer::Voice* AudioServer::find_locked(VoiceId id) {
 
 VoiceId AudioServer::play(const SoundRef& sound, const PlayParams& params) {
   if (!sound || sound->frames() <= 0) return 0;
-  // Decoder and window are made here, outside the lock the callback takes.
+  // The decoder is made here, outside the lock the callback takes.
   auto v = std::make_unique<Voice>();
   v->decoder = sound->open_decoder();
   if (!v->decoder) return 0;
@@ -388,12 +395,18 @@ VoiceId AudioServer::play(const SoundRef& sound, const PlayParams& params) {
   v->loop = params.loop;
   v->pitch = std::isnan(params.pitch) ? 1.0f : std::clamp(params.pitch, kMinPitch, kMaxPitch);
   v->volume_gain = db_to_gain(params.volume_db);
-  v->win =
-      std::make_unique_for_overwrite<float[]>(size_t(Voice::kWindow + 1) * size_t(v->channels));
 
   std::vector<std::unique_ptr<Voice>> graveyard;
   std::lock_guard lock(mutex_);
   reap_locked(graveyard);
+  // Windows are handed on from voice to voice: a new one, a few kilobytes,
+  // would have the allocator tidy all its small free blocks first.
+  if (!spare_windows_.empty()) {
+    v->win = std::move(spare_windows_.back());
+    spare_windows_.pop_back();
+  } else {
+    v->win = std::make_unique_for_overwrite<float[]>(size_t(Voice::kWindow + 1) * 2);
+  }
   if (voices_.size() >= size_t(kMaxVoices)) {
     // Steal: a voice already fading out, else the oldest one-shot, else the oldest.
     auto pick = [&](auto pred) {
@@ -402,7 +415,7 @@ VoiceId AudioServer::play(const SoundRef& sound, const PlayParams& params) {
     auto it = pick([](const Voice& x) { return x.stopping; });
     if (it == voices_.end()) it = pick([](const Voice& x) { return !x.loop; });
     if (it == voices_.end()) it = voices_.begin();
-    graveyard.push_back(std::move(*it));
+    retire_locked(std::move(*it), graveyard);
     voices_.erase(it);
     stops_.fetch_add(1, std::memory_order_release);
   }

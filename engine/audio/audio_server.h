@@ -164,12 +164,14 @@ class AudioServer {
   int bus_index_locked(std::string_view name) const;
   // Moves finished voices out so they are freed outside the lock.
   void reap_locked(std::vector<std::unique_ptr<Voice>>& graveyard);
+  void retire_locked(std::unique_ptr<Voice> v, std::vector<std::unique_ptr<Voice>>& graveyard);
   Voice* find_locked(VoiceId id);
 
   mutable std::mutex mutex_;
   std::vector<std::unique_ptr<Bus>> buses_;
   std::vector<float> bus_gain_;  // scratch for mix(), sized with buses_
   std::vector<std::unique_ptr<Voice>> voices_;
+  std::vector<std::unique_ptr<float[]>> spare_windows_;  // from finished voices
   PeakLimiter limiter_;
   VoiceId next_id_ = 1;
   std::atomic<int> rate_;
