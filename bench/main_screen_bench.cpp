@@ -330,6 +330,9 @@ std::vector<double> show_pass(double seconds,
 // Resident and peak resident memory of this process, in MB.
 struct Rss {
   double now = 0, peak = 0;
+  // Of `now`: private memory, and pages of mapped files (libraries' code,
+  // the font), which the system can drop and share.
+  double anon = 0, file = 0;
 };
 Rss rss() {
   Rss r;
@@ -338,6 +341,8 @@ Rss rss() {
   while (std::getline(in, line)) {
     if (line.rfind("VmRSS:", 0) == 0) r.now = std::atof(line.c_str() + 6) / 1024;
     if (line.rfind("VmHWM:", 0) == 0) r.peak = std::atof(line.c_str() + 6) / 1024;
+    if (line.rfind("RssAnon:", 0) == 0) r.anon = std::atof(line.c_str() + 8) / 1024;
+    if (line.rfind("RssFile:", 0) == 0) r.file = std::atof(line.c_str() + 8) / 1024;
   }
   return r;
 }
@@ -349,11 +354,12 @@ void memory_pass(const char* label, const std::function<eng::DrawStats(eng::Scen
   constexpr double kMinutes = 30;
   std::vector<double> minute, minute_ms;
   reset_peak();
-  Rss before = rss();
+  Rss before = rss(), last;
   double h0 = now_ms(), m0 = h0;
   Run r = play(kMinutes * 60, kBusy, draw, false, [&](eng::SceneTree&, double t) {
     if (t >= static_cast<double>(minute.size() + 1) * 60 - 1e-9) {
-      minute.push_back(rss().now);
+      last = rss();
+      minute.push_back(last.now);
       double m1 = now_ms();
       minute_ms.push_back((m1 - m0) / 3600);
       m0 = m1;
@@ -374,6 +380,10 @@ void memory_pass(const char* label, const std::function<eng::DrawStats(eng::Scen
       "\n    peak %.1f MB, final %.1f MB (%.1f at start); from minute 5 on %+.3f MB a minute; "
       "%.1f s\n",
       after.peak, after.now, before.now, growth, wall);
+  std::printf(
+      "    at the last minute: %.1f MB private, %.1f MB of mapped files (libraries' code, the "
+      "font)\n",
+      last.anon, last.file);
   print_play(r);
 }
 
