@@ -149,8 +149,9 @@ void 金币系统::_飞一枚金币(Vec2 起点, Vec2 终点, std::function<void
     return;
   }
   金币粒子* 群 = _粒子(层);
-  群->放飞({.起点 = 层->to_local(起点),
-            .终点 = 层->to_local(终点),
+  const eng::Transform2D 到层 = 层->global_transform().inverse();
+  群->放飞({.起点 = 到层.apply(起点),
+            .终点 = 到层.apply(终点),
             .弧高 = 弧高,
             .延迟 = 延迟,
             .时长 = 时长 < 0 ? 屏.调校().金币飞行时长 : 时长,
@@ -161,12 +162,18 @@ void 金币系统::_飞一枚金币(Vec2 起点, Vec2 终点, std::function<void
 }
 
 金币粒子* 金币系统::_粒子(eng::Node* 层) {
-  // One per layer, made on first use.
-  if (auto* 有 = dynamic_cast<金币粒子*>(层->find_child("金币粒子", false))) return 有;
-  auto 群 = std::make_unique<金币粒子>();
-  群->set_name("金币粒子");
-  群->设贴图(部件.金币图标->texture());
-  return 层->add(std::move(群));
+  // One per layer, made on first use; the last one asked for is kept at
+  // hand, since a scatter asks for it once a coin.
+  if (_上次粒子 && _上次粒子->parent() == 层) return _上次粒子.get();
+  auto* 有 = dynamic_cast<金币粒子*>(层->find_child("金币粒子", false));
+  if (!有) {
+    auto 群 = std::make_unique<金币粒子>();
+    群->set_name("金币粒子");
+    群->设贴图(部件.金币图标->texture());
+    有 = 层->add(std::move(群));
+  }
+  _上次粒子 = 有->weak<金币粒子>();
+  return 有;
 }
 
 size_t 金币系统::在飞的金币() const {

@@ -56,6 +56,7 @@ class 金币系统 : public 子系统 {
   void _建层数下的字();
   void _金币变了();
   金币粒子* _粒子(eng::Node* 层);
+  eng::Weak<金币粒子> _上次粒子;
 
   eng::Timer* _收入计时 = nullptr;
 };
