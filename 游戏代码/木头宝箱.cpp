@@ -76,49 +76,17 @@ void 木头宝箱::_贴影子() {
 
 void 木头宝箱::落到矿场(Vec2 起点, Vec2 落点, const std::string& 贴图) {
   _设图(贴图);
-  auto& r = eng::rng();
   set_position(起点);
-  set_pivot(size() * 0.5f);
-  set_scale({0.55f, 0.55f});
-  set_modulate(modulate().with_alpha(0));
   if (_影子) _影子->set_modulate(_影子->modulate().with_alpha(0));
-  if (_图标) {
-    _图标->set_pivot(_图标->size() * 0.5f);
-    _图标->set_rotation(eng::deg_to_rad_f(r.real(-150, 150)));
-  }
-  Vec2 控制 = (起点 + 落点) * 0.5f + Vec2{static_cast<float>(r.real(-26, 26)), 抛出弧高};
+  if (_图标) _图标->set_pivot(_图标->size() * 0.5f);
   auto t = _新动画();
-  t->set_parallel(true);
-  t->tween_method(
-       [this, 起点, 控制, 落点](double u) {
-         float k = static_cast<float>(u), j = 1 - k;
-         set_position(起点 * (j * j) + 控制 * (2 * j * k) + 落点 * (k * k));
-       },
-       0.0, 1.0, 抛出时长)
-      .set_trans(Trans::sine)
-      .set_ease(Ease::in_out);
-  t->tween_property(this, Prop::scale, Vec2{1, 1}, 抛出时长 * 0.55)
-      .set_trans(Trans::back)
-      .set_ease(Ease::out);
-  t->tween_property(this, Prop::modulate_a, 1.0, 0.14);
-  if (_图标)
-    t->tween_property(_图标, Prop::rotation, 0.0, 抛出时长 * 0.85)
-        .set_trans(Trans::back)
-        .set_ease(Ease::out);
+  杂物::抛出(*t, this, _图标, 起点, 落点, 抛出弧高, 抛出时长);
   t->chain().tween_callback([this] { _落地(); });
 }
 
 void 木头宝箱::_落地() {
-  // Squashed from its feet, so it sits on the ground.
-  Vec2 脚{size().x * 0.5f, _图标 ? _图标->position().y + _图标->size().y : size().y};
-  Vec2 旧 = pivot(), s = scale();
-  set_pivot(脚);
-  set_position(position() + Vec2{(旧.x - 脚.x) * (1 - s.x), (旧.y - 脚.y) * (1 - s.y)});
   auto t = _新动画();
-  t->tween_property(this, Prop::scale, 落地压扁, 0.09).set_trans(Trans::quad).set_ease(Ease::out);
-  t->tween_property(this, Prop::scale, Vec2{1, 1}, 0.34)
-      .set_trans(Trans::elastic)
-      .set_ease(Ease::out);
+  杂物::落地压扁(*t, this, _图标, 落地压扁);
   if (_影子) {
     t->tween_interval(0.06);
     t->tween_property(_影子, Prop::modulate_a, static_cast<double>(影子浓度), 0.22);

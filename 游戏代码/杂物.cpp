@@ -71,12 +71,16 @@ std::shared_ptr<eng::Tween> 杂物::_新动画() {
   return t;
 }
 
-void 杂物::_换支点(Vec2 支点) {
-  Vec2 旧 = pivot(), s = scale();
+namespace {
+void 换支点(eng::Node& 谁, Vec2 支点) {
+  Vec2 旧 = 谁.pivot(), s = 谁.scale();
   Vec2 差 = 旧 - 支点;
-  set_pivot(支点);
-  set_position(position() + Vec2{差.x * (1 - s.x), 差.y * (1 - s.y)});
+  谁.set_pivot(支点);
+  谁.set_position(谁.position() + Vec2{差.x * (1 - s.x), 差.y * (1 - s.y)});
 }
+}  // namespace
+
+void 杂物::_换支点(Vec2 支点) { 换支点(*this, 支点); }
 
 void 杂物::_染光圈(float 外填, float 外边, float 内填, float 内边) {
   if (_外圈) {
@@ -106,45 +110,48 @@ void 杂物::设置(const 地上物行& 行, Color 颜色, Vec2 起点, Vec2 落
 }
 
 void 杂物::_起飞(Vec2 起点, Vec2 落点) {
-  auto& r = eng::rng();
-  double 时长 = std::max(_调校.抛出时长, 0.01);
-  set_pivot(size() * 0.5f);
-  set_scale({0.55f, 0.55f});
-  set_modulate(modulate().with_alpha(0));
-  if (_图标) _图标->set_rotation(随机度(-150, 150));
-  Vec2 控制 = (起点 + 落点) * 0.5f +
-              Vec2{static_cast<float>(r.real(-26, 26)), static_cast<float>(_调校.抛出弧高)};
   auto t = _新动画();
-  t->set_parallel(true);
-  t->tween_method(
-       [this, 起点, 控制, 落点](double u) {
+  抛出(*t, this, _图标, 起点, 落点, static_cast<float>(_调校.抛出弧高),
+       std::max(_调校.抛出时长, 0.01));
+  t->chain().tween_callback([this] { _落地(); });
+}
+
+void 杂物::抛出(eng::Tween& t, eng::Control* 谁, eng::Node* 图标, Vec2 起点, Vec2 落点, float 弧高,
+                double 时长) {
+  谁->set_pivot(谁->size() * 0.5f);
+  谁->set_scale({0.55f, 0.55f});
+  谁->set_modulate(谁->modulate().with_alpha(0));
+  if (图标) 图标->set_rotation(随机度(-150, 150));
+  Vec2 控制 = (起点 + 落点) * 0.5f + Vec2{static_cast<float>(eng::rng().real(-26, 26)), 弧高};
+  t.set_parallel(true);
+  t.tween_method(
+       [谁, 起点, 控制, 落点](double u) {
          float k = static_cast<float>(u), j = 1 - k;
-         set_position(起点 * (j * j) + 控制 * (2 * j * k) + 落点 * (k * k));
+         谁->set_position(起点 * (j * j) + 控制 * (2 * j * k) + 落点 * (k * k));
        },
        0.0, 1.0, 时长)
       .set_trans(Trans::sine)
       .set_ease(Ease::in_out);
-  t->tween_property(this, Prop::scale, Vec2{1, 1}, 时长 * 0.55)
+  t.tween_property(谁, Prop::scale, Vec2{1, 1}, 时长 * 0.55)
       .set_trans(Trans::back)
       .set_ease(Ease::out);
-  t->tween_property(this, Prop::modulate_a, 1.0, 0.14);
-  if (_图标)
-    t->tween_property(_图标, Prop::rotation, 0.0, 时长 * 0.85)
+  t.tween_property(谁, Prop::modulate_a, 1.0, 0.14);
+  if (图标)
+    t.tween_property(图标, Prop::rotation, 0.0, 时长 * 0.85)
         .set_trans(Trans::back)
         .set_ease(Ease::out);
-  t->chain().tween_callback([this] { _落地(); });
 }
 
 void 杂物::_落地() {
-  // Squashed from its feet, so it sits on the ground.
-  _换支点({size().x * 0.5f, _图标 ? _图标->position().y + _图标->size().y : size().y});
   auto t = _新动画();
-  t->tween_property(this, Prop::scale, _调校.落地压扁, 0.09)
-      .set_trans(Trans::quad)
-      .set_ease(Ease::out);
-  t->tween_property(this, Prop::scale, Vec2{1, 1}, 0.34)
-      .set_trans(Trans::elastic)
-      .set_ease(Ease::out);
+  落地压扁(*t, this, _图标, _调校.落地压扁);
+}
+
+void 杂物::落地压扁(eng::Tween& t, eng::Control* 谁, eng::Control* 图标, Vec2 压扁) {
+  // Squashed from its feet, so it sits on the ground.
+  换支点(*谁, {谁->size().x * 0.5f, 图标 ? 图标->position().y + 图标->size().y : 谁->size().y});
+  t.tween_property(谁, Prop::scale, 压扁, 0.09).set_trans(Trans::quad).set_ease(Ease::out);
+  t.tween_property(谁, Prop::scale, Vec2{1, 1}, 0.34).set_trans(Trans::elastic).set_ease(Ease::out);
 }
 
 void 杂物::_浮动() {

@@ -62,6 +62,14 @@ class 杂物 : public eng::Control {
   // (any may be null), then is removed. Chests leave the same way.
   static void 飞走(eng::Tween& t, eng::Node* 谁, eng::Node* 图标, eng::Node* 光晕, eng::Node* 影子,
                    float 飞高);
+  // How a thrown thing arrives: from 起点 along an arc to 落点, growing and
+  // fading in, its picture (may be null) spinning back upright; t is made
+  // parallel, and the caller chains the landing. Chests arrive the same way.
+  static void 抛出(eng::Tween& t, eng::Control* 谁, eng::Node* 图标, eng::Vec2 起点, eng::Vec2 落点,
+                   float 弧高, double 时长);
+  // The landing: squashed from its feet (under the picture, if any) and
+  // springing back, appended to t.
+  static void 落地压扁(eng::Tween& t, eng::Control* 谁, eng::Control* 图标, eng::Vec2 压扁);
 
   // Reports once, with the true name if it has one, and the screen position
   // of its centre.
