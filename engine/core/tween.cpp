@@ -11,9 +11,7 @@
 namespace eng {
 namespace {
 
-// Frame times are sums of 1/60 s steps; without a little slack a 0.1 s step
-// at 60 fps would end one frame late now and then.
-constexpr double kTimeEpsilon = 1e-9;
+constexpr double kTimeEpsilon = kTweenTimeSlack;
 // Beyond this many loops in one frame the rest of the frame's time is dropped:
 // a loop that short is a mistake, and hanging the frame would be worse.
 constexpr int kMaxLoopsPerStep = 10000;
@@ -40,6 +38,12 @@ Value Value::operator+(const Value& o) const {
   Value r = *this;
   for (int i = 0; i < 4; ++i) r.c_[i] += o.c_[i];
   return r;
+}
+
+double Curve::at(double elapsed) const {
+  if (tween_waiting(elapsed, delay)) return from;
+  if (tween_ended(elapsed, delay, duration)) return to;
+  return from + (to - from) * eng::ease(trans, ease, tween_progress(elapsed, delay, duration));
 }
 
 Value Value::lerp(const Value& a, const Value& b, double t) {
@@ -207,7 +211,7 @@ bool Tweener::update(double elapsed) {
     return true;
   }
   seen_ = elapsed;
-  if (elapsed + kTimeEpsilon < delay_) return false;
+  if (tween_waiting(elapsed, delay_)) return false;
   if (!started_) {
     started_ = true;
     on_start();
@@ -217,15 +221,14 @@ bool Tweener::update(double elapsed) {
       return true;
     }
   }
-  const double total = delay_ + duration_;
-  if (elapsed + kTimeEpsilon >= total) {
+  if (tween_ended(elapsed, delay_, duration_)) {
     // Mark first: the last apply may run a callback that re-enters the tween.
     done_ = true;
-    end_ = total;
+    end_ = delay_ + duration_;
     apply(1, true);
     return true;
   }
-  apply(std::clamp((elapsed - delay_) / duration_, 0.0, 1.0), false);
+  apply(tween_progress(elapsed, delay_, duration_), false);
   return false;
 }
 

@@ -14,6 +14,7 @@
 // target that dies ends only the tweeners animating it.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -77,6 +78,33 @@ const char* prop_name(Prop p);
 // Reads a property; false when the node cannot have it.
 bool read_prop(const Node* n, Prop p, Value& out);
 bool write_prop(Node* n, Prop p, const Value& v);
+
+// A tweener's clock, `elapsed` seconds into its step. Frame times are sums
+// of 1/60 s steps; without a little slack a 0.1 s step at 60 fps would end
+// one frame late now and then.
+inline constexpr double kTweenTimeSlack = 1e-9;
+inline bool tween_waiting(double elapsed, double delay) {
+  return elapsed + kTweenTimeSlack < delay;
+}
+inline bool tween_ended(double elapsed, double delay, double duration) {
+  return elapsed + kTweenTimeSlack >= delay + duration;
+}
+// Linear progress in [0, 1] between the two (duration > 0).
+inline double tween_progress(double elapsed, double delay, double duration) {
+  return std::clamp((elapsed - delay) / duration, 0.0, 1.0);
+}
+
+// One property tweener as a plain value, for code that drives many short
+// animations from one loop instead of a tween each: at(e) is what the
+// tweener would have written e seconds into its step (`from` while it
+// waits, exactly `to` once it has ended).
+struct Curve {
+  double from = 0, to = 0, delay = 0, duration = 0;
+  Trans trans = Trans::linear;
+  Ease ease = Ease::in_out;
+  double at(double elapsed) const;
+  bool ended(double elapsed) const { return tween_ended(elapsed, delay, duration); }
+};
 
 // Common to all tweeners: times are relative to the start of their step.
 class Tweener {

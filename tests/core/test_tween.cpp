@@ -286,6 +286,41 @@ TEST_F(TweenTest, MethodTweenerDrivesEasedValuesAndEndsExactly) {
   EXPECT_EQ(got[1], 20.0);
 }
 
+TEST_F(TweenTest, CurveWritesWhatAPropertyTweenerWrites) {
+  // Code driving many animations from one loop relies on this to look the
+  // same as a tween each: same wait, same eased values, same exact end, on
+  // the same frames (1/60 s steps end a 0.85 s curve on the 51st frame).
+  struct Case {
+    Trans trans;
+    Ease ease;
+    double from, to, delay, duration;
+  };
+  for (Case c : {Case{Trans::back, Ease::out, 0.3, 1, 0, 0.3},
+                 Case{Trans::sine, Ease::out, 600, 548, 0, 0.85},
+                 Case{Trans::linear, Ease::in_out, 1, 0, 0.5, 0.35},
+                 Case{Trans::elastic, Ease::in_out, -2, 5, 0.1, 0.4}}) {
+    SCOPED_TRACE(trans_name(c.trans));
+    Node* n = add<Control>();
+    auto* ctl = static_cast<Control*>(n);
+    ctl->set_position({0, static_cast<float>(c.from)});
+    auto tw = n->create_tween();
+    tw->tween_property(n, Prop::position_y, c.to, c.duration)
+        .set_delay(c.delay)
+        .set_trans(c.trans)
+        .set_ease(c.ease);
+    // From what the property holds, as the tweener reads it.
+    Curve curve{ctl->position().y, c.to, c.delay, c.duration, c.trans, c.ease};
+    double elapsed = 0;
+    for (int f = 0; f < 60; ++f) {
+      tree.frame(1.0 / 60);
+      elapsed += 1.0 / 60;
+      ASSERT_EQ(ctl->position().y, static_cast<float>(curve.at(elapsed))) << "frame " << f;
+      ASSERT_EQ(tw->is_valid(), !curve.ended(elapsed)) << "frame " << f;
+    }
+    destroy(n);
+  }
+}
+
 TEST_F(TweenTest, KillStopsEverythingIncludingTheRestOfTheFrame) {
   Node* n = add();
   int calls = 0, finished = 0;

@@ -133,18 +133,45 @@ void 连击系统::_显示连击(Vec2 点, int 连击) {
   l->set_rotation(static_cast<float>(eng::deg_to_rad(eng::rng().real(-8, 8))));
   层->move_to_front();
   eng::Label* p = 层->add(std::move(l));
-  auto t = p->create_tween();
-  t->set_parallel(true);
-  t->tween_property(p, Prop::scale, Vec2{1, 1}, 0.3).set_trans(Trans::back).set_ease(Ease::out);
-  t->tween_property(p, Prop::rotation, 0.0, 0.3).set_trans(Trans::back).set_ease(Ease::out);
-  t->tween_property(p, Prop::position_y, -52.0, 0.85)
-      .as_relative()
-      .set_trans(Trans::sine)
-      .set_ease(Ease::out);
-  t->tween_property(p, Prop::modulate_a, 0.0, 0.35).set_delay(0.5);
-  t->chain().tween_callback([w = p->weak()] {
-    if (w) w->queue_free();
-  });
+  // About twenty of these are alive at once while the player taps fast: one
+  // loop drives them all, as a tween each would have.
+  飘字 f;
+  f.字 = p->weak<eng::Label>();
+  f.缩放 = {static_cast<double>(p->scale().x), 1, 0, 0.3, Trans::back, Ease::out};
+  f.转 = {static_cast<double>(p->rotation()), 0, 0, 0.3, Trans::back, Ease::out};
+  f.升 = {static_cast<double>(p->position().y),
+          p->position().y - 52.0,
+          0,
+          0.85,
+          Trans::sine,
+          Ease::out};
+  f.淡 = {static_cast<double>(p->modulate().a), 0, 0.5, 0.35};
+  _飘字.push_back(f);
+  set_process(true);
+}
+
+void 连击系统::process(double dt) {
+  size_t 留 = 0;
+  for (飘字& f : _飘字) {
+    eng::Label* p = f.字.get();
+    if (!p) continue;
+    f.秒 += dt;
+    const double e = f.秒;
+    float s = static_cast<float>(f.缩放.at(e));
+    p->set_scale({s, s});
+    p->set_rotation(static_cast<float>(f.转.at(e)));
+    p->set_position({p->position().x, static_cast<float>(f.升.at(e))});
+    // The fade leaves the colour alone until it starts.
+    if (e + eng::kTweenTimeSlack >= f.淡.delay)
+      p->set_modulate(p->modulate().with_alpha(static_cast<float>(f.淡.at(e))));
+    if (f.升.ended(e) && f.淡.ended(e)) {
+      p->queue_free();
+      continue;
+    }
+    _飘字[留++] = f;
+  }
+  _飘字.resize(留);
+  if (_飘字.empty()) set_process(false);
 }
 
 // ---------------------------------------------------------------- shake, flash

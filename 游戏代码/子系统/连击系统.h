@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/core/timer.h"
+#include "engine/core/tween.h"
 #include "engine/core/weak.h"
+#include "engine/ui/label.h"
 #include "游戏代码/主界面/子系统.h"
 
 class 连击系统 : public 子系统 {
@@ -41,9 +43,17 @@ class 连击系统 : public 子系统 {
   // On the screen's first frame drawn, readies the glyphs of every size the
   // combo's text takes, so a new count costs no rasterising in play.
   void draw(eng::Canvas& c) override;
+  void process(double dt) override;
 
  private:
   bool _字备好了 = false;
+  // The combo texts on screen, with their grow, turn, rise and fade.
+  struct 飘字 {
+    eng::Weak<eng::Label> 字;
+    double 秒 = 0;
+    eng::Curve 缩放, 转, 升, 淡;
+  };
+  std::vector<飘字> _飘字;
   eng::Timer* _连击计时 = nullptr;
   bool _震动中 = false;
   // Where each rock that is being knocked aside stands at rest.
