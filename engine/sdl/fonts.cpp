@@ -26,6 +26,13 @@ constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT;
 
 int ceil_px(FT_Long v) { return static_cast<int>(((v + 63) & -64) / 64); }
 
+// Bytes of the first UTF-8 character of a non-empty string.
+size_t utf8_char_length(std::string_view s) {
+  size_t n = 1;
+  while (n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) ++n;
+  return n;
+}
+
 void copy_bitmap(const FT_BitmapGlyph g, FontSet::Bitmap& out) {
   const FT_Bitmap& b = g->bitmap;
   out.left = g->left;
@@ -164,10 +171,10 @@ Vec2 FontSet::measure(std::string_view utf8, int size) {
   }
   ++measure_misses_;
   std::vector<Placement> shaped;
-  if (!shape(utf8, size, shaped)) return {0, 0};
+  if (!shape_for_measure(utf8, size, shaped)) return {0, 0};
   // SDL_ttf's box (TTF_SizeUTF8): each glyph's metrics box at its pen
   // rounded down to a whole pixel, and at least as wide as the pen went.
-  size = ft_->active->size;
+  size = std::clamp(size, kMinSize, kMaxSize);
   if (boxes_.size() > 8192) boxes_.clear();
   int pen = 0, minx = 0, maxx = 0;
   for (const Placement& p : shaped) {
@@ -175,7 +182,7 @@ Vec2 FontSet::measure(std::string_view utf8, int size) {
     auto it = boxes_.find(key);
     if (it == boxes_.end()) {
       std::pair<int, int> box{0, 0};
-      if (FT_Load_Glyph(ft_->face, p.index, kLoadFlags) == 0) {
+      if (activate(size) && FT_Load_Glyph(ft_->face, p.index, kLoadFlags) == 0) {
         const FT_Glyph_Metrics& m = ft_->face->glyph->metrics;
         box = {static_cast<int>(m.horiBearingX >> 6), ceil_px(m.width)};
       }
@@ -264,7 +271,19 @@ bool FontSet::activate(int size) {
 
 bool FontSet::shape(std::string_view utf8, int size, std::vector<Placement>& out) {
   std::lock_guard lock(mutex_);
-  out.clear();
+  Run run;
+  if (!shape_run(utf8, size, run)) {
+    out.clear();
+    return false;
+  }
+  out = std::move(run.glyphs);
+  return true;
+}
+
+bool FontSet::shape_run(std::string_view utf8, int size, Run& out) {
+  out.glyphs.clear();
+  out.clusters.clear();
+  out.unsafe.clear();
   if (!activate(size)) return false;
   hb_font_t*& shaper = ft_->active->shaper;
   if (!shaper) {
@@ -275,9 +294,11 @@ bool FontSet::shape(std::string_view utf8, int size, std::vector<Placement>& out
   if (!ft_->buffer) ft_->buffer = hb_buffer_create();
   hb_buffer_t* buf = ft_->buffer;
   hb_buffer_reset(buf);
-  // SDL_ttf's settings: left to right, no script, its kerning switch.
+  // SDL_ttf's settings: left to right, no script, its kerning switch. The
+  // flags only report where the line may be cut; the glyphs are the same.
   hb_buffer_set_direction(buf, HB_DIRECTION_LTR);
   hb_buffer_set_script(buf, HB_SCRIPT_UNKNOWN);
+  hb_buffer_set_flags(buf, HB_BUFFER_FLAG_PRODUCE_UNSAFE_TO_CONCAT);
   hb_buffer_add_utf8(buf, utf8.data(), static_cast<int>(utf8.size()), 0, -1);
   hb_feature_t kern{HB_TAG('k', 'e', 'r', 'n'), kerning_ ? 1u : 0u, HB_FEATURE_GLOBAL_START,
                     HB_FEATURE_GLOBAL_END};
@@ -285,9 +306,69 @@ bool FontSet::shape(std::string_view utf8, int size, std::vector<Placement>& out
   unsigned n = 0;
   const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
   const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
-  out.reserve(n);
-  for (unsigned i = 0; i < n; ++i)
-    out.push_back({info[i].codepoint, pos[i].x_offset, pos[i].y_offset, pos[i].x_advance});
+  out.glyphs.reserve(n);
+  out.clusters.reserve(n);
+  out.unsafe.reserve(n);
+  for (unsigned i = 0; i < n; ++i) {
+    out.glyphs.push_back({info[i].codepoint, pos[i].x_offset, pos[i].y_offset, pos[i].x_advance});
+    out.clusters.push_back(info[i].cluster);
+    out.unsafe.push_back(
+        (hb_glyph_info_get_glyph_flags(&info[i]) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT) != 0);
+  }
+  return true;
+}
+
+// A counter's new value ("连击 ×37" after "连击 ×36") would be shaped whole
+// again, which is most of what measuring costs. HarfBuzz says where that is
+// not needed: where a glyph of the earlier line is not unsafe to concat, the
+// glyphs before it stand whatever follows; and a piece shaped alone whose
+// first glyph is not unsafe to concat is what it would be after any text.
+// Both together, the line is the earlier line's start and the piece, as
+// HarfBuzz's own splicing of re-broken lines does it. Otherwise, whole.
+bool FontSet::shape_for_measure(std::string_view utf8, int size, std::vector<Placement>& out) {
+  out.clear();
+  if (auto w = whole_.find(size); w != whole_.end()) {
+    const std::string& before = w->second.first;
+    const Run& run = w->second.second;
+    size_t p = 0;
+    const size_t most = std::min(before.size(), utf8.size());
+    while (p < most && before[p] == utf8[p]) ++p;
+    // Back to the start of a character.
+    while (p > 0 && p < utf8.size() && (static_cast<unsigned char>(utf8[p]) & 0xC0) == 0x80) --p;
+    if (p > 0 && p < before.size() && p < utf8.size()) {
+      size_t g = 0;
+      while (g < run.clusters.size() && run.clusters[g] < p) ++g;
+      if (g < run.clusters.size() && run.clusters[g] == p && !run.unsafe[g]) {
+        std::string_view rest = utf8.substr(p);
+        piece_key_.assign(reinterpret_cast<const char*>(&size), sizeof size);
+        piece_key_ += rest;
+        auto it = pieces_.find(piece_key_);
+        // Pieces of one character are kept: a counter's last digit. A longer
+        // new piece costs about what the whole line does, so the line is
+        // shaped whole instead and becomes the one to splice onto.
+        if (it == pieces_.end() && utf8_char_length(rest) == rest.size()) {
+          Run piece;
+          if (!shape_run(rest, size, piece)) return false;
+          if (pieces_.size() >= 1024) pieces_.clear();
+          it = pieces_.emplace(piece_key_, std::move(piece)).first;
+        }
+        if (it != pieces_.end() && !it->second.glyphs.empty() && !it->second.unsafe[0]) {
+          const Run& piece = it->second;
+          out.assign(run.glyphs.begin(), run.glyphs.begin() + static_cast<ptrdiff_t>(g));
+          out.insert(out.end(), piece.glyphs.begin(), piece.glyphs.end());
+          ++spliced_;
+          return true;
+        }
+      }
+    }
+  }
+  Run run;
+  if (!shape_run(utf8, size, run)) return false;
+  out = run.glyphs;
+  if (whole_.size() >= 64) whole_.clear();
+  auto& kept = whole_[size];
+  kept.first.assign(utf8);
+  kept.second = std::move(run);
   return true;
 }
 

@@ -66,6 +66,9 @@ class FontSet {
     int x_offset, y_offset, x_advance;
   };
   bool shape(std::string_view utf8, int size, std::vector<Placement>& out);
+  // Lines measured whole and pieces measured apart, for measuring a line
+  // that shares its start with one measured before (see measure()).
+  uint64_t spliced_lines() const { return spliced_; }
   bool glyph(uint32_t index, int size, int outline, Glyph& out);
   SizeMetrics size_metrics(int size);
 
@@ -89,6 +92,20 @@ class FontSet {
   // Per (size, glyph): the left edge and width of its box, in pixels.
   std::unordered_map<uint64_t, std::pair<int, int>> boxes_;
   void keep_measured(Vec2 r);
+  // A shaping with HarfBuzz's unsafe-to-concat flag of each glyph.
+  struct Run {
+    std::vector<Placement> glyphs;
+    std::vector<uint32_t> clusters;  // byte offset of each glyph's cluster
+    std::vector<uint8_t> unsafe;
+  };
+  bool shape_run(std::string_view utf8, int size, Run& out);
+  bool shape_for_measure(std::string_view utf8, int size, std::vector<Placement>& out);
+  // Per size, the last line shaped whole; and pieces shaped alone, per
+  // size and text.
+  std::unordered_map<int, std::pair<std::string, Run>> whole_;
+  std::unordered_map<std::string, Run> pieces_;
+  std::string piece_key_;
+  uint64_t spliced_ = 0;
   std::unordered_map<std::string, Vec2> measured_, measured_before_;
   std::string measure_key_;
   uint64_t measure_misses_ = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/sdl/fonts.h"
 
@@ -37,6 +38,34 @@ TEST(FontSet, MeasuresAsAFontOpenedAtThatSizeWhateverCameBefore) {
       TTF_CloseFont(fresh);
     }
   EXPECT_EQ(checked, 2 * 13 * 7);
+}
+
+TEST(FontSet, ALineSplicedOntoTheOneBeforeMeasuresAsTheWholeLine) {
+  // A counter's new value is measured from the earlier line's start and its
+  // own last character where HarfBuzz allows it; kerned pairs across the
+  // cut (A|V, T|o, W|A) must send it back to shaping the whole line.
+  auto fonts = FontSet::open();
+  if (!fonts) GTEST_SKIP() << "Noto Sans CJK is not installed";
+  ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
+  std::vector<std::string> lines;
+  for (int n = 2; n <= 131; ++n) lines.push_back("连击 ×" + std::to_string(n));
+  for (int n = 95; n <= 112; ++n) lines.push_back("+" + std::to_string(n));
+  for (const char* t :
+       {"WA", "WAV", "WAVE", "WAVA", "AB",  "AV",     "AVA",    "AT",      "To",    "Ty",
+        "T.", "LT",  "LTA",  "1A",   "1AV", "镐力 7", "镐力 A", "镐力 AV", "第3层", "第3层。"})
+    lines.push_back(t);
+  for (int size : {30, 66}) {
+    TTF_Font* fresh = TTF_OpenFontIndex(FontSet::kDefaultPath, size, fonts->face_index());
+    ASSERT_NE(fresh, nullptr);
+    TTF_SetFontHinting(fresh, TTF_HINTING_LIGHT);
+    for (const std::string& s : lines) {
+      int w = 0, h = 0;
+      ASSERT_EQ(TTF_SizeUTF8(fresh, s.c_str(), &w, &h), 0);
+      EXPECT_EQ(fonts->measure(s, size).x, static_cast<float>(w)) << s << " at " << size;
+    }
+    TTF_CloseFont(fresh);
+  }
+  EXPECT_GT(fonts->spliced_lines(), 150u) << "the counters were shaped whole every time";
 }
 
 TEST(FontSet, KeepsWhatItMeasuresLatelyWithinItsBound) {

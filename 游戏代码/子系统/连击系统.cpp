@@ -157,9 +157,13 @@ void 连击系统::process(double dt) {
     if (!p) continue;
     f.秒 += dt;
     const double e = f.秒;
-    float s = static_cast<float>(f.缩放.at(e));
-    p->set_scale({s, s});
-    p->set_rotation(static_cast<float>(f.转.at(e)));
+    if (!f.长成) {
+      float s = static_cast<float>(f.缩放.at(e));
+      p->set_scale({s, s});
+      p->set_rotation(static_cast<float>(f.转.at(e)));
+      // Both are at their end values now, and stay there.
+      f.长成 = f.缩放.ended(e) && f.转.ended(e);
+    }
     p->set_position({p->position().x, static_cast<float>(f.升.at(e))});
     // The fade leaves the colour alone until it starts.
     if (e + eng::kTweenTimeSlack >= f.淡.delay)

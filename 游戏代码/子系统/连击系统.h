@@ -51,6 +51,7 @@ class 连击系统 : public 子系统 {
   struct 飘字 {
     eng::Weak<eng::Label> 字;
     double 秒 = 0;
+    bool 长成 = false;
     eng::Curve 缩放, 转, 升, 淡;
   };
   std::vector<飘字> _飘字;
