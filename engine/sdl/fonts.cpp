@@ -171,7 +171,7 @@ Vec2 FontSet::measure(std::string_view utf8, int size) {
   }
   ++measure_misses_;
   std::vector<Placement> shaped;
-  if (!shape_for_measure(utf8, size, shaped)) return {0, 0};
+  if (!shape_spliced(utf8, size, shaped)) return {0, 0};
   // SDL_ttf's box (TTF_SizeUTF8): each glyph's metrics box at its pen
   // rounded down to a whole pixel, and at least as wide as the pen went.
   size = std::clamp(size, kMinSize, kMaxSize);
@@ -271,13 +271,7 @@ bool FontSet::activate(int size) {
 
 bool FontSet::shape(std::string_view utf8, int size, std::vector<Placement>& out) {
   std::lock_guard lock(mutex_);
-  Run run;
-  if (!shape_run(utf8, size, run)) {
-    out.clear();
-    return false;
-  }
-  out = std::move(run.glyphs);
-  return true;
+  return shape_spliced(utf8, size, out);
 }
 
 bool FontSet::shape_run(std::string_view utf8, int size, Run& out) {
@@ -325,7 +319,7 @@ bool FontSet::shape_run(std::string_view utf8, int size, Run& out) {
 // first glyph is not unsafe to concat is what it would be after any text.
 // Both together, the line is the earlier line's start and the piece, as
 // HarfBuzz's own splicing of re-broken lines does it. Otherwise, whole.
-bool FontSet::shape_for_measure(std::string_view utf8, int size, std::vector<Placement>& out) {
+bool FontSet::shape_spliced(std::string_view utf8, int size, std::vector<Placement>& out) {
   out.clear();
   if (auto w = whole_.find(size); w != whole_.end()) {
     const std::string& before = w->second.first;

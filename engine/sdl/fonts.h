@@ -66,8 +66,8 @@ class FontSet {
     int x_offset, y_offset, x_advance;
   };
   bool shape(std::string_view utf8, int size, std::vector<Placement>& out);
-  // Lines measured whole and pieces measured apart, for measuring a line
-  // that shares its start with one measured before (see measure()).
+  // Lines shaped by splicing a piece onto the start of an earlier line,
+  // where HarfBuzz allows it (a counter's new value; see shape_spliced).
   uint64_t spliced_lines() const { return spliced_; }
   bool glyph(uint32_t index, int size, int outline, Glyph& out);
   SizeMetrics size_metrics(int size);
@@ -99,7 +99,7 @@ class FontSet {
     std::vector<uint8_t> unsafe;
   };
   bool shape_run(std::string_view utf8, int size, Run& out);
-  bool shape_for_measure(std::string_view utf8, int size, std::vector<Placement>& out);
+  bool shape_spliced(std::string_view utf8, int size, std::vector<Placement>& out);
   // Per size, the last line shaped whole; and pieces shaped alone, per
   // size and text.
   std::unordered_map<int, std::pair<std::string, Run>> whole_;
