@@ -32,6 +32,9 @@
 //   passes: letters of the passes to run (default all: mabcdefsn)
 #include <SDL2/SDL.h>
 #include <unistd.h>
+#if KD_MIMALLOC
+#include <mimalloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -413,6 +416,11 @@ int main(int argc, char** argv) {
       "main_screen_bench: 720x1280, ore level %d, a tap every %.0f ms on a random rock, %d coins "
       "a break, %.0f s of virtual time (%.0f frames)\n",
       kBusy.ore_level, kBusy.tap_every * 1000, kBusy.coins, seconds, seconds * 60);
+#if KD_MIMALLOC
+  std::printf("  allocator: mimalloc %d\n", mi_version());
+#else
+  std::printf("  allocator: the system's\n");
+#endif
 
   auto nothing = [](eng::SceneTree&) { return eng::DrawStats{}; };
   if (want('m')) {
