@@ -2,6 +2,9 @@
 // drawer, the field, rocks breaking into coins, income.
 #include "tests/game/主界面测试.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "游戏代码/子系统/开箱锁系统.h"
 #include "游戏代码/数字格式.h"
 
@@ -159,9 +162,52 @@ TEST_F(主界面测试, FootSortPutsLowerRocksInFront) {
   rocks[1]->set_position({200, 10});
   rocks[2]->set_position({400, 200});
   s->矿场->按脚底重排();
-  EXPECT_EQ(s->矿场->部件.矿场->child(0), rocks[1]);
-  EXPECT_EQ(s->矿场->部件.矿场->child(1), rocks[2]);
-  EXPECT_EQ(s->矿场->部件.矿场->child(2), rocks[0]);
+  eng::Control* 场 = s->矿场->部件.矿场;
+  EXPECT_EQ(场->child(0), rocks[1]);
+  EXPECT_EQ(场->child(1), rocks[2]);
+  EXPECT_EQ(场->child(2), rocks[0]);
+
+  // What is not sorted (a rock on its way out, anything else on the field)
+  // goes behind the rocks in its own order, wherever it stood.
+  auto 脚 = [](eng::Node* n) {
+    auto* c = eng::as_control(n);
+    return c->position().y + c->size().y;
+  };
+  auto 排好了 = [&](const std::vector<eng::Node*>& 余) {
+    const auto& 子 = 场->children();
+    size_t k = 子.size() - 余.size();
+    for (size_t i = 0; i < k; ++i)
+      if (!子[i]->is_in_group("石头") || (i > 0 && 脚(子[i - 1]) > 脚(子[i]))) return false;
+    return std::equal(余.begin(), 余.end(), 子.begin() + static_cast<ptrdiff_t>(k));
+  };
+  rocks[2]->remove_from_group("石头");  // in the middle
+  eng::Node* 杂 = 场->add_child(std::make_unique<eng::Control>(), 0);
+  s->矿场->按脚底重排();
+  EXPECT_TRUE(排好了({杂, rocks[2]}));
+  struct 步 {
+    const char* 名;
+    std::function<void()> 做;
+  };
+  eng::Node* 杂2 = nullptr;
+  for (const 步& b : std::vector<步>{
+           {"a new rock, added last", [&] { ASSERT_TRUE(s->矿场->_生成一颗石头()); }},
+           {"one more", [&] { ASSERT_TRUE(s->矿场->_生成一颗石头()); }},
+           {"a rock moved to the top",
+            [&] {
+              rocks[0]->set_position({0, 0});
+              s->矿场->按脚底重排();
+            }},
+           {"a new one among the rest",
+            [&] {
+              杂2 = 场->add_child(std::make_unique<eng::Control>(), 1);
+              s->矿场->按脚底重排();
+            }},
+       }) {
+    b.做();
+    std::vector<eng::Node*> 余{杂, rocks[2]};
+    if (杂2) 余.insert(余.begin(), 杂2);  // it stood before the others
+    EXPECT_TRUE(排好了(余)) << b.名;
+  }
 }
 
 TEST_F(主界面测试, FirstBreakOfAKindShowsTheNewOrePopupOnce) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/control.h"
 #include "engine/core/log.h"
@@ -28,9 +29,10 @@ void 不接输入(eng::Node* n) {
 }
 
 // The group is asked first: it is a short list, and the cast is what costs.
+// Every rock is made from one layout, so the exact type nearly always answers.
 石头* _活的石头(eng::Node* c) {
   if (!c->is_in_group("石头")) return nullptr;
-  auto* s = dynamic_cast<石头*>(c);
+  auto* s = typeid(*c) == typeid(石头) ? static_cast<石头*>(c) : dynamic_cast<石头*>(c);
   return s && !s->已碎() ? s : nullptr;
 }
 
@@ -255,17 +257,20 @@ Vec2 矿场系统::_随机落点(Vec2 大小, const eng::Node* 不算) const {
   // The standing rocks' boxes, read once for all the tries and sorted by
   // their tops: a try looks at the rocks near it first and stops where the
   // vertical distance alone is already more than its nearest gap.
-  struct 框 {
-    Vec2 p, s;
-  };
-  std::vector<框> 框们;
+  using 框 = _框;
+  auto& 框们 = _框们;
+  框们.clear();
   float 最高 = 0;
-  for (石头* s : _活石头())
-    if (s != 不算) {
-      框们.push_back({s->position(), s->size()});
-      最高 = std::max(最高, s->size().y);
-    }
-  std::sort(框们.begin(), 框们.end(), [](const 框& a, const 框& b) { return a.p.y < b.p.y; });
+  if (部件.矿场)
+    for (eng::Node* c : 部件.矿场->children())
+      if (石头* s = _活的石头(c); s && s != 不算) {
+        框们.push_back({s->position(), s->size()});
+        最高 = std::max(最高, s->size().y);
+      }
+  // The field keeps them by their feet, and rocks are of one size: usually
+  // sorted already.
+  auto 上先 = [](const 框& a, const 框& b) { return a.p.y < b.p.y; };
+  if (!std::is_sorted(框们.begin(), 框们.end(), 上先)) std::sort(框们.begin(), 框们.end(), 上先);
   auto& r = eng::rng();
   for (int i = 0; i < 60; ++i) {
     Vec2 候{static_cast<float>(r.real(0, 范围.x)), static_cast<float>(r.real(0, 范围.y))};
@@ -299,17 +304,41 @@ Vec2 矿场系统::_随机落点(Vec2 大小, const eng::Node* 不算) const {
 void 矿场系统::按脚底重排() {
   eng::Control* 场 = 部件.矿场;
   if (!场) return;
-  std::vector<eng::Control*> 排;
+  auto& 排 = _排;
+  auto& 余 = _余;
+  排.clear();
+  余.clear();
   for (eng::Node* c : 场->children()) {
     eng::Control* ctl = eng::as_control(c);
-    if (ctl && (_活的石头(c) || c->is_in_group("助手"))) 排.push_back(ctl);
+    if (ctl && (_活的石头(c) || c->is_in_group("助手")))
+      排.push_back(ctl);
+    else
+      余.push_back(c);
   }
   if (排.size() < 2) return;
-  std::stable_sort(排.begin(), 排.end(), [](eng::Control* a, eng::Control* b) {
+  auto 先 = [](eng::Control* a, eng::Control* b) {
     float fa = a->position().y + a->size().y, fb = b->position().y + b->size().y;
     if (std::abs(fa - fb) > 1e-4f) return fa < fb;
     return a->id() < b->id();
-  });
+  };
+  // Stable, and nearly free here: usually one new rock among rocks in order.
+  for (size_t i = 1; i < 排.size(); ++i) {
+    eng::Control* x = 排[i];
+    size_t j = i;
+    for (; j > 0 && 先(x, 排[j - 1]); --j) 排[j] = 排[j - 1];
+    排[j] = x;
+  }
+  // The sorted ones come first and the rest (broken rocks fading, drops)
+  // after them in their order. Sorting past one of the rest moves every
+  // sorted one behind it: the rest go to the end first, each in one move,
+  // but those already there stay (a new rock, last of all, moves itself).
+  const size_t n = 场->children().size();
+  size_t 末 = 0;  // sorted ones after the last of the rest
+  while (末 < n && 场->child(n - 1 - 末) != (余.empty() ? nullptr : 余.back())) ++末;
+  size_t 尾 = 0;  // the rest already together before them, in order
+  while (尾 < 余.size() && 场->child(n - 1 - 末 - 尾) == 余[余.size() - 1 - 尾]) ++尾;
+  for (size_t k = 0; k + 尾 < 余.size(); ++k)
+    场->move_child(余[k], static_cast<int>(n - 末 - 尾 - 1));
   // The first i children are in place once 排[i] is asked for: one already
   // there needs no move (and a move looks for its index from the start).
   for (size_t i = 0; i < 排.size(); ++i)

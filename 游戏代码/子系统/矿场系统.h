@@ -58,4 +58,12 @@ class 矿场系统 : public 子系统 {
 
   std::shared_ptr<eng::LayoutPackage> _石头包;
   eng::Timer* _自动挖矿计时 = nullptr;
+  // Kept between calls for the room they have: a rock is placed and sorted
+  // every few frames.
+  struct _框 {
+    eng::Vec2 p, s;
+  };
+  mutable std::vector<_框> _框们;
+  std::vector<eng::Control*> _排;
+  std::vector<eng::Node*> _余;
 };
