@@ -21,15 +21,32 @@ constexpr Color kHP空{0.92f, 0.32f, 0.24f, 1};
 constexpr Color kHP底{0.09f, 0.07f, 0.06f, 0.78f};
 constexpr Color kAI绿{0.62f, 1.0f, 0.66f, 1};
 constexpr Color kWE描边{0.1f, 0.06f, 0.02f, 0.9f};
+
+// Every rock of the field is made from one layout: tunables equal to the
+// last ones read give the same values, and have said their warnings.
+struct 读过的调校 {
+  eng::Json 源;
+  石头调校 值;
+  bool 有 = false;
+};
+读过的调校& 上次调校() {
+  static 读过的调校 上次;
+  return 上次;
+}
 }  // namespace
 
 void 石头::on_ready() {
-  {
-    eng::TunableReader 调(tunables(), "石头");
-    调.read("硬度", _调校.硬度);
-    调.read("碎石数量", _调校.碎石数量);
-    调.read("碎石初速", _调校.碎石初速);
-    调.read("碎石重力", _调校.碎石重力);
+  if (读过的调校& 上次 = 上次调校(); 上次.有 && 上次.源 == tunables()) {
+    _调校 = 上次.值;
+  } else {
+    {
+      eng::TunableReader 调(tunables(), "石头");
+      调.read("硬度", _调校.硬度);
+      调.read("碎石数量", _调校.碎石数量);
+      调.read("碎石初速", _调校.碎石初速);
+      调.read("碎石重力", _调校.碎石重力);
+    }
+    上次 = {tunables(), _调校, true};
   }
   // The layout's hardness stands until the field sets the kind.
   基础硬度 = 硬度 = std::max(_调校.硬度, 1);
@@ -242,6 +259,7 @@ void 石头::_飞碎石() {
   auto 碎 = std::make_unique<碎石粒子>();
   碎->set_z_index(3);
   碎->设外观(_图->texture(), _图->modulate().with_alpha(1) * _染色);
+  碎->留位(static_cast<size_t>(n));
   // The draws in this order keep seeded replays as they were.
   for (int i = 0; i < n; ++i) {
     碎石粒子::片 p;

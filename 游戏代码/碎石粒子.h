@@ -26,6 +26,7 @@ class 碎石粒子 : public eng::Node {
     _图 = std::move(图);
     _色 = 色;
   }
+  void 留位(size_t n) { _片.reserve(n); }
   void 加(const 片& p) { _片.push_back(p); }
   // Starts the flight of the chips added; call it once, inside the tree.
   void 飞(double 重力);
