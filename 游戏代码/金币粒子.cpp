@@ -42,7 +42,8 @@ void 金币粒子::姿态(const 币& c, double 过了, Vec2& 中心, float& 横�
 void 金币粒子::process(double dt) {
   // A coin launched from here on starts a batch of its own.
   _收着 = false;
-  std::vector<std::function<void()>> 到了;
+  // Taken out while the arrivals run: one may free this node.
+  auto 到了 = std::move(_到了);
   for (批& b : _批) {
     if (b.落序.size() != b.币们.size()) {
       // Its first step: nothing joins it any more. A time that is not a
@@ -93,6 +94,8 @@ void 金币粒子::process(double dt) {
     if (!我) return;
   }
   if (在飞() == 0) set_process(false);
+  到了.clear();
+  _到了 = std::move(到了);
 }
 
 void 金币粒子::draw(eng::Canvas& canvas) {

@@ -56,6 +56,7 @@ class 金币粒子 : public eng::Node {
   std::deque<批> _批;           // oldest first; the last one still takes coins while _收着
   std::vector<批> _空批;        // landed batches, kept for the room their lists have
   std::vector<uint32_t> _这次;  // a step's landings in one batch
+  std::vector<std::function<void()>> _到了;  // a step's arrivals, kept for its room
   bool _收着 = false;
   size_t _在飞 = 0;
 };

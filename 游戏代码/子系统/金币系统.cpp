@@ -90,23 +90,39 @@ void 金币系统::_撒零钱(Vec2 位置, int64_t 数额, int 显示枚数) {
   double 撒步 = 撒币撒出串时长 / n, 飞步 = 撒币起飞串时长 / n;
   auto& r = eng::rng();
   auto 我 = weak<金币系统>();
+  // Nothing moves the layer while a scatter is thrown: its particles and
+  // transform are looked up once, not once a coin.
+  eng::Node* 层 = 屏._世界金币层 ? 屏._世界金币层 : 屏._特效层;
+  金币粒子* 群 = 层 && 部件.金币图标 ? _粒子(层) : nullptr;
+  const eng::Transform2D 到层 = 群 ? 层->global_transform().inverse() : eng::Transform2D{};
   for (int i = 0; i < n; ++i) {
     Vec2 起 = 位置 + Vec2{static_cast<float>(r.real(-30, 30)), static_cast<float>(r.real(-18, 14))};
     Vec2 落 = 位置 + Vec2{static_cast<float>(r.real(-46, 46)), static_cast<float>(r.real(10, 28))};
     bool 最后 = i == n - 1;
     double 起飞延迟 = 0.08 + i * 飞步;
-    _飞一枚金币(
-        起, 落,
-        [我, 落, 最后, 数额, 起飞延迟] {
-          if (!我) return;
-          std::function<void()> 到账;
-          if (最后)
-            到账 = [我, 数额] {
-              if (我) 我->_金币到账(数额);
-            };
-          我->_飞一枚金币(落, 我->_金币图标中心(), 到账, 起飞延迟, -170, 我->屏._世界金币层);
-        },
-        i * 撒步, 撒币弧高 - r.real(6, 20), 屏._世界金币层, 撒币时长, 撒币缩放, 撒币收缩);
+    auto 落地 = [我, 落, 最后, 数额, 起飞延迟] {
+      if (!我) return;
+      std::function<void()> 到账;
+      if (最后)
+        到账 = [我, 数额] {
+          if (我) 我->_金币到账(数额);
+        };
+      我->_飞一枚金币(落, 我->_金币图标中心(), 到账, 起飞延迟, -170, 我->屏._世界金币层);
+    };
+    double 弧高 = 撒币弧高 - r.real(6, 20);
+    if (!群) {
+      _飞一枚金币(起, 落, 落地, i * 撒步, 弧高, 屏._世界金币层, 撒币时长, 撒币缩放, 撒币收缩);
+      continue;
+    }
+    群->放飞({.起点 = 到层.apply(起),
+              .终点 = 到层.apply(落),
+              .弧高 = 弧高,
+              .延迟 = i * 撒步,
+              .时长 = 撒币时长,
+              .圈数 = 屏.调校().金币旋转圈数,
+              .缩放 = 撒币缩放,
+              .收缩 = 撒币收缩,
+              .到达 = std::move(落地)});
   }
 }
 
