@@ -114,15 +114,7 @@ void 金币系统::_撒零钱(Vec2 位置, int64_t 数额, int 显示枚数) {
       _飞一枚金币(起, 落, 落地, i * 撒步, 弧高, 屏._世界金币层, 撒币时长, 撒币缩放, 撒币收缩);
       continue;
     }
-    群->放飞({.起点 = 到层.apply(起),
-              .终点 = 到层.apply(落),
-              .弧高 = 弧高,
-              .延迟 = i * 撒步,
-              .时长 = 撒币时长,
-              .圈数 = 屏.调校().金币旋转圈数,
-              .缩放 = 撒币缩放,
-              .收缩 = 撒币收缩,
-              .到达 = std::move(落地)});
+    _放飞(群, 到层, 起, 落, std::move(落地), i * 撒步, 弧高, 撒币时长, 撒币缩放, 撒币收缩);
   }
 }
 
@@ -164,8 +156,13 @@ void 金币系统::_飞一枚金币(Vec2 起点, Vec2 终点, std::function<void
     if (到达) 到达();
     return;
   }
-  金币粒子* 群 = _粒子(层);
-  const eng::Transform2D 到层 = 层->global_transform().inverse();
+  _放飞(_粒子(层), 层->global_transform().inverse(), 起点, 终点, std::move(到达), 延迟, 弧高, 时长,
+        缩放, 收缩);
+}
+
+void 金币系统::_放飞(金币粒子* 群, const eng::Transform2D& 到层, Vec2 起点, Vec2 终点,
+                     std::function<void()> 到达, double 延迟, double 弧高, double 时长, double 缩放,
+                     double 收缩) {
   群->放飞({.起点 = 到层.apply(起点),
             .终点 = 到层.apply(终点),
             .弧高 = 弧高,

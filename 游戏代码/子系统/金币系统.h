@@ -56,6 +56,10 @@ class 金币系统 : public 子系统 {
   void _建层数下的字();
   void _金币变了();
   金币粒子* _粒子(eng::Node* 层);
+  // A coin into a layer's particles; 到层 maps screen points into the layer.
+  void _放飞(金币粒子* 群, const eng::Transform2D& 到层, eng::Vec2 起点, eng::Vec2 终点,
+             std::function<void()> 到达, double 延迟, double 弧高, double 时长, double 缩放,
+             double 收缩);
   eng::Weak<金币粒子> _上次粒子;
 
   eng::Timer* _收入计时 = nullptr;
