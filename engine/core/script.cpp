@@ -187,6 +187,7 @@ bool ScriptRunner::run_line(SceneTree& tree, const std::string& raw, double dt) 
     if (file.empty()) return bad("dump needs FILE.json"), true;
     std::ofstream out(file, std::ios::binary);
     if (!out) return bad("cannot write " + file), true;
+    tree.prepare_render();
     out << dump_tree(tree.root()).dump(1);
     log::info("script: wrote " + file);
     return true;

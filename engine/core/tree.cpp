@@ -300,7 +300,22 @@ struct Collector {
 };
 }  // namespace
 
+void SceneTree::before_render(Node* owner, std::function<void()> fn) {
+  if (owner && fn) before_render_.emplace_back(owner->weak(), std::move(fn));
+}
+
+void SceneTree::prepare_render() {
+  std::erase_if(before_render_, [](const auto& h) { return !h.first; });
+  // By index, on a copy of the call: a hook may add hooks.
+  for (size_t i = 0; i < before_render_.size(); ++i)
+    if (before_render_[i].first) {
+      auto fn = before_render_[i].second;
+      fn();
+    }
+}
+
 void SceneTree::render(Canvas& canvas) {
+  prepare_render();
   static thread_local Collector c;
   c.used = 0;
   int top = c.new_layer();

@@ -91,6 +91,12 @@ class SceneTree {
   uint64_t frame_count() const { return frames_; }
   double last_dt() const { return last_dt_; }
   void render(Canvas& canvas);
+  // For what only feeds the picture (a pop-up's motion): `fn` brings it up
+  // to date just before the tree is drawn or dumped, instead of every frame.
+  // It lives as long as `owner`.
+  void before_render(Node* owner, std::function<void()> fn);
+  // What render() and a script's dump run first.
+  void prepare_render();
   // Whether the picture may differ from the one last rendered: something ran
   // in a frame since (input, processing, a timer that fired, a wait, a
   // tween, a deferred call, a removal, a layout, posted work), or a drawn
@@ -229,6 +235,7 @@ class SceneTree {
 
   Weak<Node> scene_;
   std::vector<Weak<Node>> services_;
+  std::vector<std::pair<Weak<Node>, std::function<void()>>> before_render_;
 
   bool quit_requested_ = false;
   int exit_code_ = 0;

@@ -2,6 +2,9 @@
 // and their splash, milestones, and the effects of the ore kinds that burst.
 #include "tests/game/主界面测试.h"
 
+#include "engine/core/easing.h"
+#include "engine/core/recording_canvas.h"
+
 using eng::Vec2;
 
 namespace {
@@ -120,6 +123,44 @@ TEST_F(连击测试, ComboTextGrowsToTwentyAndIsTintedByGrade) {
   EXPECT_EQ(角->position() + s->_特效层->global_position(), (Vec2{12, 12}));
   秒(0.9);
   EXPECT_TRUE(特效字(s, "连击字").empty());
+}
+
+TEST_F(连击测试, ComboTextGrowsRisesAndFadesWhereverTheScreenIsDrawn) {
+  // The frames only age the text; drawing (or a dump) poses it, so a frame
+  // drawn at any moment shows it where its motion has it then.
+  游戏主界面* s = 开();
+  ASSERT_TRUE(s);
+  s->连击->_显示连击({360, 600}, 3);
+  eng::Label* 字 = 特效字(s, "连击字").back();
+  const float 起 = 字->position().y;
+  const float 转 = 字->rotation();
+  eng::RecordingCanvas 画;
+  struct 例 {
+    double 到;  // seconds since it appeared, in whole frames
+    float 缩放, 转动比, 升, 透明;
+  };
+  auto 正弦出 = [](double t) {
+    return static_cast<float>(eng::ease(eng::Trans::sine, eng::Ease::out, t));
+  };
+  double 过了 = 0;
+  for (例 e :
+       {例{0.1, -1, -1, 52 * 正弦出(0.1 / 0.85), 1}, 例{0.3, 1, 0, 52 * 正弦出(0.3 / 0.85), 1},
+        例{0.7, 1, 0, 52 * 正弦出(0.7 / 0.85), 1 - 0.2f / 0.35f}}) {
+    SCOPED_TRACE(e.到);
+    while (过了 + 1e-9 < e.到)
+      秒(eng::SceneTree::kFrameSeconds), 过了 += eng::SceneTree::kFrameSeconds;
+    tree->render(画);
+    if (e.缩放 < 0) {
+      EXPECT_GT(字->scale().x, 0.3f) << "it has begun to grow";
+    } else {
+      EXPECT_EQ(字->scale(), (Vec2{1, 1}));
+      EXPECT_EQ(字->rotation(), 转 * e.转动比);
+    }
+    EXPECT_NEAR(起 - 字->position().y, e.升, 0.01);
+    EXPECT_NEAR(字->modulate().a, e.透明, 1e-4);
+  }
+  秒(0.2);
+  EXPECT_TRUE(特效字(s, "连击字").empty()) << "gone once risen and faded";
 }
 
 TEST_F(连击测试, EveryTenthComboStrikeRefreshesRocksOnlyWithComboPower) {

@@ -134,7 +134,8 @@ void 连击系统::_显示连击(Vec2 点, int 连击) {
   层->move_to_front();
   eng::Label* p = 层->add(std::move(l));
   // About twenty of these are alive at once while the player taps fast: one
-  // loop drives them all, as a tween each would have.
+  // loop drives them all, as a tween each would have, and only their age
+  // moves on with the frames; nothing else reads their motion.
   飘字 f;
   f.字 = p->weak<eng::Label>();
   f.缩放 = {static_cast<double>(p->scale().x), 1, 0, 0.3, Trans::back, Ease::out};
@@ -147,15 +148,30 @@ void 连击系统::_显示连击(Vec2 点, int 连击) {
           Ease::out};
   f.淡 = {static_cast<double>(p->modulate().a), 0, 0.5, 0.35};
   _飘字.push_back(f);
+  // The frames only age them; they are posed when the screen is drawn.
   set_process(true);
+  if (!_摆飘字挂上了 && tree()) {
+    tree()->before_render(this, [this] { _摆飘字(); });
+    _摆飘字挂上了 = true;
+  }
 }
 
 void 连击系统::process(double dt) {
-  size_t 留 = 0;
+  std::erase_if(_飘字, [dt](飘字& f) {
+    eng::Label* p = f.字.get();
+    if (!p) return true;
+    f.秒 += dt;
+    if (!f.升.ended(f.秒) || !f.淡.ended(f.秒)) return false;
+    p->queue_free();
+    return true;
+  });
+  if (_飘字.empty()) set_process(false);
+}
+
+void 连击系统::_摆飘字() {
   for (飘字& f : _飘字) {
     eng::Label* p = f.字.get();
     if (!p) continue;
-    f.秒 += dt;
     const double e = f.秒;
     if (!f.长成) {
       float s = static_cast<float>(f.缩放.at(e));
@@ -168,14 +184,7 @@ void 连击系统::process(double dt) {
     // The fade leaves the colour alone until it starts.
     if (e + eng::kTweenTimeSlack >= f.淡.delay)
       p->set_modulate(p->modulate().with_alpha(static_cast<float>(f.淡.at(e))));
-    if (f.升.ended(e) && f.淡.ended(e)) {
-      p->queue_free();
-      continue;
-    }
-    _飘字[留++] = f;
   }
-  _飘字.resize(留);
-  if (_飘字.empty()) set_process(false);
 }
 
 // ---------------------------------------------------------------- shake, flash

@@ -55,6 +55,8 @@ class 连击系统 : public 子系统 {
     eng::Curve 缩放, 转, 升, 淡;
   };
   std::vector<飘字> _飘字;
+  void _摆飘字();
+  bool _摆飘字挂上了 = false;
   eng::Timer* _连击计时 = nullptr;
   bool _震动中 = false;
   // Where each rock that is being knocked aside stands at rest.
