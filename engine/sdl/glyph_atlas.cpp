@@ -56,11 +56,14 @@ void GlyphAtlas::empty_page(size_t i) {
 }
 
 bool GlyphAtlas::place(int w, int h, Slot& slot, int prefer) {
-  if (w > kPageSize || h > kPageSize || !renderer_) return false;
+  if (w >= kPageSize || h >= kPageSize || !renderer_) return false;
   auto try_page = [&](size_t i) {
     stbrp_rect r{};
-    r.w = w;
-    r.h = h;
+    // One clear texel right of and below every slot: a quad drawn turned or
+    // scaled filters half a texel past its slot's edge, which must not pick
+    // up the neighbour's (a patch's edge columns are not clear).
+    r.w = w + 1;
+    r.h = h + 1;
     stbrp_pack_rects(&pages_[i].pack->ctx, &r, 1);
     if (!r.was_packed) return false;
     slot = {static_cast<int>(i), r.x, r.y};
