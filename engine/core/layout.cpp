@@ -22,6 +22,7 @@ LayoutRegistry& LayoutRegistry::instance() {
 }
 
 void LayoutRegistry::register_type(std::string name, NodeFactory factory) {
+  ++generation_;
   for (auto& [n, f] : types_)
     if (n == name) {
       f = std::move(factory);
@@ -31,6 +32,7 @@ void LayoutRegistry::register_type(std::string name, NodeFactory factory) {
 }
 
 void LayoutRegistry::register_class(std::string name, NodeFactory factory) {
+  ++generation_;
   for (auto& [n, f] : classes_)
     if (n == name) {
       f = std::move(factory);
@@ -39,28 +41,30 @@ void LayoutRegistry::register_class(std::string name, NodeFactory factory) {
   classes_.emplace_back(std::move(name), std::move(factory));
 }
 
-bool LayoutRegistry::has_type(std::string_view name) const {
+const NodeFactory* LayoutRegistry::find_type(std::string_view name) const {
   for (auto& [n, f] : types_)
-    if (n == name) return true;
-  return false;
+    if (n == name) return &f;
+  return nullptr;
 }
 
-bool LayoutRegistry::has_class(std::string_view name) const {
+const NodeFactory* LayoutRegistry::find_class(std::string_view name) const {
   for (auto& [n, f] : classes_)
-    if (n == name) return true;
-  return false;
+    if (n == name) return &f;
+  return nullptr;
 }
+
+bool LayoutRegistry::has_type(std::string_view name) const { return find_type(name); }
+
+bool LayoutRegistry::has_class(std::string_view name) const { return find_class(name); }
 
 std::unique_ptr<Node> LayoutRegistry::make_type(std::string_view name) const {
-  for (auto& [n, f] : types_)
-    if (n == name) return f();
-  return nullptr;
+  const NodeFactory* f = find_type(name);
+  return f ? (*f)() : nullptr;
 }
 
 std::unique_ptr<Node> LayoutRegistry::make_class(std::string_view name) const {
-  for (auto& [n, f] : classes_)
-    if (n == name) return f();
-  return nullptr;
+  const NodeFactory* f = find_class(name);
+  return f ? (*f)() : nullptr;
 }
 
 Json parse_layout_text(std::string_view text) {
@@ -106,6 +110,45 @@ struct BuildStack {
   int depth = 0;
 };
 
+constexpr int kMaxDepth = 64;
+
+// Where a description sits in its layout, for warnings ("/石头[1]/图"): the
+// text is built only when a warning is printed, not for every node.
+struct Place {
+  const Place* parent = nullptr;  // the parent node's place; null at the root
+  int index = 0;                  // among the parent's children
+  const Node* node = nullptr;     // once made, its name ends the path
+
+  // The description's place: "" at the root, "<parent>[i]" below.
+  std::string where() const {
+    return parent ? parent->here() + "[" + std::to_string(index) + "]" : std::string();
+  }
+  // The node's own path, once it has one.
+  std::string here() const { return where() + "/" + (node ? node->name() : std::string()); }
+};
+
+void warn_at(const std::string& source, const std::string& at, const std::string& what) {
+  log::warn("layout " + source + ": " + at + what);
+}
+
+void warn_unknown_class(const std::string& source, const Place& at, const std::string& cls) {
+  warn_at(source, at.where(), ": unknown class \"" + cls + "\"; using its type");
+}
+
+void warn_unknown_type(const std::string& source, const Place& at, const std::string& type) {
+  warn_at(source, at.where(), ": unknown type \"" + type + "\"; using Control");
+}
+
+void warn_bad_property(const std::string& source, const Place& at, const std::string& key) {
+  warn_at(source, at.here(), ": property \"" + key + "\" unknown or of the wrong type; skipped");
+}
+
+void set_layout_tunables(Node& node, const Json& tun) {
+  Json merged = node.tunables().is_object() ? node.tunables() : Json::object();
+  for (auto& [k, v] : tun.items()) merged[k] = v;
+  node.set_tunables(std::move(merged));
+}
+
 std::unique_ptr<Node> instance_json(const Json& doc, std::string_view source, BuildStack& stack);
 std::unique_ptr<Node> instance_file(std::string_view path, BuildStack& stack);
 
@@ -119,26 +162,25 @@ struct Builder {
   const Json* root_class = nullptr;
   const Json* root_tunables = nullptr;
 
-  std::unique_ptr<Node> build(const Json& desc, const std::string& where) {
+  std::unique_ptr<Node> build(const Json& desc, const Place& at) {
     const Json* own_class = root_class;
     const Json* own_tunables = root_tunables;
     root_class = root_tunables = nullptr;
     if (!desc.is_object()) {
-      log::warn("layout " + source + ": " + where + " is not an object; skipped");
+      warn_at(source, at.where(), " is not an object; skipped");
       return nullptr;
     }
-    if (++stack.depth > 64) {
+    if (++stack.depth > kMaxDepth) {
       --stack.depth;
-      log::warn("layout " + source + ": nesting too deep at " + where);
+      log::warn("layout " + source + ": nesting too deep at " + at.where());
       return nullptr;
     }
     std::unique_ptr<Node> node;
     if (auto it = desc.find("layout"); it != desc.end()) {
       if (!it->is_string()) {
-        log::warn("layout " + source + ": " + where + ": \"layout\" must be a path");
+        warn_at(source, at.where(), ": \"layout\" must be a path");
       } else if (std::string loop = loop_through(it->get<std::string>()); !loop.empty()) {
-        log::warn("layout " + source + ": " + where + ": include loop " + loop +
-                  "; include skipped");
+        warn_at(source, at.where(), ": include loop " + loop + "; include skipped");
       } else {
         node = instance_file(it->get<std::string>(), stack);
         if (!node) {
@@ -155,47 +197,38 @@ struct Builder {
       if (auto it = desc.find("class"); it != desc.end()) cls = &*it;
       if (cls && cls->is_string()) {
         node = LayoutRegistry::instance().make_class(cls->get<std::string>());
-        if (!node)
-          log::warn("layout " + source + ": " + where + ": unknown class \"" +
-                    cls->get<std::string>() + "\"; using its type");
+        if (!node) warn_unknown_class(source, at, cls->get<std::string>());
       }
     }
     if (!node) {
       node = LayoutRegistry::instance().make_type(type);
       if (!node) {
-        log::warn("layout " + source + ": " + where + ": unknown type \"" + type +
-                  "\"; using Control");
+        warn_unknown_type(source, at, type);
         node = std::make_unique<Control>();
       }
     }
     if (auto it = desc.find("name"); it != desc.end() && it->is_string())
       node->set_name(it->get<std::string>());
-    std::string here = where + "/" + node->name();
+    const Place here{at.parent, at.index, node.get()};
     const Json* tun = own_tunables;
     if (!tun)
       if (auto it = desc.find("tunables"); it != desc.end()) tun = &*it;
-    if (tun && tun->is_object()) {
-      Json merged = node->tunables().is_object() ? node->tunables() : Json::object();
-      for (auto& [k, v] : tun->items()) merged[k] = v;
-      node->set_tunables(std::move(merged));
-    }
+    if (tun && tun->is_object()) set_layout_tunables(*node, *tun);
     if (auto it = desc.find("props"); it != desc.end()) {
       if (!it->is_object()) {
-        log::warn("layout " + source + ": " + here + ": \"props\" must be an object");
+        warn_at(source, here.here(), ": \"props\" must be an object");
       } else {
         for (auto& [k, v] : it->items())
-          if (!node->set_property(k, v))
-            log::warn("layout " + source + ": " + here + ": property \"" + k +
-                      "\" unknown or of the wrong type; skipped");
+          if (!node->set_property(k, v)) warn_bad_property(source, here, k);
       }
     }
     if (auto it = desc.find("children"); it != desc.end()) {
       if (!it->is_array()) {
-        log::warn("layout " + source + ": " + here + ": \"children\" must be a list");
+        warn_at(source, here.here(), ": \"children\" must be a list");
       } else {
         int i = 0;
         for (auto& c : *it) {
-          auto child = build(c, here + "[" + std::to_string(i++) + "]");
+          auto child = build(c, Place{&here, i++});
           if (child) node->add_child(std::move(child));
         }
       }
@@ -216,7 +249,9 @@ struct Builder {
   }
 };
 
-std::unique_ptr<Node> instance_json(const Json& doc, std::string_view source, BuildStack& stack) {
+// The root's description and what the file says for it, or null with a
+// warning when the document is no layout.
+const Json* layout_root(const Json& doc, std::string_view source) {
   if (!doc.is_object()) {
     log::warn("layout " + std::string(source) + ": not a layout object");
     return nullptr;
@@ -226,21 +261,30 @@ std::unique_ptr<Node> instance_json(const Json& doc, std::string_view source, Bu
     log::warn("layout " + std::string(source) + ": no \"root\" node");
     return nullptr;
   }
-  const Json& root_desc = *root_it;
+  return &*root_it;
+}
+
+// The file's tunables merged under the root's own; `merged` holds them when
+// both have some.
+const Json* root_tunables(const Json& doc, const Json& root_desc, Json& merged) {
+  auto it = doc.find("tunables");
+  if (it == doc.end() || !it->is_object()) return nullptr;
+  auto r = root_desc.find("tunables");
+  if (r == root_desc.end() || !r->is_object()) return &*it;
+  merged = *it;
+  for (auto& [k, v] : r->items()) merged[k] = v;
+  return &merged;
+}
+
+std::unique_ptr<Node> instance_json(const Json& doc, std::string_view source, BuildStack& stack) {
+  const Json* root_desc = layout_root(doc, source);
+  if (!root_desc) return nullptr;
   Builder b{std::string(source), stack};
   if (auto it = doc.find("class"); it != doc.end()) b.root_class = &*it;
   Json merged;
-  if (auto it = doc.find("tunables"); it != doc.end() && it->is_object()) {
-    if (auto r = root_desc.find("tunables"); r != root_desc.end() && r->is_object()) {
-      merged = *it;
-      for (auto& [k, v] : r->items()) merged[k] = v;
-      b.root_tunables = &merged;
-    } else {
-      b.root_tunables = &*it;
-    }
-  }
+  b.root_tunables = root_tunables(doc, *root_desc, merged);
   stack.files.push_back(layout_file(source));
-  auto node = b.build(root_desc, "");
+  auto node = b.build(*root_desc, Place{});
   stack.files.pop_back();
   return node;
 }
@@ -249,6 +293,118 @@ std::unique_ptr<Node> instance_file(std::string_view path, BuildStack& stack) {
   auto pkg = load_layout_package(path);
   if (!pkg) return nullptr;
   return instance_json(pkg->doc, pkg->path, stack);
+}
+
+}  // namespace
+
+// A package's layout worked out once for instancing it again and again: each
+// node's factories looked up, its tunables merged and its properties copied
+// out of the document. Only layouts that build without a warning of their
+// own and include nothing get one (the walk above handles every other case
+// and stays the reference); what can still go wrong per instance — a
+// factory that makes nothing, a property its node refuses — warns as the
+// walk does.
+struct LayoutPlan {
+  struct Step {
+    const NodeFactory* cls = nullptr;  // the game class, when one is named
+    std::string cls_name;
+    const NodeFactory* type = nullptr;
+    std::string type_name;
+    bool named = false;
+    std::string name;
+    std::shared_ptr<const Json> tunables;  // shared by every instance
+    std::vector<std::pair<std::string, Json>> props;
+    std::vector<Step> children;
+  };
+  uint64_t registry_generation = 0;
+  bool usable = false;  // false: the layout is instanced by the walk
+  Step root;
+};
+
+namespace {
+
+// Mirrors Builder::build for a layout with nothing to warn about; false at
+// the first thing the walk would warn about or include.
+bool plan_step(const Json& desc, const Json* own_class, const Json* own_tunables, int depth,
+               LayoutPlan::Step& step) {
+  if (!desc.is_object() || depth > kMaxDepth || desc.contains("layout")) return false;
+  const LayoutRegistry& reg = LayoutRegistry::instance();
+  step.type_name = "Control";
+  if (auto it = desc.find("type"); it != desc.end() && it->is_string())
+    step.type_name = it->get<std::string>();
+  const Json* cls = own_class;
+  if (auto it = desc.find("class"); it != desc.end()) cls = &*it;
+  if (cls && cls->is_string()) {
+    step.cls_name = cls->get<std::string>();
+    step.cls = reg.find_class(step.cls_name);
+    if (!step.cls) return false;
+  }
+  step.type = reg.find_type(step.type_name);
+  if (!step.type) return false;
+  if (auto it = desc.find("name"); it != desc.end() && it->is_string()) {
+    step.named = true;
+    step.name = it->get<std::string>();
+  }
+  const Json* tun = own_tunables;
+  if (!tun)
+    if (auto it = desc.find("tunables"); it != desc.end()) tun = &*it;
+  if (tun && tun->is_object()) step.tunables = std::make_shared<const Json>(*tun);
+  if (auto it = desc.find("props"); it != desc.end()) {
+    if (!it->is_object()) return false;
+    for (auto& [k, v] : it->items()) step.props.emplace_back(k, v);
+  }
+  if (auto it = desc.find("children"); it != desc.end()) {
+    if (!it->is_array()) return false;
+    step.children.resize(it->size());
+    for (size_t i = 0; i < it->size(); ++i)
+      if (!plan_step((*it)[i], nullptr, nullptr, depth + 1, step.children[i])) return false;
+  }
+  return true;
+}
+
+std::shared_ptr<const LayoutPlan> make_plan(const Json& doc) {
+  auto plan = std::make_shared<LayoutPlan>();
+  plan->registry_generation = LayoutRegistry::instance().generation();
+  if (!doc.is_object()) return plan;
+  auto root_it = doc.find("root");
+  if (root_it == doc.end() || !root_it->is_object()) return plan;
+  const Json* cls = nullptr;
+  if (auto it = doc.find("class"); it != doc.end()) cls = &*it;
+  Json merged;
+  const Json* tun = root_tunables(doc, *root_it, merged);
+  plan->usable = plan_step(*root_it, cls, tun, 1, plan->root);
+  if (!plan->usable) plan->root = {};
+  return plan;
+}
+
+std::unique_ptr<Node> instance_step(const LayoutPlan::Step& step, const Place& at,
+                                    const std::string& source) {
+  std::unique_ptr<Node> node;
+  if (step.cls) {
+    node = (*step.cls)();
+    if (!node) warn_unknown_class(source, at, step.cls_name);
+  }
+  if (!node) {
+    node = (*step.type)();
+    if (!node) {
+      warn_unknown_type(source, at, step.type_name);
+      node = std::make_unique<Control>();
+    }
+  }
+  if (step.named) node->set_name(step.name);
+  const Place here{at.parent, at.index, node.get()};
+  if (step.tunables) {
+    if (node->tunables().is_object())
+      set_layout_tunables(*node, *step.tunables);
+    else
+      node->set_tunables(step.tunables);
+  }
+  for (auto& [k, v] : step.props)
+    if (!node->set_property(k, v)) warn_bad_property(source, here, k);
+  int i = 0;
+  for (auto& c : step.children)
+    if (auto child = instance_step(c, Place{&here, i++}, source)) node->add_child(std::move(child));
+  return node;
 }
 
 }  // namespace
@@ -291,7 +447,11 @@ std::unique_ptr<Node> instance_layout_json(const Json& doc, std::string_view sou
 }
 
 std::unique_ptr<Node> instance_package(const LayoutPackage& package) {
-  return instance_layout_json(package.doc, package.path);
+  // Worked out at the first instance and again after a factory is registered.
+  if (!package.plan || package.plan->registry_generation != LayoutRegistry::instance().generation())
+    package.plan = make_plan(package.doc);
+  if (!package.plan->usable) return instance_layout_json(package.doc, package.path);
+  return instance_step(package.plan->root, Place{}, package.path);
 }
 
 std::unique_ptr<Node> instance_layout(std::string_view path) {

@@ -19,6 +19,7 @@
 // a warning, never a crash.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,17 +44,27 @@ class LayoutRegistry {
   bool has_class(std::string_view name) const;
   std::unique_ptr<Node> make_type(std::string_view name) const;
   std::unique_ptr<Node> make_class(std::string_view name) const;
+  // Null when not registered; valid until the next registration.
+  const NodeFactory* find_type(std::string_view name) const;
+  const NodeFactory* find_class(std::string_view name) const;
+  // Changes with every registration.
+  uint64_t generation() const { return generation_; }
 
  private:
   std::vector<std::pair<std::string, NodeFactory>> types_, classes_;
+  uint64_t generation_ = 0;
 };
 
+struct LayoutPlan;
+
 // A parsed layout with the pictures it names already decoded, ready to be
-// instanced on the main thread (possibly many times).
+// instanced on the main thread (possibly many times). The document stays as
+// loaded: the first instance works out a plan from it that later ones reuse.
 struct LayoutPackage {
   std::string path;
   Json doc;
   std::vector<TextureRef> textures;
+  mutable std::shared_ptr<const LayoutPlan> plan;
 };
 
 // "游戏布局/石头" (".json" optional), relative to the data root. Null with a

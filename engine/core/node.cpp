@@ -289,24 +289,32 @@ void Node::set_global_position(Vec2 p) {
   set_position(local_origin - (pivot_ - rs.apply(pivot_)));
 }
 
+const Json& Node::tunables() const {
+  static const Json none;
+  return tunables_ ? *tunables_ : none;
+}
+
 double Node::tunable(std::string_view key, double fallback) const {
-  if (!tunables_.is_object()) return fallback;
-  auto it = tunables_.find(std::string(key));
-  if (it == tunables_.end() || !it->is_number()) return fallback;
+  const Json& t = tunables();
+  if (!t.is_object()) return fallback;
+  auto it = t.find(key);
+  if (it == t.end() || !it->is_number()) return fallback;
   return it->get<double>();
 }
 
 std::string Node::tunable_text(std::string_view key, std::string fallback) const {
-  if (!tunables_.is_object()) return fallback;
-  auto it = tunables_.find(std::string(key));
-  if (it == tunables_.end() || !it->is_string()) return fallback;
+  const Json& t = tunables();
+  if (!t.is_object()) return fallback;
+  auto it = t.find(key);
+  if (it == t.end() || !it->is_string()) return fallback;
   return it->get<std::string>();
 }
 
 bool Node::tunable_flag(std::string_view key, bool fallback) const {
-  if (!tunables_.is_object()) return fallback;
-  auto it = tunables_.find(std::string(key));
-  if (it == tunables_.end() || !it->is_boolean()) return fallback;
+  const Json& t = tunables();
+  if (!t.is_object()) return fallback;
+  auto it = t.find(key);
+  if (it == t.end() || !it->is_boolean()) return fallback;
   return it->get<bool>();
 }
 

@@ -186,9 +186,12 @@ class Node {
   // Sets a property from layout data; false when the name is unknown or the
   // value has the wrong type (the caller warns).
   virtual bool set_property(std::string_view key, const Json& value);
-  // Per-class values with defaults that a layout may override.
-  const Json& tunables() const { return tunables_; }
-  void set_tunables(Json t) { tunables_ = std::move(t); }
+  // Per-class values with defaults that a layout may override; a null Json
+  // when none were given.
+  const Json& tunables() const;
+  void set_tunables(Json t) { tunables_ = std::make_shared<const Json>(std::move(t)); }
+  // Shared: every instance of a layout reads the same values.
+  void set_tunables(std::shared_ptr<const Json> t) { tunables_ = std::move(t); }
   double tunable(std::string_view key, double fallback) const;
   std::string tunable_text(std::string_view key, std::string fallback) const;
   bool tunable_flag(std::string_view key, bool fallback) const;
@@ -244,7 +247,7 @@ class Node {
   std::vector<Node*> child_ptrs_;
   std::vector<std::string> groups_;
   AnchorRef anchor_;
-  Json tunables_;
+  std::shared_ptr<const Json> tunables_;
 
   Vec2 position_{}, scale_{1, 1}, pivot_{};
   float rotation_ = 0;

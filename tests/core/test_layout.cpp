@@ -8,6 +8,7 @@
 
 #include "engine/core/layout.h"
 #include "engine/core/log.h"
+#include "engine/core/script.h"
 #include "engine/core/timer.h"
 #include "engine/core/tree.h"
 
@@ -30,6 +31,20 @@ struct LogCapture {
   }
   ~LogCapture() { log::set_sink(nullptr); }
 };
+
+// What a layout decides about a tree: the dump plus each node's tunables
+// and groups.
+Json layout_facts(const Node& root) {
+  Json out = dump_tree(&root);
+  std::vector<const Node*> order{&root};
+  for (size_t i = 0; i < order.size(); ++i)
+    for (const Node* c : order[i]->children()) order.push_back(c);
+  for (size_t i = 0; i < order.size(); ++i) {
+    out[i]["tunables"] = order[i]->tunables();
+    out[i]["groups"] = order[i]->groups();
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -147,4 +162,79 @@ TEST(Layout, IncludeLoopsAreSkippedNotFollowed) {
     EXPECT_NE(cap.warnings[0].find("include loop"), std::string::npos) << cap.warnings[0];
   }
   fs::remove_all(dir);
+}
+
+// A package is worked out once and instanced from that many times: every
+// instance must be the tree, and say the warnings, that building the
+// document directly gives — also once a class it names is registered late.
+TEST(Layout, APackageInstancesLikeItsDocumentEveryTime) {
+  LayoutRegistry::instance().register_class("测试石头", [] { return std::make_unique<Rock>(); });
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* warned_at;  // a path a warning must name, or null
+  } cases[] = {
+      {"class, merged tunables, groups, nested children",
+       R"({"class": "测试石头", "tunables": {"硬度": 30, "碎石": [1, 2]},
+           "root": {"name": "石头", "tunables": {"硬度": 40}, "props": {"size": [150, 150]},
+                    "children": [{"type": "Node2D", "name": "影子", "props": {"position": [15, 126]}},
+                                 {"name": "框", "tunables": {"色": "红"}, "props": {"groups": ["甲"]},
+                                  "children": [{"type": "Timer", "props": {"wait_time": 2}}]}]}})",
+       nullptr},
+      {"a property its node refuses",
+       R"({"root": {"name": "根", "children": [{"name": "甲"},
+           {"type": "Node2D", "name": "图", "props": {"size": [1, 2], "position": [3, 4]}}]}})",
+       "/根[1]/图"},
+      {"a class registered only later", R"({"class": "测试后来的类", "root": {"name": "根"}})",
+       nullptr},
+      {"a child that is no node", R"({"root": {"name": "根", "children": [7, {"name": "好"}]}})",
+       "/根[0]"},
+  };
+  LogCapture cap;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LayoutPackage pkg;
+    pkg.path = "测试/包";
+    pkg.doc = parse_layout_text(c.text);
+    cap.warnings.clear();
+    auto built = instance_layout_json(pkg.doc, pkg.path);
+    ASSERT_TRUE(built);
+    const auto warned = cap.warnings;
+    if (c.warned_at) {
+      ASSERT_EQ(warned.size(), 1u);
+      EXPECT_NE(warned[0].find(c.warned_at), std::string::npos) << warned[0];
+    }
+    std::unique_ptr<Node> first;
+    for (int round = 0; round < 3; ++round) {
+      cap.warnings.clear();
+      auto n = instance_package(pkg);
+      ASSERT_TRUE(n);
+      EXPECT_EQ(layout_facts(*n), layout_facts(*built)) << "instance " << round;
+      EXPECT_EQ(cap.warnings, warned) << "instance " << round;
+      if (!first) first = std::move(n);
+    }
+    if (!first->children().empty()) {
+      auto again = instance_package(pkg);
+      first->child(0)->set_position({99, 99});
+      EXPECT_EQ(again->child(0)->position(), built->child(0)->position())
+          << "instances share no nodes";
+    }
+  }
+  LayoutPackage late;
+  late.path = "测试/后来";
+  late.doc = parse_layout_text(cases[2].text);
+  EXPECT_FALSE(dynamic_cast<Rock*>(instance_package(late).get()));
+  LayoutRegistry::instance().register_class("测试后来的类",
+                                            [] { return std::make_unique<Rock>(); });
+  EXPECT_TRUE(dynamic_cast<Rock*>(instance_package(late).get()))
+      << "a registration is seen by a package instanced before it";
+  // Registrations move the factories a worked-out package found.
+  LayoutPackage rock;
+  rock.path = "测试/石头";
+  rock.doc = parse_layout_text(cases[0].text);
+  ASSERT_TRUE(dynamic_cast<Rock*>(instance_package(rock).get()));
+  for (int i = 0; i < 64; ++i)
+    LayoutRegistry::instance().register_class("测试填充" + std::to_string(i),
+                                              [] { return std::make_unique<Control>(); });
+  EXPECT_TRUE(dynamic_cast<Rock*>(instance_package(rock).get()));
 }
