@@ -104,10 +104,10 @@ void AudioPlayer::process(double) {
 bool AudioPlayer::set_property(std::string_view key, const Json& value) {
   if (key == "stream") {
     if (!value.is_string()) return false;
-    set_stream(value.get<std::string>());
+    set_stream(value.get_ref<const std::string&>());
   } else if (key == "bus") {
     if (!value.is_string()) return false;
-    set_bus(value.get<std::string>());
+    set_bus(value.get_ref<const std::string&>());
   } else if (key == "volume_db") {
     if (!value.is_number()) return false;
     set_volume_db(value.get<float>());

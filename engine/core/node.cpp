@@ -1,5 +1,6 @@
 #include "engine/core/node.h"
 
+#include <array>
 #include <atomic>
 
 #include "engine/core/log.h"
@@ -381,14 +382,28 @@ bool Node::set_property(std::string_view key, const Json& v) {
 }
 
 // Hooks may add, remove or free any node, this one included, so the walks
-// go over anchors and stop when this node is gone.
+// go over anchors and stop when this node is gone. Most nodes have a few
+// children: their anchors stay on the stack.
 namespace {
-std::vector<AnchorRef> anchors_of(const std::vector<Node*>& nodes) {
-  std::vector<AnchorRef> out;
-  out.reserve(nodes.size());
-  for (Node* n : nodes) out.push_back(n->anchor());
-  return out;
-}
+class ChildAnchors {
+ public:
+  explicit ChildAnchors(const std::vector<Node*>& nodes) : n_(nodes.size()) {
+    if (n_ > kInline) {
+      heap_.reserve(n_);
+      for (Node* n : nodes) heap_.push_back(n->anchor());
+    } else {
+      for (size_t i = 0; i < n_; ++i) inline_[i] = nodes[i]->anchor();
+    }
+  }
+  const AnchorRef* begin() const { return n_ > kInline ? heap_.data() : inline_.data(); }
+  const AnchorRef* end() const { return begin() + n_; }
+
+ private:
+  static constexpr size_t kInline = 8;
+  size_t n_;
+  std::array<AnchorRef, kInline> inline_;
+  std::vector<AnchorRef> heap_;
+};
 }  // namespace
 
 void Node::propagate_enter(SceneTree* tree) {
@@ -399,7 +414,7 @@ void Node::propagate_enter(SceneTree* tree) {
   if (!self->node) return;
   tree_entered.emit();
   if (!self->node || child_ptrs_.empty()) return;
-  for (auto& a : anchors_of(child_ptrs_)) {
+  for (auto& a : ChildAnchors(child_ptrs_)) {
     if (Node* c = a->node; c && c->parent_ == this && !c->tree_) c->propagate_enter(tree);
     if (!self->node) return;
   }
@@ -408,7 +423,7 @@ void Node::propagate_enter(SceneTree* tree) {
 void Node::propagate_ready() {
   AnchorRef self = anchor_;
   if (!child_ptrs_.empty())
-    for (auto& a : anchors_of(child_ptrs_)) {
+    for (auto& a : ChildAnchors(child_ptrs_)) {
       if (Node* c = a->node; c && c->parent_ == this && c->tree_) c->propagate_ready();
       if (!self->node) return;
     }
@@ -423,9 +438,9 @@ void Node::propagate_exit() {
   AnchorRef self = anchor_;
   bool alive = self->node != nullptr;
   if (!child_ptrs_.empty()) {
-    auto kids = anchors_of(child_ptrs_);
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-      if (Node* c = (*it)->node; c && c->parent_ == this && c->tree_) c->propagate_exit();
+    ChildAnchors kids(child_ptrs_);
+    for (const AnchorRef* it = kids.end(); it != kids.begin();) {
+      if (Node* c = (*--it)->node; c && c->parent_ == this && c->tree_) c->propagate_exit();
       if (alive && !self->node) return;
     }
   }

@@ -141,15 +141,15 @@ TextureCache& TextureCache::instance() {
 }
 
 TextureRef TextureCache::load(std::string_view path, bool warn) {
-  std::string key(path);
   {
     std::lock_guard lock(mutex_);
-    auto it = cache_.find(key);
+    auto it = cache_.find(path);
     if (it != cache_.end()) {
       if (!warn && it->second->is_placeholder()) return nullptr;
       return it->second;
     }
   }
+  std::string key(path);
   // Decode outside the lock so a worker's big picture does not stall the
   // main thread asking for a small one.
   std::string full = data_path(path);
@@ -193,7 +193,7 @@ TextureRef TextureCache::try_get(std::string_view path) { return load(path, fals
 
 bool TextureCache::contains(std::string_view path) const {
   std::lock_guard lock(mutex_);
-  return cache_.count(std::string(path)) > 0;
+  return cache_.find(path) != cache_.end();
 }
 
 size_t TextureCache::size() const {

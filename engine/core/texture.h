@@ -95,7 +95,13 @@ class TextureCache {
  private:
   TextureRef load(std::string_view path, bool warn);
   mutable std::mutex mutex_;
-  std::unordered_map<std::string, TextureRef> cache_;
+  // Looked up by view: a hit (every picture of every instanced layout) makes
+  // no string.
+  struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, TextureRef, PathHash, std::equal_to<>> cache_;
   bool on_demand_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/core/tunables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -13,14 +14,14 @@ TunableReader::TunableReader(const Json& tunables, std::string owner)
 TunableReader::~TunableReader() {
   if (!tunables_.is_object()) return;
   for (auto it = tunables_.begin(); it != tunables_.end(); ++it)
-    if (!known_.contains(it.key()))
+    if (std::find(known_.begin(), known_.end(), it.key()) == known_.end())
       log::warn(owner_ + ": unknown tunable \"" + it.key() + "\" (ignored)");
 }
 
 const Json* TunableReader::find(std::string_view key) {
-  known_.emplace(key);
+  if (std::find(known_.begin(), known_.end(), key) == known_.end()) known_.emplace_back(key);
   if (!tunables_.is_object()) return nullptr;
-  auto it = tunables_.find(std::string(key));
+  auto it = tunables_.find(key);
   return it == tunables_.end() ? nullptr : &*it;
 }
 

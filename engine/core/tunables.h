@@ -4,9 +4,9 @@
 // wrong type (the default stays).
 #pragma once
 
-#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/node.h"
 
@@ -33,7 +33,8 @@ class TunableReader {
 
   const Json& tunables_;
   std::string owner_;
-  std::set<std::string, std::less<>> known_;
+  // A class reads a handful of keys: a list beats a tree here.
+  std::vector<std::string> known_;
 };
 
 }  // namespace eng

@@ -27,7 +27,7 @@ bool json_rect(const Json& v, Rect2& out) {
 
 bool json_stretch_mode(const Json& v, StretchMode& out) {
   if (!v.is_string()) return false;
-  auto s = v.get<std::string>();
+  const auto& s = v.get_ref<const std::string&>();
   if (s == "scale")
     out = StretchMode::scale;
   else if (s == "keep")
@@ -141,9 +141,8 @@ void TextureRect::draw(Canvas& canvas) {
 
 bool TextureRect::set_property(std::string_view key, const Json& v) {
   if (key == "texture") {
-    std::string p;
-    if (!json_string(v, p)) return false;
-    set_texture_path(p);
+    if (!v.is_string()) return false;
+    set_texture_path(v.get_ref<const std::string&>());
   } else if (key == "stretch_mode") {
     return json_stretch_mode(v, stretch_);
   } else if (key == "use_texture_size") {
@@ -185,9 +184,8 @@ void NinePatchRect::draw(Canvas& canvas) {
 
 bool NinePatchRect::set_property(std::string_view key, const Json& v) {
   if (key == "texture") {
-    std::string p;
-    if (!json_string(v, p)) return false;
-    set_texture_path(p);
+    if (!v.is_string()) return false;
+    set_texture_path(v.get_ref<const std::string&>());
     return true;
   }
   if (key == "margins" || key == "patch_margin") {
@@ -384,9 +382,8 @@ void Sprite::draw(Canvas& canvas) {
 
 bool Sprite::set_property(std::string_view key, const Json& v) {
   if (key == "texture") {
-    std::string p;
-    if (!json_string(v, p)) return false;
-    set_texture_path(p);
+    if (!v.is_string()) return false;
+    set_texture_path(v.get_ref<const std::string&>());
   } else if (key == "centered") {
     return json_bool(v, centered);
   } else if (key == "offset") {
