@@ -9,7 +9,9 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "engine/sdl/glyph_atlas.h"
 #include "tests/sdl/gl_fixture.h"
 
 namespace eng {
@@ -279,6 +281,72 @@ TEST_F(TextAtlas, ScaledTextIsAsCrispAsTextRasterisedAtThatSize) {
     for (size_t i = 0; i < want.pixels.size(); i += 4) ink_ref += want.pixels[i] > 128;
     EXPECT_NEAR(ink, ink_ref, ink_ref * 0.15) << "scale " << s;
   }
+}
+
+TEST_F(TextAtlas, FilteringPastAQuadsEdgeReadsOnlyClearTexels) {
+  // Turned or scaled text filters up to half a texel past each quad. Every
+  // quad edge that is not the seam to the next quad of its line must have
+  // clear texels just outside, whatever the packer put beside it; a patch
+  // strip's edge columns are not clear, so slots must never touch.
+  GlyphAtlas atlas(renderer_, fonts_, false);
+  std::vector<GlyphAtlas::Line> lines;
+  for (int n = 2; n <= 40; ++n)
+    for (int size : {30, 48, 66})
+      if (const GlyphAtlas::Line* l = atlas.line("连击 ×" + std::to_string(n), size, 6))
+        lines.push_back(*l);
+  ASSERT_FALSE(lines.empty());
+  constexpr int kSize = GlyphAtlas::kPageSize;
+  // Each page's coverage, copied texel for texel through a target texture.
+  std::vector<std::vector<uint8_t>> alpha(atlas.pages());
+  SDL_Texture* target =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kSize, kSize);
+  ASSERT_NE(target, nullptr) << SDL_GetError();
+  SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+  for (size_t p = 0; p < atlas.pages(); ++p) {
+    SDL_Texture* page = atlas.page(static_cast<int>(p));
+    SDL_BlendMode mode;
+    SDL_GetTextureBlendMode(page, &mode);
+    SDL_SetTextureBlendMode(page, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderCopy(renderer_, page, nullptr, nullptr);
+    std::vector<uint8_t> rgba(static_cast<size_t>(kSize) * kSize * 4);
+    ASSERT_EQ(
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), kSize * 4),
+        0);
+    SDL_SetTextureBlendMode(page, mode);
+    alpha[p].resize(static_cast<size_t>(kSize) * kSize);
+    for (size_t i = 0; i < alpha[p].size(); ++i) alpha[p][i] = rgba[i * 4 + 3];
+  }
+  SDL_SetRenderTarget(renderer_, before);
+  SDL_DestroyTexture(target);
+  int looked = 0, inked = 0;
+  auto texel = [&](int page, int x, int y) {
+    if (x < 0 || y < 0 || x >= kSize || y >= kSize) return 0;
+    ++looked;
+    return static_cast<int>(alpha[static_cast<size_t>(page)][static_cast<size_t>(y) * kSize + x]);
+  };
+  for (const GlyphAtlas::Line& l : lines)
+    for (const std::vector<GlyphAtlas::Quad>* layer : {&l.shape, &l.fill})
+      for (const GlyphAtlas::Quad& q : *layer) {
+        // A side where another quad of the line begins or ends is a seam.
+        bool seam_left = false, seam_right = false;
+        for (const GlyphAtlas::Quad& o : *layer) {
+          seam_left = seam_left || (&o != &q && std::abs(o.x1 - q.x0) < 0.5f);
+          seam_right = seam_right || (&o != &q && std::abs(o.x0 - q.x1) < 0.5f);
+        }
+        int x0 = static_cast<int>(std::lround(q.u0 * kSize)),
+            x1 = static_cast<int>(std::lround(q.u1 * kSize));
+        int y0 = static_cast<int>(std::lround(q.v0 * kSize)),
+            y1 = static_cast<int>(std::lround(q.v1 * kSize));
+        for (int y = y0; y < y1; ++y) {
+          if (!seam_left) inked += texel(q.page, x0 - 1, y) > 0;
+          if (!seam_right) inked += texel(q.page, x1, y) > 0;
+        }
+        for (int x = x0; x < x1; ++x)
+          inked += (texel(q.page, x, y0 - 1) > 0) + (texel(q.page, x, y1) > 0);
+      }
+  EXPECT_GT(looked, 10000);
+  EXPECT_EQ(inked, 0) << "texels with ink just outside a quad";
 }
 
 TEST_F(TextAtlas, PagesRecycleAsNewChineseGlyphsKeepComing) {
