@@ -103,6 +103,8 @@ struct Curve {
   Trans trans = Trans::linear;
   Ease ease = Ease::in_out;
   double at(double elapsed) const;
+  // Before this the tweener leaves its property alone.
+  bool started(double elapsed) const { return !tween_waiting(elapsed, delay); }
   bool ended(double elapsed) const { return tween_ended(elapsed, delay, duration); }
 };
 

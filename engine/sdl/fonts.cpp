@@ -26,10 +26,13 @@ constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT;
 
 int ceil_px(FT_Long v) { return static_cast<int>(((v + 63) & -64) / 64); }
 
+// A byte inside a UTF-8 character, not the start of one.
+bool continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 // Bytes of the first UTF-8 character of a non-empty string.
 size_t utf8_char_length(std::string_view s) {
   size_t n = 1;
-  while (n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) ++n;
+  while (n < s.size() && continues(s[n])) ++n;
   return n;
 }
 
@@ -328,7 +331,7 @@ bool FontSet::shape_spliced(std::string_view utf8, int size, std::vector<Placeme
     const size_t most = std::min(before.size(), utf8.size());
     while (p < most && before[p] == utf8[p]) ++p;
     // Back to the start of a character.
-    while (p > 0 && p < utf8.size() && (static_cast<unsigned char>(utf8[p]) & 0xC0) == 0x80) --p;
+    while (p > 0 && p < utf8.size() && continues(utf8[p])) --p;
     if (p > 0 && p < before.size() && p < utf8.size()) {
       size_t g = 0;
       while (g < run.clusters.size() && run.clusters[g] < p) ++g;

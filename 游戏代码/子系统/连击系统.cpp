@@ -182,8 +182,7 @@ void 连击系统::_摆飘字() {
     }
     p->set_position({p->position().x, static_cast<float>(f.升.at(e))});
     // The fade leaves the colour alone until it starts.
-    if (e + eng::kTweenTimeSlack >= f.淡.delay)
-      p->set_modulate(p->modulate().with_alpha(static_cast<float>(f.淡.at(e))));
+    if (f.淡.started(e)) p->set_modulate(p->modulate().with_alpha(static_cast<float>(f.淡.at(e))));
   }
 }
 
