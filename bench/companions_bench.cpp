@@ -26,12 +26,12 @@
 #include "engine/services/files.h"
 #include "engine/sdl/platform.h"
 #include "engine/ui/ui.h"
-#include "游戏代码/存档.h"
+#include "游戏代码/服务/存档.h"
 #include "游戏代码/子系统/助手系统.h"
 #include "游戏代码/子系统/矿场系统.h"
 #include "游戏代码/游戏.h"
-#include "游戏代码/游戏主界面.h"
-#include "游戏代码/石头.h"
+#include "游戏代码/主界面/游戏主界面.h"
+#include "游戏代码/场上/石头.h"
 
 #include "bench/bench_screen.h"
 

@@ -67,12 +67,12 @@
 #include "游戏代码/子系统/卡片系统.h"
 #include "游戏代码/子系统/矿场系统.h"
 #include "游戏代码/子系统/金币系统.h"
-#include "游戏代码/存档.h"
-#include "游戏代码/开箱展示.h"
+#include "游戏代码/服务/存档.h"
+#include "游戏代码/界面/开箱展示.h"
 #include "游戏代码/子系统/炸弹系统.h"
 #include "游戏代码/子系统/道具系统.h"
-#include "游戏代码/游戏主界面.h"
-#include "游戏代码/石头.h"
+#include "游戏代码/主界面/游戏主界面.h"
+#include "游戏代码/场上/石头.h"
 
 #include "bench/bench_screen.h"
 

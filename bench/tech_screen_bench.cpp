@@ -32,7 +32,7 @@
 #include "engine/sdl/sdl_canvas.h"
 #include "engine/ui/ui.h"
 #include "游戏代码/游戏.h"
-#include "游戏代码/科技界面.h"
+#include "游戏代码/界面/科技界面.h"
 
 #include "bench/bench_screen.h"
 

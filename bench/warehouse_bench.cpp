@@ -30,9 +30,9 @@
 #include "engine/sdl/sdl_canvas.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/ui.h"
-#include "游戏代码/仓库界面.h"
+#include "游戏代码/界面/仓库界面.h"
 #include "游戏代码/游戏.h"
-#include "游戏代码/物品表.h"
+#include "游戏代码/规则/物品表.h"
 
 #include "bench/bench_screen.h"
 

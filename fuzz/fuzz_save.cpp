@@ -18,10 +18,10 @@
 #include "engine/services/files.h"
 #include "engine/services/json.h"
 #include "engine/ui/ui.h"
-#include "游戏代码/存档.h"
+#include "游戏代码/服务/存档.h"
 #include "游戏代码/游戏.h"
-#include "游戏代码/游戏主界面.h"
-#include "游戏代码/金币算术.h"
+#include "游戏代码/主界面/游戏主界面.h"
+#include "游戏代码/规则/金币算术.h"
 
 #ifndef KD_SOURCE_DIR
 #define KD_SOURCE_DIR "."

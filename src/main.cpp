@@ -19,7 +19,7 @@
 #include "engine/ui/ui.h"
 #include "engine/sdl/platform.h"
 #include "src/demo.h"
-#include "游戏代码/存档.h"
+#include "游戏代码/服务/存档.h"
 #include "游戏代码/游戏.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "游戏代码/子系统/开箱锁系统.h"
-#include "游戏代码/数字格式.h"
+#include "游戏代码/规则/数字格式.h"
 
 using eng::Vec2;
 

@@ -21,9 +21,9 @@
 #include "engine/ui/ui.h"
 #include "tests/game/主界面测试.h"
 #include "tests/game/文档画布.h"
-#include "游戏代码/仓库界面.h"
+#include "游戏代码/界面/仓库界面.h"
 #include "游戏代码/游戏.h"
-#include "游戏代码/物品表.h"
+#include "游戏代码/规则/物品表.h"
 
 #ifndef KD_SOURCE_DIR
 #define KD_SOURCE_DIR "."

@@ -3,7 +3,7 @@
 // player asks there is carried out.
 #include "engine/ui/button.h"
 #include "tests/game/主界面测试.h"
-#include "游戏代码/仓库界面.h"
+#include "游戏代码/界面/仓库界面.h"
 #include "游戏代码/子系统/仓库系统.h"
 #include "游戏代码/子系统/宝藏系统.h"
 #include "游戏代码/子系统/杂物系统.h"

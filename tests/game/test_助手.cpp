@@ -10,7 +10,7 @@
 #include "engine/ui/label.h"
 #include "tests/game/主界面测试.h"
 #include "tests/game/文档画布.h"
-#include "游戏代码/助手.h"
+#include "游戏代码/场上/助手.h"
 
 using eng::Vec2;
 

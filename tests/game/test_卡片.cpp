@@ -2,7 +2,7 @@
 // completing purchase and its fly-out, and scrolls that must not buy.
 #include "engine/ui/scroll_container.h"
 #include "tests/game/主界面测试.h"
-#include "游戏代码/数值.h"
+#include "游戏代码/规则/数值.h"
 
 using eng::Vec2;
 

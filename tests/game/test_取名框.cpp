@@ -26,10 +26,10 @@
 #include "engine/ui/line_edit.h"
 #include "engine/ui/ui.h"
 #include "tests/sdl/gl_fixture.h"
-#include "游戏代码/取名框.h"
-#include "游戏代码/存档.h"
+#include "游戏代码/界面/取名框.h"
+#include "游戏代码/服务/存档.h"
 #include "游戏代码/游戏.h"
-#include "游戏代码/游戏主界面.h"
+#include "游戏代码/主界面/游戏主界面.h"
 
 #ifndef KD_SOURCE_DIR
 #define KD_SOURCE_DIR "."

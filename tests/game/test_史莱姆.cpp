@@ -6,13 +6,13 @@
 #include "engine/ui/animated_sprite.h"
 #include "tests/game/主界面测试.h"
 #include "tests/game/文档画布.h"
-#include "游戏代码/助手.h"
-#include "游戏代码/史莱姆.h"
+#include "游戏代码/场上/助手.h"
+#include "游戏代码/场上/史莱姆.h"
 #include "游戏代码/子系统/助手系统.h"
 #include "游戏代码/子系统/史莱姆系统.h"
 #include "游戏代码/子系统/彩蛋系统.h"
 #include "游戏代码/子系统/雷电系统.h"
-#include "游戏代码/彩蛋恐龙.h"
+#include "游戏代码/场上/彩蛋恐龙.h"
 
 using eng::Vec2;
 

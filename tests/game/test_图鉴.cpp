@@ -4,7 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_container.h"
 #include "tests/game/主界面测试.h"
-#include "游戏代码/图鉴界面.h"
+#include "游戏代码/界面/图鉴界面.h"
 
 using eng::Vec2;
 

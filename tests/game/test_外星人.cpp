@@ -4,9 +4,9 @@
 
 #include "engine/services/json.h"
 #include "tests/game/主界面测试.h"
-#include "游戏代码/外星人.h"
+#include "游戏代码/场上/外星人.h"
 #include "游戏代码/子系统/外星人系统.h"
-#include "游戏代码/玩家天赋.h"
+#include "游戏代码/规则/玩家天赋.h"
 
 using eng::Vec2;
 

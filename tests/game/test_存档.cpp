@@ -9,9 +9,9 @@
 #include "engine/services/sealed.h"
 #include "engine/services/settings.h"
 #include "tests/game/主界面测试.h"
-#include "游戏代码/存档.h"
-#include "游戏代码/杂物表.h"
-#include "游戏代码/矿石表.h"
+#include "游戏代码/服务/存档.h"
+#include "游戏代码/规则/杂物表.h"
+#include "游戏代码/规则/矿石表.h"
 
 using eng::Json;
 namespace files = eng::files;

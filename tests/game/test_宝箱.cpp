@@ -11,7 +11,7 @@
 #include "engine/services/json.h"
 #include "tests/game/主界面测试.h"
 #include "tests/game/文档画布.h"
-#include "游戏代码/仓库界面.h"
+#include "游戏代码/界面/仓库界面.h"
 #include "游戏代码/子系统/开箱锁系统.h"
 #include "游戏代码/子系统/仓库系统.h"
 #include "游戏代码/子系统/助手系统.h"
@@ -19,12 +19,12 @@
 #include "游戏代码/子系统/宝藏系统.h"
 #include "游戏代码/子系统/杂物系统.h"
 #include "游戏代码/子系统/道具系统.h"
-#include "游戏代码/宝箱种类表.h"
-#include "游戏代码/开箱展示.h"
-#include "游戏代码/木头宝箱.h"
-#include "游戏代码/杂物.h"
-#include "游戏代码/物品表.h"
-#include "游戏代码/特殊宝藏表.h"
+#include "游戏代码/规则/宝箱种类表.h"
+#include "游戏代码/界面/开箱展示.h"
+#include "游戏代码/场上/木头宝箱.h"
+#include "游戏代码/场上/杂物.h"
+#include "游戏代码/规则/物品表.h"
+#include "游戏代码/规则/特殊宝藏表.h"
 
 namespace {
 

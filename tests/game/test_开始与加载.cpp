@@ -12,10 +12,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "tests/game/主界面测试.h"
-#include "游戏代码/加载界面.h"
-#include "游戏代码/开始界面.h"
-#include "游戏代码/数字格式.h"
-#include "游戏代码/金币算术.h"
+#include "游戏代码/界面/加载界面.h"
+#include "游戏代码/界面/开始界面.h"
+#include "游戏代码/规则/数字格式.h"
+#include "游戏代码/规则/金币算术.h"
 
 using eng::Json;
 using eng::Vec2;

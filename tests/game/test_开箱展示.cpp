@@ -9,8 +9,8 @@
 #include "engine/ui/label.h"
 #include "tests/game/主界面测试.h"
 #include "tests/game/文档画布.h"
-#include "游戏代码/开箱展示.h"
-#include "游戏代码/特殊宝藏表.h"
+#include "游戏代码/界面/开箱展示.h"
+#include "游戏代码/规则/特殊宝藏表.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <set>
 #include <string>
 
-#include "游戏代码/数值.h"
-#include "游戏代码/游戏状态.h"
-#include "游戏代码/金币算术.h"
-#include "游戏代码/矿石表.h"
+#include "游戏代码/规则/数值.h"
+#include "游戏代码/主界面/游戏状态.h"
+#include "游戏代码/规则/金币算术.h"
+#include "游戏代码/规则/矿石表.h"
 
 namespace {
 

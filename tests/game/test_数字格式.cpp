@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "游戏代码/数字格式.h"
+#include "游戏代码/规则/数字格式.h"
 
 namespace {
 

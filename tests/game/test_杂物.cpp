@@ -9,10 +9,10 @@
 #include "tests/game/主界面测试.h"
 #include "tests/game/文档画布.h"
 #include "游戏代码/子系统/杂物系统.h"
-#include "游戏代码/杂物.h"
-#include "游戏代码/杂物表.h"
-#include "游戏代码/游戏状态.h"
-#include "游戏代码/金币算术.h"
+#include "游戏代码/场上/杂物.h"
+#include "游戏代码/规则/杂物表.h"
+#include "游戏代码/主界面/游戏状态.h"
+#include "游戏代码/规则/金币算术.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The game's build settings as a plain configure (every preset) gives them.
-#include "游戏代码/构建设置.h"
+#include "游戏代码/服务/构建设置.h"
 
 #include <gtest/gtest.h>
 

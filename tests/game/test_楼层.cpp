@@ -7,10 +7,10 @@
 #include <set>
 
 #include "tests/game/主界面测试.h"
-#include "游戏代码/数值.h"
-#include "游戏代码/数字格式.h"
-#include "游戏代码/楼层表.h"
-#include "游戏代码/矿石表.h"
+#include "游戏代码/规则/数值.h"
+#include "游戏代码/规则/数字格式.h"
+#include "游戏代码/规则/楼层表.h"
+#include "游戏代码/规则/矿石表.h"
 
 using eng::Color;
 using eng::Vec2;

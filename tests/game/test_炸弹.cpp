@@ -5,14 +5,14 @@
 #include "engine/ui/button.h"
 #include "tests/game/主界面测试.h"
 #include "tests/game/文档画布.h"
-#include "游戏代码/仓库界面.h"
-#include "游戏代码/助手.h"
+#include "游戏代码/界面/仓库界面.h"
+#include "游戏代码/场上/助手.h"
 #include "游戏代码/子系统/开箱锁系统.h"
 #include "游戏代码/子系统/仓库系统.h"
 #include "游戏代码/子系统/助手系统.h"
 #include "游戏代码/子系统/炸弹系统.h"
 #include "游戏代码/子系统/道具系统.h"
-#include "游戏代码/炸弹.h"
+#include "游戏代码/场上/炸弹.h"
 
 using eng::InputType;
 using eng::Vec2;

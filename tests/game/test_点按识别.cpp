@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/input.h"
-#include "游戏代码/点按识别.h"
+#include "游戏代码/规则/点按识别.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "游戏代码/玩家天赋.h"
+#include "游戏代码/规则/玩家天赋.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // rock breaking at most once under re-entrant strikes, and its debris.
 #include "engine/core/recording_canvas.h"
 #include "tests/game/主界面测试.h"
-#include "游戏代码/碎石粒子.h"
+#include "游戏代码/场上/碎石粒子.h"
 
 using eng::Vec2;
 

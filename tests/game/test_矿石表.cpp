@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "游戏代码/楼层行.h"
-#include "游戏代码/矿石表.h"
-#include "游戏代码/矿脉表.h"
+#include "游戏代码/规则/楼层行.h"
+#include "游戏代码/规则/矿石表.h"
+#include "游戏代码/规则/矿脉表.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "engine/ui/button.h"
 #include "tests/game/主界面测试.h"
 #include "游戏代码/子系统/科技系统.h"
-#include "游戏代码/数值.h"
-#include "游戏代码/科技界面.h"
+#include "游戏代码/规则/数值.h"
+#include "游戏代码/界面/科技界面.h"
 
 using eng::Json;
 using eng::Vec2;

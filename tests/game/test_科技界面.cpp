@@ -15,9 +15,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui.h"
-#include "游戏代码/数字格式.h"
+#include "游戏代码/规则/数字格式.h"
 #include "游戏代码/游戏.h"
-#include "游戏代码/科技界面.h"
+#include "游戏代码/界面/科技界面.h"
 
 #ifndef KD_SOURCE_DIR
 #define KD_SOURCE_DIR "."

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "游戏代码/科技表.h"
+#include "游戏代码/规则/科技表.h"
 
 namespace {
 

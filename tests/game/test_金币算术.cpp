@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "游戏代码/金币算术.h"
+#include "游戏代码/规则/金币算术.h"
 
 namespace {
 

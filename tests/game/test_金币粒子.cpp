@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/tree.h"
-#include "游戏代码/金币粒子.h"
+#include "游戏代码/场上/金币粒子.h"
 
 namespace {
 

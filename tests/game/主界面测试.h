@@ -15,7 +15,7 @@
 #include "engine/core/tree.h"
 #include "engine/services/files.h"
 #include "engine/ui/ui.h"
-#include "游戏代码/存档.h"
+#include "游戏代码/服务/存档.h"
 #include "游戏代码/游戏.h"
 #include "engine/core/timer.h"
 #include "游戏代码/子系统/抽屉系统.h"
@@ -26,8 +26,8 @@
 #include "游戏代码/子系统/矿石系统.h"
 #include "游戏代码/子系统/连击系统.h"
 #include "游戏代码/子系统/金币系统.h"
-#include "游戏代码/游戏主界面.h"
-#include "游戏代码/石头.h"
+#include "游戏代码/主界面/游戏主界面.h"
+#include "游戏代码/场上/石头.h"
 
 #ifndef KD_SOURCE_DIR
 #define KD_SOURCE_DIR "."

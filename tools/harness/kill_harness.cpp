@@ -37,7 +37,7 @@
 #include "engine/core/log.h"
 #include "engine/services/files.h"
 #include "engine/services/json.h"
-#include "游戏代码/存档.h"
+#include "游戏代码/服务/存档.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 //   kd_save_read DATA_DIR/挖矿存档.json
 #include <cstdio>
 
-#include "游戏代码/存档.h"
+#include "游戏代码/服务/存档.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -17,7 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/timer.h"
-#include "游戏代码/游戏状态.h"
+#include "游戏代码/主界面/游戏状态.h"
 
 class 游戏主界面;
 

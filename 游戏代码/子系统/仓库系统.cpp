@@ -1,12 +1,12 @@
 #include "游戏代码/子系统/仓库系统.h"
 
 #include "engine/ui/button.h"
-#include "游戏代码/仓库界面.h"
+#include "游戏代码/界面/仓库界面.h"
 #include "游戏代码/子系统/宝藏系统.h"
 #include "游戏代码/子系统/抽屉系统.h"
 #include "游戏代码/子系统/杂物系统.h"
 #include "游戏代码/子系统/道具系统.h"
-#include "游戏代码/游戏主界面.h"
+#include "游戏代码/主界面/游戏主界面.h"
 
 仓库系统::仓库系统(游戏主界面& 主屏) : 子系统(主屏) {
   set_name("仓库系统");

@@ -7,8 +7,8 @@
 #include "engine/ui/scroll_container.h"
 #include "游戏代码/主界面/关键帧.h"
 #include "游戏代码/子系统/金币系统.h"
-#include "游戏代码/数字格式.h"
-#include "游戏代码/游戏主界面.h"
+#include "游戏代码/规则/数字格式.h"
+#include "游戏代码/主界面/游戏主界面.h"
 
 using eng::Color;
 using eng::Ease;

@@ -13,7 +13,7 @@
 
 #include "engine/core/weak.h"
 #include "游戏代码/主界面/子系统.h"
-#include "游戏代码/点按识别.h"
+#include "游戏代码/规则/点按识别.h"
 
 namespace eng {
 class Control;

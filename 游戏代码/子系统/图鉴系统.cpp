@@ -6,8 +6,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "游戏代码/子系统/抽屉系统.h"
-#include "游戏代码/游戏主界面.h"
-#include "游戏代码/特殊宝藏表.h"
+#include "游戏代码/主界面/游戏主界面.h"
+#include "游戏代码/规则/特殊宝藏表.h"
 
 using eng::Color;
 using eng::Ease;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "游戏代码/主界面/子系统.h"
-#include "游戏代码/图鉴界面.h"
+#include "游戏代码/界面/图鉴界面.h"
 
 class 图鉴系统 : public 子系统 {
  public:

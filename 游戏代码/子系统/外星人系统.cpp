@@ -8,13 +8,13 @@
 #include "engine/core/timer.h"
 #include "engine/core/tree.h"
 #include "engine/services/json.h"
-#include "游戏代码/外星人.h"
+#include "游戏代码/场上/外星人.h"
 #include "游戏代码/子系统/卡片系统.h"
 #include "游戏代码/子系统/矿场系统.h"
-#include "游戏代码/存档.h"
-#include "游戏代码/数值.h"
-#include "游戏代码/游戏主界面.h"
-#include "游戏代码/玩家天赋.h"
+#include "游戏代码/服务/存档.h"
+#include "游戏代码/规则/数值.h"
+#include "游戏代码/主界面/游戏主界面.h"
+#include "游戏代码/规则/玩家天赋.h"
 
 using eng::Vec2;
 

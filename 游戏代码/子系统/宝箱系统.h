@@ -12,8 +12,8 @@
 #include "engine/core/math.h"
 #include "engine/core/weak.h"
 #include "游戏代码/主界面/子系统.h"
-#include "游戏代码/宝箱种类表.h"
-#include "游戏代码/木头宝箱.h"
+#include "游戏代码/规则/宝箱种类表.h"
+#include "游戏代码/场上/木头宝箱.h"
 
 class 开箱展示;
 

@@ -10,12 +10,12 @@
 #include "游戏代码/子系统/卡片系统.h"
 #include "游戏代码/子系统/科技系统.h"
 #include "游戏代码/子系统/金币系统.h"
-#include "游戏代码/数值.h"
-#include "游戏代码/数字格式.h"
-#include "游戏代码/构建设置.h"
-#include "游戏代码/游戏主界面.h"
-#include "游戏代码/特殊宝藏表.h"
-#include "游戏代码/金币算术.h"
+#include "游戏代码/规则/数值.h"
+#include "游戏代码/规则/数字格式.h"
+#include "游戏代码/服务/构建设置.h"
+#include "游戏代码/主界面/游戏主界面.h"
+#include "游戏代码/规则/特殊宝藏表.h"
+#include "游戏代码/规则/金币算术.h"
 
 using eng::Color;
 using eng::Vec2;

@@ -11,9 +11,9 @@
 
 #include "engine/core/math.h"
 #include "游戏代码/主界面/子系统.h"
-#include "游戏代码/仓库列表.h"
+#include "游戏代码/界面/仓库列表.h"
 #include "游戏代码/子系统/杂物系统.h"
-#include "游戏代码/宝藏表.h"
+#include "游戏代码/规则/宝藏表.h"
 
 class 宝藏系统 : public 子系统 {
  public:

@@ -3,7 +3,7 @@
 #include "engine/core/control.h"
 #include "engine/core/log.h"
 #include "engine/core/tree.h"
-#include "游戏代码/游戏主界面.h"
+#include "游戏代码/主界面/游戏主界面.h"
 
 开箱锁系统::开箱锁系统(游戏主界面& 屏) : 子系统(屏) { set_name("开箱锁系统"); }
 

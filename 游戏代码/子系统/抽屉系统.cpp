@@ -6,8 +6,8 @@
 #include "engine/core/control.h"
 #include "engine/core/tree.h"
 #include "engine/ui/scroll_container.h"
-#include "游戏代码/游戏主界面.h"
-#include "游戏代码/点按识别.h"
+#include "游戏代码/主界面/游戏主界面.h"
+#include "游戏代码/规则/点按识别.h"
 
 抽屉系统::抽屉系统(游戏主界面& 主屏) : 子系统(主屏) {
   set_name("抽屉系统");

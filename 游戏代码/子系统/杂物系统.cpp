@@ -8,10 +8,10 @@
 #include "engine/core/random.h"
 #include "engine/services/json.h"
 #include "游戏代码/子系统/金币系统.h"
-#include "游戏代码/数值.h"
-#include "游戏代码/杂物表.h"
-#include "游戏代码/游戏主界面.h"
-#include "游戏代码/金币算术.h"
+#include "游戏代码/规则/数值.h"
+#include "游戏代码/规则/杂物表.h"
+#include "游戏代码/主界面/游戏主界面.h"
+#include "游戏代码/规则/金币算术.h"
 
 using eng::Color;
 using eng::Vec2;

@@ -13,8 +13,8 @@
 #include "engine/core/layout.h"
 #include "engine/core/weak.h"
 #include "游戏代码/主界面/子系统.h"
-#include "游戏代码/仓库列表.h"
-#include "游戏代码/杂物.h"
+#include "游戏代码/界面/仓库列表.h"
+#include "游戏代码/场上/杂物.h"
 
 namespace eng {
 class Control;

@@ -7,13 +7,13 @@
 #include "engine/services/json.h"
 #include "engine/ui/basic.h"
 #include "engine/ui/label.h"
-#include "游戏代码/存档.h"
-#include "游戏代码/彩蛋恐龙.h"
+#include "游戏代码/服务/存档.h"
+#include "游戏代码/场上/彩蛋恐龙.h"
 #include "游戏代码/子系统/卡片系统.h"
-#include "游戏代码/数值.h"
-#include "游戏代码/楼层表.h"
-#include "游戏代码/游戏主界面.h"
-#include "游戏代码/矿脉表.h"
+#include "游戏代码/规则/数值.h"
+#include "游戏代码/规则/楼层表.h"
+#include "游戏代码/主界面/游戏主界面.h"
+#include "游戏代码/规则/矿脉表.h"
 
 using eng::Color;
 using eng::Prop;

@@ -10,12 +10,12 @@
 #include "engine/core/tree.h"
 #include "engine/services/json.h"
 #include "engine/ui/basic.h"
-#include "游戏代码/存档.h"
+#include "游戏代码/服务/存档.h"
 #include "游戏代码/子系统/抽屉系统.h"
-#include "游戏代码/数值.h"
-#include "游戏代码/游戏主界面.h"
-#include "游戏代码/石头.h"
-#include "游戏代码/矿石表.h"
+#include "游戏代码/规则/数值.h"
+#include "游戏代码/主界面/游戏主界面.h"
+#include "游戏代码/场上/石头.h"
+#include "游戏代码/规则/矿石表.h"
 
 using eng::Ease;
 using eng::Prop;

@@ -9,7 +9,7 @@
 #include "engine/core/layout.h"
 #include "engine/core/timer.h"
 #include "游戏代码/主界面/子系统.h"
-#include "游戏代码/矿石表.h"
+#include "游戏代码/规则/矿石表.h"
 
 class 石头;
 namespace eng {

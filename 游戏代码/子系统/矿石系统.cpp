@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/services/json.h"
-#include "游戏代码/存档.h"
+#include "游戏代码/服务/存档.h"
 #include "游戏代码/子系统/卡片系统.h"
-#include "游戏代码/游戏主界面.h"
-#include "游戏代码/金币算术.h"
+#include "游戏代码/主界面/游戏主界面.h"
+#include "游戏代码/规则/金币算术.h"
 
 矿石系统::矿石系统(游戏主界面& 主屏) : 子系统(主屏) {
   set_name("矿石系统");

@@ -10,11 +10,11 @@
 #include "游戏代码/子系统/卡片系统.h"
 #include "游戏代码/子系统/抽屉系统.h"
 #include "游戏代码/子系统/金币系统.h"
-#include "游戏代码/数值.h"
-#include "游戏代码/构建设置.h"
-#include "游戏代码/游戏主界面.h"
-#include "游戏代码/科技界面.h"
-#include "游戏代码/科技表.h"
+#include "游戏代码/规则/数值.h"
+#include "游戏代码/服务/构建设置.h"
+#include "游戏代码/主界面/游戏主界面.h"
+#include "游戏代码/界面/科技界面.h"
+#include "游戏代码/规则/科技表.h"
 
 using eng::Color;
 using eng::Ease;

@@ -9,12 +9,12 @@
 #include "engine/services/json.h"
 #include "engine/ui/basic.h"
 #include "engine/ui/label.h"
-#include "游戏代码/助手.h"
+#include "游戏代码/场上/助手.h"
 #include "游戏代码/子系统/矿场系统.h"
 #include "游戏代码/子系统/金币系统.h"
-#include "游戏代码/数值.h"
-#include "游戏代码/游戏主界面.h"
-#include "游戏代码/石头.h"
+#include "游戏代码/规则/数值.h"
+#include "游戏代码/主界面/游戏主界面.h"
+#include "游戏代码/场上/石头.h"
 
 using eng::Color;
 using eng::Ease;

@@ -9,8 +9,8 @@
 
 #include "engine/core/timer.h"
 #include "游戏代码/主界面/子系统.h"
-#include "游戏代码/仓库列表.h"
-#include "游戏代码/物品表.h"
+#include "游戏代码/界面/仓库列表.h"
+#include "游戏代码/规则/物品表.h"
 
 namespace eng {
 class Control;

@@ -7,11 +7,11 @@
 #include "engine/core/text.h"
 #include "engine/core/tree.h"
 #include "engine/services/json.h"
-#include "游戏代码/存档.h"
-#include "游戏代码/数值.h"
-#include "游戏代码/数字格式.h"
-#include "游戏代码/游戏主界面.h"
-#include "游戏代码/金币算术.h"
+#include "游戏代码/服务/存档.h"
+#include "游戏代码/规则/数值.h"
+#include "游戏代码/规则/数字格式.h"
+#include "游戏代码/主界面/游戏主界面.h"
+#include "游戏代码/规则/金币算术.h"
 
 using eng::Color;
 using eng::Ease;

@@ -8,7 +8,7 @@
 #include "engine/ui/basic.h"
 #include "engine/ui/label.h"
 #include "游戏代码/主界面/子系统.h"
-#include "游戏代码/金币粒子.h"
+#include "游戏代码/场上/金币粒子.h"
 
 class 金币系统 : public 子系统 {
  public:

@@ -9,9 +9,9 @@
 #include "engine/ui/basic.h"
 #include "游戏代码/子系统/矿场系统.h"
 #include "游戏代码/子系统/连击系统.h"
-#include "游戏代码/数值.h"
-#include "游戏代码/游戏主界面.h"
-#include "游戏代码/石头.h"
+#include "游戏代码/规则/数值.h"
+#include "游戏代码/主界面/游戏主界面.h"
+#include "游戏代码/场上/石头.h"
 
 using eng::Color;
 using eng::Prop;

@@ -1,0 +1,299 @@
+// The frame of the main screen: its subsystems in start-up order, the
+// opening fade and the shared feedback helpers.
+#include "游戏代码/主界面/游戏主界面.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_player.h"
+#include "engine/audio/audio_server.h"
+#include "engine/core/log.h"
+#include "engine/core/tree.h"
+#include "engine/ui/basic.h"
+#include "engine/ui/label.h"
+#include "游戏代码/子系统/仓库系统.h"
+#include "游戏代码/子系统/助手系统.h"
+#include "游戏代码/子系统/史莱姆系统.h"
+#include "游戏代码/子系统/外星人系统.h"
+#include "游戏代码/子系统/炸弹系统.h"
+#include "游戏代码/子系统/宝藏系统.h"
+#include "游戏代码/子系统/宝箱系统.h"
+#include "游戏代码/子系统/开箱锁系统.h"
+#include "游戏代码/子系统/彩蛋系统.h"
+#include "游戏代码/子系统/抽屉系统.h"
+#include "游戏代码/子系统/卡片系统.h"
+#include "游戏代码/子系统/图鉴系统.h"
+#include "游戏代码/子系统/楼层系统.h"
+#include "游戏代码/子系统/矿场系统.h"
+#include "游戏代码/子系统/矿石系统.h"
+#include "游戏代码/子系统/科技系统.h"
+#include "游戏代码/子系统/连击系统.h"
+#include "游戏代码/子系统/杂物系统.h"
+#include "游戏代码/子系统/道具系统.h"
+#include "游戏代码/子系统/金币系统.h"
+#include "游戏代码/子系统/雷电系统.h"
+
+using eng::Color;
+using eng::Ease;
+using eng::Prop;
+using eng::Trans;
+using eng::Vec2;
+
+namespace {
+constexpr Color kWE描边{0.1f, 0.06f, 0.02f, 0.9f};
+}  // namespace
+
+游戏状态& 子系统::状态() const { return 屏._状态; }
+eng::Node* 子系统::找节点(std::string_view 路径) const { return 屏.get_node(路径); }
+
+游戏主界面::游戏主界面() : 游戏主界面(装全套) {}
+游戏主界面::游戏主界面(组装 装法) : _装法(std::move(装法)) {}
+游戏主界面::~游戏主界面() = default;
+
+void 游戏主界面::装全套(游戏主界面& 屏) {
+  // Coins first: everything after may spend. Cards before what they sell;
+  // floors before what reads the floor table as it loads.
+  屏.金币 = 屏.装上(std::make_unique<金币系统>(屏));
+  屏.抽屉 = 屏.装上(std::make_unique<抽屉系统>(屏));
+  屏.卡片 = 屏.装上(std::make_unique<卡片系统>(屏));
+  // Techs load before the floors: abyss_luck shapes the floor table.
+  屏.科技 = 屏.装上(std::make_unique<科技系统>(屏));
+  屏.楼层 = 屏.装上(std::make_unique<楼层系统>(屏));
+  屏.矿石 = 屏.装上(std::make_unique<矿石系统>(屏));
+  屏.矿场 = 屏.装上(std::make_unique<矿场系统>(屏));
+  屏.图鉴 = 屏.装上(std::make_unique<图鉴系统>(屏));
+  屏.连击 = 屏.装上(std::make_unique<连击系统>(屏));
+  // Items load after the techs: a held item marks its tech owned.
+  屏.道具 = 屏.装上(std::make_unique<道具系统>(屏));
+  屏.杂物 = 屏.装上(std::make_unique<杂物系统>(屏));
+  屏.宝藏 = 屏.装上(std::make_unique<宝藏系统>(屏));
+  // The warehouse after everything it shows.
+  屏.仓库 = 屏.装上(std::make_unique<仓库系统>(屏));
+  // The lock before everything that presents a prize or drags under it.
+  屏.开箱锁 = 屏.装上(std::make_unique<开箱锁系统>(屏));
+  // Chests before the assistants: their pickup run takes chests first.
+  屏.宝箱 = 屏.装上(std::make_unique<宝箱系统>(屏));
+  屏.助手 = 屏.装上(std::make_unique<助手系统>(屏));
+  屏.外星人 = 屏.装上(std::make_unique<外星人系统>(屏));
+  // After the assistants: food is dropped on them, and its hook sees input first.
+  屏.炸弹 = 屏.装上(std::make_unique<炸弹系统>(屏));
+  屏.史莱姆 = 屏.装上(std::make_unique<史莱姆系统>(屏));
+  屏.雷电 = 屏.装上(std::make_unique<雷电系统>(屏));
+  屏.彩蛋 = 屏.装上(std::make_unique<彩蛋系统>(屏));
+}
+
+Vec2 游戏主界面::_屏幕大小() const {
+  if (const eng::SceneTree* t = tree()) return t->screen_size();
+  return size();
+}
+
+void 游戏主界面::on_ready() {
+  _调校 = 主界面调校::读(tunables());
+  _状态.矿场.石头数量 = _调校.石头数量;
+  _状态.矿场.补石间隔 = _调校.补石间隔;
+  _状态.连击.连击窗口 = _调校.连击窗口;
+  _特效层 = get_node("金币特效层");
+  _世界金币层 = get_node("世界金币层");
+  _背景 = get<eng::Control>("背景");
+
+  if (_装法) _装法(*this);
+  // Whatever changes saved state says so by an event; each one marks the save.
+  事件.金币变了.connect(this, [this](int64_t) { _保存(); });
+  事件.楼层变了.connect(this, [this](int) { _保存(); });
+  事件.科技变了.connect(this, [this] { _保存(); });
+  事件.数值变了.connect(this, [this] { _保存(); });
+  事件.图鉴记下了.connect(this, [this](const std::string&) { _保存(); });
+  存档::听写入变化([w = eng::Weak<游戏主界面>(this)](bool 能存, const std::string& 原因) {
+    if (w) w->_报存档(能存, 原因);
+  });
+
+  // Sizes are final one frame later.
+  if (eng::SceneTree* t = tree())
+    t->next_frame(this, [this] {
+      if (is_inside_tree()) _启动_第一帧();
+    });
+}
+
+void 游戏主界面::on_exit() {
+  // A change made after the last frame's save still reaches the disk.
+  if (_存档脏) _存档();
+}
+
+void 游戏主界面::_启动_第一帧() {
+  _读档();
+  auto& audio = eng::AudioServer::instance();
+  if (!audio.bus("音乐")) audio.add_bus("音乐");
+  if (!audio.bus("音效")) audio.add_bus("音效");
+  for (子系统* s : _子系统们) s->启动();
+  // The effects layer draws over everything the subsystems put in front.
+  if (_特效层) _特效层->move_to_front();
+  if (eng::SceneTree* t = tree())
+    t->next_frame(this, [this] {
+      if (is_inside_tree()) _启动_第二帧();
+    });
+}
+
+void 游戏主界面::_启动_第二帧() {
+  // The background is drawn behind all.
+  if (_背景) _背景->set_z_index(-3000);
+  for (子系统* s : _子系统们) s->量好了();
+  _刚读档 = false;
+  _开场淡入();
+}
+
+// ---------------------------------------------------------------- opening
+
+void 游戏主界面::_开场淡入() {
+  auto* 幕 = get<eng::Control>("开场淡入");
+  if (!幕) return;
+  set_pivot(size() * 0.5f);
+  set_scale({static_cast<float>(开场推进缩放), static_cast<float>(开场推进缩放)});
+  幕->show();
+  幕->set_modulate(幕->modulate().with_alpha(1));
+  auto t = create_tween();
+  t->set_parallel(true);
+  t->tween_property(幕, Prop::modulate_a, 0.0, 开场淡入时长)
+      .set_trans(Trans::quad)
+      .set_ease(Ease::out);
+  t->tween_property(this, Prop::scale, Vec2{1, 1}, 0.67).set_trans(Trans::quad).set_ease(Ease::out);
+  t->chain().tween_callback([w = 幕->weak()] {
+    if (w) w->queue_free();
+  });
+}
+
+// ---------------------------------------------------------------- feedback
+
+void 游戏主界面::_闪屏(const std::string& 名, Color 色, double 秒, Trans 曲线, Ease 缓动) {
+  eng::Node* 层 = _特效层;
+  if (!层) return;
+  auto 幕 = std::make_unique<eng::ColorRect>(色);
+  幕->set_name(名);
+  幕->set_mouse_filter(eng::MouseFilter::ignore);
+  幕->set_rect({Vec2{} - 层->global_position(), _屏幕大小()});
+  层->move_to_front();
+  eng::ColorRect* p = 层->add(std::move(幕));
+  auto t = p->create_tween();
+  t->tween_property(p, Prop::modulate_a, 0.0, 秒).set_trans(曲线).set_ease(缓动);
+  t->tween_callback([w = p->weak()] {
+    if (w) w->queue_free();
+  });
+}
+
+std::shared_ptr<eng::Tween> 游戏主界面::_换动画(eng::Node* 元素) {
+  std::erase_if(_元素动画, [](auto& kv) { return kv.second.expired(); });
+  if (auto it = _元素动画.find(元素); it != _元素动画.end())
+    if (auto old = it->second.lock()) old->kill();
+  auto t = 元素->create_tween();
+  _元素动画[元素] = t;
+  return t;
+}
+
+namespace {
+Vec2 中心锚(const eng::Node* n) {
+  if (auto* c = dynamic_cast<const eng::Control*>(n)) return c->size() * 0.5f;
+  return {};
+}
+}  // namespace
+
+void 游戏主界面::_弹一下(eng::Node* 元素) {
+  if (!元素) return;
+  元素->set_pivot(中心锚(元素));
+  auto t = _换动画(元素);
+  t->tween_property(元素, Prop::scale, Vec2{1.28f, 1.28f}, 0.08)
+      .set_trans(Trans::quad)
+      .set_ease(Ease::out);
+  t->tween_property(元素, Prop::scale, Vec2{1, 1}, 0.3)
+      .set_trans(Trans::elastic)
+      .set_ease(Ease::out);
+}
+
+void 游戏主界面::_抖一下(eng::Node* 元素) {
+  if (!元素) return;
+  元素->set_pivot(中心锚(元素));
+  auto t = _换动画(元素);
+  for (int i = 0; i < 3; ++i) {
+    t->tween_property(元素, Prop::rotation, 0.035, 0.05);
+    t->tween_property(元素, Prop::rotation, -0.035, 0.05);
+  }
+  t->tween_property(元素, Prop::rotation, 0.0, 0.05);
+}
+
+Vec2 游戏主界面::_卡片中心(const eng::Node* 元素) const {
+  if (!元素) return {};
+  return 元素->to_global(中心锚(元素));
+}
+
+Vec2 游戏主界面::_夹在屏内(Vec2 中心, Vec2 大小, float 边距) const {
+  Vec2 屏 = _屏幕大小();
+  float 右 = std::max(边距, 屏.x - 边距 - 大小.x);
+  float 下 = std::max(边距, 屏.y - 边距 - 大小.y);
+  Vec2 左上{std::clamp(中心.x - 大小.x * 0.5f, 边距, 右),
+            std::clamp(中心.y - 大小.y * 0.5f, 边距, 下)};
+  Vec2 层 = _特效层 ? _特效层->global_position() : Vec2{};
+  return 左上 - 层;
+}
+
+void 游戏主界面::_飘字(const std::string& 文字, Vec2 屏幕位置, Color 颜色) {
+  if (!_特效层) return;
+  auto l = std::make_unique<eng::Label>(文字);
+  l->set_font_size(22);
+  l->set_outline(6, kWE描边);
+  l->set_font_color(颜色);
+  l->set_mouse_filter(eng::MouseFilter::ignore);
+  Vec2 大小 = l->natural_size();
+  l->set_size(大小);
+  l->set_pivot(大小 * 0.5f);
+  l->set_position(_夹在屏内(屏幕位置, 大小));
+  l->set_scale({0.6f, 0.6f});
+  _特效层->move_to_front();
+  eng::Label* p = _特效层->add(std::move(l));
+  auto t = p->create_tween();
+  t->set_parallel(true);
+  t->tween_property(p, Prop::scale, Vec2{1, 1}, 0.24).set_trans(Trans::back).set_ease(Ease::out);
+  t->tween_property(p, Prop::position_y, -42.0, 0.9)
+      .as_relative()
+      .set_trans(Trans::sine)
+      .set_ease(Ease::out);
+  t->tween_property(p, Prop::modulate_a, 0.0, 0.35).set_delay(0.55);
+  t->chain().tween_callback([w = p->weak()] {
+    if (w) w->queue_free();
+  });
+}
+
+void 游戏主界面::_播放升级音效() {
+  if (auto* s = get<eng::AudioPlayer>("升级音效")) s->play();
+}
+void 游戏主界面::_播放卖出音效() {
+  if (auto* s = get<eng::AudioPlayer>("卖出音效")) s->play();
+}
+void 游戏主界面::_播放奖励音效() {
+  if (auto* s = get<eng::AudioPlayer>("奖励音效")) s->play();
+}
+
+// ---------------------------------------------------------------- dirty save
+
+void 游戏主界面::_报存档(bool 能存, const std::string& 原因) {
+  Vec2 屏 = _屏幕大小();
+  Vec2 处{屏.x * 0.5f, 屏.y * 0.3f};
+  if (能存)
+    _飘字("存档又能存上了", 处, {0.7f, 1.0f, 0.7f, 1});
+  else
+    _飘字("存档没存上：" + 原因, 处, {1.0f, 0.55f, 0.45f, 1});
+}
+
+void 游戏主界面::_保存() {
+  _存档脏 = true;
+  if (_存档排上) return;
+  eng::SceneTree* t = tree();
+  if (!t) {
+    _存档();
+    return;
+  }
+  _存档排上 = true;
+  // Deferred calls run at the end of this frame's work, after its timers and
+  // tweens: every change of the frame is in the one save.
+  t->defer(this, [this] {
+    _存档排上 = false;
+    if (_存档脏) _存档();
+  });
+}

@@ -1,0 +1,160 @@
+// 游戏主界面: the one play screen the game talks about. It creates its
+// subsystems in the start-up order (游戏代码/子系统/), holds the layers, the
+// events they talk by and the shared feedback (toasts, bounce, wobble,
+// sounds), and assembles the save from their sections.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/control.h"
+#include "engine/core/tween.h"
+#include "游戏代码/主界面/事件.h"
+#include "游戏代码/主界面/调校.h"
+#include "游戏代码/服务/存档.h"
+#include "游戏代码/主界面/游戏状态.h"
+
+class 子系统;
+class 金币系统;
+class 抽屉系统;
+class 矿场系统;
+class 图鉴系统;
+class 连击系统;
+class 卡片系统;
+class 矿石系统;
+class 楼层系统;
+class 科技系统;
+class 道具系统;
+class 杂物系统;
+class 宝藏系统;
+class 仓库系统;
+class 开箱锁系统;
+class 宝箱系统;
+class 助手系统;
+class 外星人系统;
+class 炸弹系统;
+class 史莱姆系统;
+class 雷电系统;
+class 彩蛋系统;
+
+class 游戏主界面 : public eng::Control {
+ public:
+  // Installs the subsystems; the default one builds the whole game. Tests
+  // pass their own to build one subsystem alone.
+  using 组装 = std::function<void(游戏主界面&)>;
+  游戏主界面();
+  explicit 游戏主界面(组装 装法);
+  ~游戏主界面() override;
+  const char* type_name() const override { return "游戏主界面"; }
+
+  static constexpr int 总层数 = 100;
+  static constexpr double 开场推进缩放 = 1.09;
+  static constexpr double 开场淡入时长 = 0.55;
+
+  // --- what the subsystems share ---
+  游戏状态 _状态;
+  主界面事件 事件;
+  const 主界面调校& 调校() const { return _调校; }
+  eng::Vec2 _屏幕大小() const;
+
+  // The subsystems, in start-up order; null when not installed.
+  金币系统* 金币 = nullptr;
+  抽屉系统* 抽屉 = nullptr;
+  卡片系统* 卡片 = nullptr;
+  科技系统* 科技 = nullptr;
+  楼层系统* 楼层 = nullptr;
+  矿石系统* 矿石 = nullptr;
+  矿场系统* 矿场 = nullptr;
+  图鉴系统* 图鉴 = nullptr;
+  连击系统* 连击 = nullptr;
+  道具系统* 道具 = nullptr;
+  杂物系统* 杂物 = nullptr;
+  宝藏系统* 宝藏 = nullptr;
+  仓库系统* 仓库 = nullptr;
+  开箱锁系统* 开箱锁 = nullptr;
+  宝箱系统* 宝箱 = nullptr;
+  助手系统* 助手 = nullptr;
+  外星人系统* 外星人 = nullptr;
+  炸弹系统* 炸弹 = nullptr;
+  史莱姆系统* 史莱姆 = nullptr;
+  雷电系统* 雷电 = nullptr;
+  彩蛋系统* 彩蛋 = nullptr;
+  template <class T>
+  T* 装上(std::unique_ptr<T> 系统) {
+    T* p = 系统.get();
+    _子系统们.push_back(p);
+    add(std::move(系统));
+    return p;
+  }
+  static void 装全套(游戏主界面& 屏);
+
+  // --- layers (null when missing: what draws there is off) ---
+  eng::Node* _特效层 = nullptr;
+  eng::Node* _世界金币层 = nullptr;
+  eng::Control* _背景 = nullptr;
+
+  // --- shared feedback ---
+  void _飘字(const std::string& 文字, eng::Vec2 屏幕位置, eng::Color 颜色 = {1.0f, 0.95f, 0.8f, 1});
+  eng::Vec2 _夹在屏内(eng::Vec2 中心, eng::Vec2 大小, float 边距 = 12) const;
+  void _弹一下(eng::Node* 元素);
+  void _抖一下(eng::Node* 元素);
+  eng::Vec2 _卡片中心(const eng::Node* 元素) const;
+  // An animation already running on an element stops before a new one starts.
+  std::shared_ptr<eng::Tween> _换动画(eng::Node* 元素);
+  // A full-screen colour on top of the effects layer that fades out and goes.
+  void _闪屏(const std::string& 名, eng::Color 色, double 秒, eng::Trans 曲线 = eng::Trans::linear,
+             eng::Ease 缓动 = eng::Ease::in_out);
+  void _播放升级音效();
+  void _播放卖出音效();
+  void _播放奖励音效();
+
+  // --- the save ---
+  // Marks the save dirty: one save goes to the writer at the end of this
+  // frame, however many changes it saw. Every event that changes saved state
+  // marks it by itself.
+  void _保存();
+  bool 存档脏() const { return _存档脏; }
+  void _存档();                 // writes now
+  eng::Json _存档对象() const;  // what it writes
+  // The same, made from the last save's object: only the sections whose
+  // state changed are written again (the whole object when a key came or went).
+  eng::Json _存档对象续写();
+  // Tests have every save checked against the object written afresh.
+  static inline bool _核对存档 = false;
+  void _读档();
+  void _载入(存档::读档结果 读);  // _读档 once the file is read
+  // Tells the player when saving starts failing and when it works again.
+  void _报存档(bool 能存, const std::string& 原因);
+  void _重置存档();
+  // The object as loaded: the next save starts from it, so keys no code of
+  // this build knows go back out as they came in.
+  eng::Json _读到的存档 = eng::Json::object();
+  // Its old keys are already where this build keeps them (once at loading,
+  // not again with every save).
+  bool _读到的已迁移 = false;
+  eng::Json _上次存的;     // null until a save is made from what was loaded
+  bool _存档已停 = false;  // after a reset nothing may bring the file back
+  bool _刚读档 = true;     // until the start-up ends
+
+  bool _已异化() const { return _状态.转生._异化过; }
+  // --- later subsystems: neutral until they exist ---
+  void _报成就(const std::string&) {}
+
+ protected:
+  void on_ready() override;
+  void on_exit() override;
+
+ private:
+  void _启动_第一帧();
+  void _启动_第二帧();
+  void _开场淡入();
+
+  组装 _装法;
+  主界面调校 _调校;
+  std::vector<子系统*> _子系统们;
+  bool _存档脏 = false;
+  bool _存档排上 = false;
+  std::unordered_map<const eng::Node*, std::weak_ptr<eng::Tween>> _元素动画;
+};

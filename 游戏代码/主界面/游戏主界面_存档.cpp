@@ -1,0 +1,278 @@
+// The save on the main screen: assembled from the subsystems' sections on
+// top of the object that was loaded, the migrations of older files, and the
+// reset.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <cstdint>
+#include <iterator>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/services/files.h"
+#include "engine/services/json.h"
+#include "游戏代码/主界面/子系统.h"
+#include "游戏代码/服务/存档.h"
+#include "游戏代码/主界面/游戏主界面.h"
+
+using eng::Json;
+namespace json = eng::json;
+using 存档::_整数;
+
+namespace {
+
+Json 空对象() { return Json::object(); }
+
+// Keys whose subsystems have not landed yet are written with their new-game
+// values when the loaded file lacks them, so every save has the whole shape
+// the readers of later builds expect.
+void 补上待建的键(Json& o) {
+  // Made once: building these values again with every save cost more than
+  // looking the keys up.
+  static const std::pair<const char*, Json> 顶层[] = {
+      {"评价", ""},    {"神秘", Json::array()}, {"解密冷却", 0}, {"解密冷却关", false},
+      {"苹果买过", 0}, {"临时恐龙", 0},         {"核心", 0},
+  };
+  for (const auto& [键, 值] : 顶层)
+    if (!o.contains(键)) o[键] = 值;
+  Json& 设置 = o["设置"];
+  static const std::pair<const char*, Json> 设置项[] = {{"音乐", 0.7}, {"音效", 1.0}};
+  for (const auto& [键, 值] : 设置项)
+    if (!设置.contains(键)) 设置[键] = 值;
+}
+
+// Older files kept the bombs as a bare count beside the items.
+void 迁移道具(Json& o) {
+  if (!json::is_object(json::find(o, "道具"))) {
+    Json 出 = 空对象();
+    int64_t 炸弹 = std::max<int64_t>(_整数(json::find(o, "炸弹"), 0), 0);
+    if (炸弹 > 0) 出["普通炸弹"] = 炸弹;
+    o["道具"] = std::move(出);
+  }
+  o.erase("炸弹");
+}
+
+// Older files kept only the wooden chest's flags; a chest that had dropped
+// and was never opened is still owed to the player.
+void 迁移宝箱(Json& o) {
+  if (!json::is_object(json::find(o, "宝箱"))) {
+    Json 出 = 空对象();
+    出["开过"] = 空对象();
+    出["钥匙掉过"] = 空对象();
+    出["发过"] = 空对象();
+    const Json* 木 = json::find(o, "木头宝箱");
+    if (json::is_object(木)) {
+      bool 开过 = json::to_bool(json::find(木, "开过"));
+      if (开过) 出["开过"]["木头宝箱"] = true;
+      if (json::to_bool(json::find(木, "钥匙掉过"))) 出["钥匙掉过"]["木头钥匙"] = true;
+      if (json::to_bool(json::find(木, "发过"))) 出["发过"]["木头宝箱"] = true;
+      Json& 道具 = o["道具"];
+      if (json::to_bool(json::find(木, "刷出过")) && !开过 &&
+          json::truncate_number(json::find(道具, "木头宝箱"), 0) <= 0)
+        道具["木头宝箱"] = 1;
+    }
+    o["宝箱"] = std::move(出);
+  }
+  o.erase("木头宝箱");
+}
+
+// The achievements live in the settings. Top-level copies (older files) win
+// over the ones there; a list of no version is dropped, the achievements
+// reporting again what the state proves.
+void 迁移成就(Json& o) {
+  Json& 设置 = o["设置"];
+  const Json* 版本 = json::find(o, "成就版本");
+  if (!版本) 版本 = json::find(设置, "成就版本");
+  const Json* 列 = json::find(o, "成就");
+  if (!列) 列 = json::find(设置, "成就");
+  Json 出 = Json::array();
+  if (_整数(版本, 0) >= 1 && json::is_array(列))
+    for (const Json& e : *列)
+      if (e.is_string()) 出.push_back(e);
+  设置["成就"] = std::move(出);
+  设置["成就版本"] = 1;
+  o.erase("成就");
+  o.erase("成就版本");
+}
+
+// The keys in the order every save writes them; keys this build does not know
+// follow in the order they were read.
+constexpr const char* 键序[] = {
+    "金币",     "最后时间",   "时钟偏移", "评价",     "收入",         "矿石等级", "层数",
+    "科技",     "科技树",     "已发现",   "助手",     "助手天赋",     "助手名字", "助手红皮",
+    "外星人",   "道具",       "下次可买", "杂物",     "宝藏",         "神秘",     "解密过",
+    "解密冷却", "解密冷却关", "异化过",   "苹果买过", "巨史莱姆已杀", "闪电闪光", "临时恐龙",
+    "设置",     "转生",       "核心",     "宝箱"};
+constexpr const char* 设置键序[] = {"音乐",       "音效", "恐龙名字", "血条",
+                                    "自动喂樱桃", "碎矿", "成就",     "成就版本"};
+
+// Idempotent: run on the object as loaded, and again on a new game's.
+void 迁移旧键(Json& o) {
+  if (!json::is_object(json::find(o, "设置"))) o["设置"] = 空对象();
+  迁移道具(o);
+  迁移宝箱(o);
+  迁移成就(o);
+}
+
+// A key's place in one of the orders above, looked up by hash: the save is
+// assembled on every change, and finding each key by a walk over the keys
+// was most of its cost.
+class 键位表 {
+ public:
+  template <size_t N>
+  explicit 键位表(const char* const (&序)[N]) {
+    for (size_t i = 0; i < N; ++i) 位_.emplace(序[i], i);
+  }
+  size_t 个数() const { return 位_.size(); }
+  size_t 位(const std::string& 键) const {
+    auto it = 位_.find(键);
+    return it == 位_.end() ? 位_.size() : it->second;
+  }
+
+ private:
+  // The keys are a few bytes each: FNV-1a over them costs less than the
+  // standard hash.
+  struct 散列 {
+    size_t operator()(std::string_view k) const {
+      uint64_t h = 1469598103934665603ull;
+      for (unsigned char c : k) h = (h ^ c) * 1099511628211ull;
+      return static_cast<size_t>(h);
+    }
+  };
+  std::unordered_map<std::string_view, size_t, 散列> 位_;
+};
+
+const 键位表 顶层键位{键序};
+const 键位表 设置键位{设置键序};
+
+Json 按序(Json 原, const 键位表& 表) {
+  if (!原.is_object()) return 原;
+  using 项 = Json::object_t::value_type;
+  auto& 原项 = 原.get_ref<Json::object_t&>();
+  std::vector<项*> 有序(表.个数(), nullptr), 其余;
+  for (项& kv : 原项) {
+    size_t i = 表.位(kv.first);
+    if (i < 有序.size())
+      有序[i] = &kv;
+    else
+      其余.push_back(&kv);
+  }
+  Json 出 = 空对象();
+  auto& 出项 = 出.get_ref<Json::object_t&>();
+  出项.reserve(原项.size());
+  // The keys are unique already: appended without a search.
+  for (项* kv : 有序)
+    if (kv) 出项.Json::object_t::Container::emplace_back(kv->first, std::move(kv->second));
+  for (项* kv : 其余)
+    出项.Json::object_t::Container::emplace_back(kv->first, std::move(kv->second));
+  return 出;
+}
+
+}  // namespace
+
+void 游戏主界面::_存档() {
+  _存档脏 = false;
+  if (_存档已停) return;
+  std::string 路径 = 存档::存档路径();
+  if (路径.empty()) return;  // no data directory: already warned, play goes on
+  Json o = _存档对象续写();
+  if (_核对存档) {
+    const std::string 续 = eng::json::dump(o), 整 = eng::json::dump(_存档对象());
+    if (续 != 整) {
+      std::fprintf(stderr, "存档核对不一致：\n%s\n%s\n", 续.c_str(), 整.c_str());
+      std::abort();
+    }
+  }
+  存档::排队保存(std::move(路径), std::move(o));
+}
+
+Json 游戏主界面::_存档对象续写() {
+  if (_上次存的.is_object()) {
+    Json& o = _上次存的;
+    auto 设置键数 = [&o] {
+      const Json* 设置 = json::find(o, "设置");
+      return json::is_object(设置) ? 设置->size() : SIZE_MAX;
+    };
+    const size_t 键数 = o.size(), 设置数 = 设置键数();
+    o["最后时间"] = eng::clock::unix_whole_seconds();
+    o["时钟偏移"] = 0;
+    for (子系统* s : _子系统们) {
+      std::optional<bool> 同 = s->存档同上次();
+      if (!同 || !*同) s->写档(o);
+    }
+    // Values replaced in place keep their order; a key that came or went
+    // needs the whole assembly.
+    if (o.size() == 键数 && 设置数 != SIZE_MAX && 设置键数() == 设置数) return o;
+  }
+  // Every kept state starts from this save.
+  for (子系统* s : _子系统们) s->存档同上次();
+  _上次存的 = _存档对象();
+  return _上次存的;
+}
+
+Json 游戏主界面::_存档对象() const {
+  Json o = _读到的存档.is_object() ? _读到的存档 : 空对象();
+  // Room for every key up front: an object that grows moves its entries,
+  // and moving an entry copies its whole value.
+  auto& 项 = o.get_ref<Json::object_t&>();
+  项.reserve(项.size() + std::size(键序) + 8);
+  if (!_读到的已迁移) 迁移旧键(o);
+  auto& 设置项 = o["设置"].get_ref<Json::object_t&>();
+  设置项.reserve(设置项.size() + std::size(设置键序) + 4);
+  // The calibrated clock, with no calibration yet: the device's.
+  o["最后时间"] = eng::clock::unix_whole_seconds();
+  o["时钟偏移"] = 0;
+  for (子系统* s : _子系统们) s->写档(o);
+  补上待建的键(o);
+  o["设置"] = 按序(std::move(o["设置"]), 设置键位);
+  return 按序(std::move(o), 顶层键位);
+}
+
+void 游戏主界面::_读档() {
+  // Without a save the screen keeps its initial state: it is read once, fresh.
+  _读到的存档 = 空对象();
+  std::string 路径 = 存档::存档路径();
+  存档::读档结果 读 = 存档::读(路径);
+  // Its first save will replace it: keep the unreadable file beside.
+  if (读.状态 == 存档::读到::读不出) 存档::留底(路径);
+  _载入(std::move(读));
+}
+
+void 游戏主界面::_载入(存档::读档结果 读) {
+  _上次存的 = nullptr;
+  _读到的存档 = 空对象();
+  _读到的已迁移 = false;
+  const bool 有 = 读.状态 == 存档::读到::有;
+  // Older files' keys move to where this build keeps them, once.
+  if (有) 迁移旧键(读.对象);
+  for (子系统* s : _子系统们) s->读档(有 ? &读.对象 : nullptr);
+  if (有) _读到的存档 = std::move(读.对象);
+  // A new game's saves start from the migrated empty object.
+  else
+    迁移旧键(_读到的存档);
+  _读到的已迁移 = true;
+}
+
+void 游戏主界面::_重置存档() {
+  存档::等写完();  // a write still queued must not bring the file back
+  std::string 路径 = 存档::存档路径();
+  if (!路径.empty() && eng::files::exists(路径)) {
+    std::string 错;
+    if (!eng::files::remove_file(路径, &错)) {
+      eng::log::warn("存档删不掉（" + 路径 + "）：" + 错);
+      return;
+    }
+  }
+  if (!路径.empty()) eng::files::remove_file(路径 + ".new");
+  _存档已停 = true;
+  _存档脏 = false;
+  _读到的存档 = 空对象();
+  _读到的已迁移 = false;
+  _上次存的 = nullptr;
+  // The start screen arrives later; until then the run goes on unsaved.
+  eng::log::info("存档已重置，本局不再存盘");
+}
