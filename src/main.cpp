@@ -192,6 +192,10 @@ int main(int argc, char** argv) {
     // A window's script waits real seconds, whatever the frame rate.
     if (scripted && !script.step(tree, dt)) break;
     tree.frame(dt);
+    // Without a device nothing pulls the mixer (pump does nothing when one
+    // runs), so its voices would never end and their players would count as
+    // work in every frame for good.
+    eng::AudioServer::instance().pump(dt);
     // A frame where nothing changed shows what the screen already shows.
     if (tree.needs_redraw()) platform->render(tree);
     double spare = now + frame_period - eng::clock::monotonic_seconds();
