@@ -1,6 +1,8 @@
 // Core cost per frame: a tree of 5,000 nodes with 500 running tweens and 200
 // repeating timers — update (input-free frame) and draw traversal; and the
-// cost of one GUI pick in a tree of 5,000 controls with mixed z.
+// cost of one GUI pick in a tree of 5,000 controls with mixed z; and freeing
+// a list of N sibling controls queued in one frame, as a list rebuilt from
+// scratch does.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/canvas.h"
@@ -132,5 +134,24 @@ void BM_GuiPickMostlyDecor(benchmark::State& state) {
 BENCHMARK(BM_GuiPickMostlyDecor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+void BM_FreeManySiblings(benchmark::State& state) {
+  clock::use_virtual(true);
+  SceneTree tree;
+  const auto n = static_cast<int>(state.range(0));
+  Node* list = tree.root()->add_child(std::make_unique<Control>());
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < n; ++i) {
+      Node* cell = list->add_child(std::make_unique<Control>());
+      for (int k = 0; k < 5; ++k) cell->add_child(std::make_unique<Control>());
+    }
+    for (Node* c : list->children()) c->queue_free();
+    state.ResumeTiming();
+    tree.frame(SceneTree::kFrameSeconds);
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_FreeManySiblings)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

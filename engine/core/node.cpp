@@ -90,8 +90,52 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
   add_below_all(owned->below_, -1);
   queue_redraw();
   owned->parent_ = nullptr;
+  owned->leaving_ = false;
   if (auto* ctl = as_control(this)) ctl->queue_sort();
   return owned;
+}
+
+std::vector<std::unique_ptr<Node>> Node::remove_children(const std::vector<Node*>& kids) {
+  std::vector<std::unique_ptr<Node>> out;
+  AnchorRef self = anchor_;
+  std::vector<AnchorRef> leaving;
+  leaving.reserve(kids.size());
+  for (Node* c : kids)
+    if (c && c->parent_ == this) leaving.push_back(c->anchor());
+  size_t picked = 0;
+  for (const AnchorRef& a : leaving) {
+    Node* c = a->node;
+    if (!c || c->parent_ != this || c->leaving_) continue;
+    // Exit hooks may free or move the child, or free this node.
+    if (c->tree_) c->propagate_exit();
+    if (!self->node) return out;
+    if (!a->node || c->parent_ != this) continue;
+    c->leaving_ = true;
+    ++picked;
+  }
+  if (picked == 0) return out;
+  out.reserve(picked);
+  size_t keep = 0;
+  for (size_t i = 0; i < children_.size(); ++i) {
+    if (child_ptrs_[i]->leaving_) {
+      Node* c = child_ptrs_[i];
+      c->leaving_ = false;
+      add_below_all(c->below_, -1);
+      c->parent_ = nullptr;
+      out.push_back(std::move(children_[i]));
+      continue;
+    }
+    if (keep != i) {
+      children_[keep] = std::move(children_[i]);
+      child_ptrs_[keep] = child_ptrs_[i];
+    }
+    ++keep;
+  }
+  children_.resize(keep);
+  child_ptrs_.resize(keep);
+  queue_redraw();
+  if (auto* ctl = as_control(this)) ctl->queue_sort();
+  return out;
 }
 
 void Node::reparent(Node* new_parent, int index, bool keep_global_transform) {

@@ -68,6 +68,11 @@ class Node {
   // Detaches and hands ownership back (exit hooks run if it was in the tree);
   // null when an exit hook freed or moved the child meanwhile.
   std::unique_ptr<Node> remove_child(Node* child);
+  // The same for many children at once, in one pass over the children (a
+  // list of thousands frees in linear time): exit hooks run in the given
+  // order, then all leave together. Children an exit hook freed or moved
+  // meanwhile, or that are not this node's, are not in the result.
+  std::vector<std::unique_ptr<Node>> remove_children(const std::vector<Node*>& kids);
   // Moves this node under another parent, keeping its on-screen transform.
   void reparent(Node* new_parent, int index = -1, bool keep_global_transform = true);
   void move_child(Node* child, int to_index);
@@ -257,6 +262,7 @@ class Node {
   Color modulate_{}, self_modulate_{};
 
   bool queued_free_ = false;
+  bool leaving_ = false;  // picked for remove_children's one pass
   bool processing_ = false;
   bool process_quiet_ = false;
   bool wants_input_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/canvas.h"
 #include "engine/core/clock.h"
@@ -185,14 +186,38 @@ bool SceneTree::flush_deletions() {
   for (int round = 0; round < 8 && !delete_queue_.empty(); ++round) {
     std::vector<Weak<Node>> batch;
     batch.swap(delete_queue_);
+    // Siblings leave their parent together: a list rebuilt from scratch
+    // frees thousands of cells, and one at a time each would search and
+    // shift all the others.
+    std::vector<std::pair<Weak<Node>, std::vector<Weak<Node>>>> by_parent;
+    std::unordered_map<Node*, size_t> slot;
     for (auto& w : batch) {
       Node* n = w.get();
       if (!n) continue;  // went down with a parent
-      if (Node* p = n->parent()) {
-        p->remove_child(n).reset();
-      } else if (n != root_) {
-        // A queued node that was never added: nobody owns it in a tree, and
-        // its owner decides. Nothing to do.
+      Node* p = n->parent();
+      // A queued node that was never added: nobody owns it in a tree, and
+      // its owner decides. Nothing to do.
+      if (!p) continue;
+      auto [at, fresh] = slot.try_emplace(p, by_parent.size());
+      if (fresh) by_parent.push_back({p->weak(), {}});
+      by_parent[at->second].second.push_back(w);
+    }
+    std::vector<Node*> kids;
+    for (auto& [parent, queued] : by_parent) {
+      // An earlier parent's exit hooks may have freed this one or its children.
+      Node* p = parent.get();
+      if (!p) continue;
+      kids.clear();
+      for (auto& w : queued)
+        if (Node* n = w.get()) kids.push_back(n);
+      if (kids.size() == 1) {
+        p->remove_child(kids[0]).reset();
+      } else if (!kids.empty()) {
+        auto gone = p->remove_children(kids);
+        for (auto& g : gone) g.reset();
+        // One that a sibling's exit hook moved elsewhere is freed there.
+        for (auto& w : queued)
+          if (Node* n = w.get(); n && n->parent()) n->parent()->remove_child(n).reset();
       }
     }
   }

@@ -417,6 +417,64 @@ TEST_F(TreeTest, WaitsCanBeCancelledThroughTheirHandles) {
 
 // Walks skip subtrees by counts kept as nodes change: after any mix of adds,
 // removals, moves, frees and flag changes every count must equal a recount.
+TEST_F(TreeTest, QueuedSiblingsLeaveTogetherAndTheirHooksStillMayFreeOrMoveOthers) {
+  using Log = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    // p/[a, b, c, d, e]; b, c and d are queued in that order.
+    std::function<void(Node* root, Hooked* p, Hooked** k)> arm;
+    Log exits;
+    std::string left;  // p's children after the frame, or "gone"
+  };
+  const Case cases[] = {
+      {"plain", [](Node*, Hooked*, Hooked**) {}, {"exit b", "exit c", "exit d"}, "ae"},
+      {"b's exit frees d, queued too",
+       [](Node*, Hooked* p, Hooked** k) { k[1]->at_exit = [=] { p->remove_child(k[3]).reset(); }; },
+       {"exit b", "exit d", "exit c"},
+       "ae"},
+      {"b's exit frees e, not queued",
+       [](Node*, Hooked* p, Hooked** k) { k[1]->at_exit = [=] { p->remove_child(k[4]).reset(); }; },
+       {"exit b", "exit e", "exit c", "exit d"},
+       "a"},
+      {"b's exit moves d to the root",
+       [](Node* root, Hooked*, Hooked** k) { k[1]->at_exit = [=] { k[3]->reparent(root); }; },
+       {"exit b", "exit d", "enter d", "exit c", "exit d"},
+       "ae"},
+      {"c's exit frees the parent",
+       [](Node* root, Hooked* p, Hooked** k) {
+         k[2]->at_exit = [=] { root->remove_child(p).reset(); };
+       },
+       // c is still leaving when its parent goes, so it exits twice, as
+       // with one removal.
+       {"exit b", "exit c", "exit e", "exit d", "exit c", "exit a", "exit p"},
+       "gone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Log log;
+    auto owned = std::make_unique<Hooked>("p", &log);
+    Hooked* k[5];
+    for (int i = 0; i < 5; ++i)
+      k[i] = owned->add(std::make_unique<Hooked>(std::string(1, static_cast<char>('a' + i)), &log));
+    Weak<Node> p = tree.root()->add_child(std::move(owned))->weak();
+    Weak<Node> d = k[3]->weak();
+    c.arm(tree.root(), static_cast<Hooked*>(p.get()), k);
+    log.clear();
+    for (int i : {1, 2, 3}) k[i]->queue_free();
+    tree.frame(SceneTree::kFrameSeconds);
+    EXPECT_EQ(log, c.exits);
+    std::string left = "gone";
+    if (p) {
+      left.clear();
+      for (Node* n : p->children()) left += n->name();
+      EXPECT_EQ(p->count_below(Node::Below::pick), 0u);
+    }
+    EXPECT_EQ(left, c.left);
+    EXPECT_FALSE(d) << "a queued node is freed wherever it was moved";
+    if (p) tree.root()->remove_child(p.get()).reset();
+  }
+}
+
 TEST_F(TreeTest, SubtreeCountsFollowEveryChange) {
   using B = Node::Below;
   const B kinds[] = {B::pick, B::process, B::input, B::unhandled};
