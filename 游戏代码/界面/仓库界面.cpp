@@ -16,6 +16,8 @@
 #include "engine/ui/containers.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_container.h"
+#include "游戏代码/界面/部件/控件.h"
+#include "游戏代码/界面/部件/详情卡.h"
 #include "游戏代码/规则/数字格式.h"
 
 using eng::Color;
@@ -52,14 +54,7 @@ Color 混(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a};
 }
 
-eng::StyleBox 框(Color 底, Color 边, float 边宽, float 圆角) {
-  eng::StyleBox s;
-  s.fill = 底;
-  s.border_color = 边;
-  s.set_border(边宽);
-  s.set_radius(圆角);
-  return s;
-}
+using 控件::框;
 
 const eng::StyleBox& 绿钮() {
   static const eng::StyleBox s = [] {
@@ -84,13 +79,7 @@ void 染成动作钮(eng::Button& b) {
 }
 
 std::unique_ptr<eng::Label> 字(std::string 名, int 字号, Color 色, int 描边宽 = 3) {
-  auto l = std::make_unique<eng::Label>();
-  l->set_name(std::move(名));
-  l->set_font_size(字号);
-  l->set_font_color(色);
-  if (描边宽 > 0) l->set_outline(描边宽, 描边);
-  l->set_mouse_filter(eng::MouseFilter::ignore);
-  return l;
+  return 控件::字(std::move(名), 字号, 色, 描边宽, 描边);
 }
 
 bool 是按(const eng::InputEvent& e) {
@@ -231,7 +220,7 @@ void 仓库界面::on_ready() {
     _滚动->gui_input_signal.connect(this, [this](const eng::InputEvent& e) { _on_网格_输入(e); });
     _滚动->scroll_changed.connect(this, [this](int) {
       _裁剪();
-      if (卡片开着()) _放卡片();
+      if (卡片开着()) _卡->放();
     });
     _滚动->resized_signal.connect(this, [this] { _裁剪(); });
   }
@@ -572,16 +561,19 @@ void 仓库界面::_建卡片() {
   _卡层 = _面板->add(std::move(层));
 
   const float W = static_cast<float>(_调.卡片宽);
-  eng::StyleBox 样 = 框({0.2f, 0.12f, 0.06f, 1}, {0.86f, 0.64f, 0.3f, 1}, 3, 18);
-  样.shadow_color = {0, 0, 0, 0.55f};
-  样.shadow_size = 14;
-  样.shadow_offset = {0, 5};
-  auto 卡 = std::make_unique<eng::Panel>(样);
-  卡->set_name("详情");
-  卡->set_mouse_filter(eng::MouseFilter::stop);
-  卡->set_size({W, 200});
-  卡->hide();
+  auto 卡 = std::make_unique<详情卡>(
+      详情卡::样子{.宽 = W, .底透明 = 1, .影浓 = 0.55f, .知道字色 = 钮字},
+      详情卡::版位{.顶 = 卡顶, .边距 = 卡边距, .间距 = static_cast<float>(_调.卡片间距)},
+      详情卡::放不下::挡得少的一边);
   _卡 = _卡层->add(std::move(卡));
+  _卡->锚 = [this]() -> std::optional<详情卡::锚区> {
+    仓库格子* g = _卡的格();
+    if (!g) return std::nullopt;
+    return 详情卡::锚区{_面板->to_local(g->to_global({0, 0})),
+                        _面板->to_local(g->to_global(g->size()))};
+  };
+  _卡->要收起.connect(this, [this] { _选(nullptr); });
+  _卡->藏了.connect(this, [this] { _忘卡片(); });
 
   auto 图 = std::make_unique<eng::TextureRect>();
   图->set_name("图");
@@ -623,29 +615,14 @@ void 仓库界面::_建卡片() {
     }
   });
   _操作钮 = _卡->add(std::move(钮));
-  auto 知 = std::make_unique<eng::Button>("知道了");
-  知->set_name("知道了");
-  知->set_font_size(20);
-  知->set_focus_mode(eng::FocusMode::none);
-  知->set_flat_style(框({0.55f, 0.4f, 0.24f, 1}, {0.32f, 0.2f, 0.08f, 1}, 2, 12));
-  知->color_normal = 知->color_hover = 知->color_pressed = 钮字;
-  知->pressed.connect(this, [this] { _收卡片(); });
-  _知道钮 = _卡->add(std::move(知));
-  // Content grown or shrunk while shown: placed again once this frame's
-  // changes have settled.
-  _卡->resized_signal.connect(this, [this] {
-    if (!卡片开着()) return;
-    eng::next_frame(this, [this] {
-      if (卡片开着()) _放卡片();
-    });
-  });
+  _知道钮 = _卡->加知道钮();
 }
 
 eng::Label* 仓库界面::卡片字(std::string_view 名) const {
   return _卡 ? _卡->get<eng::Label>(名) : nullptr;
 }
 
-bool 仓库界面::卡片开着() const { return _卡 && _卡->visible() && !_卡收中; }
+bool 仓库界面::卡片开着() const { return _卡 && _卡->开着(); }
 
 仓库格子* 仓库界面::_卡的格() const {
   switch (_卡种) {
@@ -682,16 +659,7 @@ void 仓库界面::_开卡片(卡种 k, std::string 名, int 序号) {
     return;
   }
   if (k != 卡种::道具) _选(_卡的格());
-  if (auto t = _卡动画.lock()) t->kill();
-  _卡收中 = false;
-  _卡->show();
-  _放卡片();
-  _卡->set_modulate(_卡->modulate().with_alpha(0));
-  _卡->set_scale({0.86f, 0.86f});
-  auto t = _换(_卡动画);
-  t->set_parallel(true);
-  t->tween_property(_卡, Prop::scale, Vec2{1, 1}, 0.24).set_trans(Trans::back).set_ease(Ease::out);
-  t->tween_property(_卡, Prop::modulate_a, 1.0, 0.14);
+  _卡->弹出();
 }
 
 bool 仓库界面::_填卡片() {
@@ -777,53 +745,26 @@ bool 仓库界面::_填卡片() {
   _操作钮->set_text(钮);
   _操作钮->set_rect({卡边, y, W - 2 * 卡边 - 关钮宽 - 10, 钮高});
   _知道钮->set_rect({W - 卡边 - 关钮宽, y, 关钮宽, 钮高});
-  _卡->set_size({W, y + 钮高 + 卡边});
-  _卡->set_pivot(_卡->size() * 0.5f);
+  _卡->定高(y + 钮高 + 卡边);
   return true;
 }
 
-void 仓库界面::_放卡片() {
-  const float W = static_cast<float>(_调.卡片宽), 间 = static_cast<float>(_调.卡片间距);
-  Vec2 S = _面板->size();
-  float H = _卡->size().y;
-  float 左限 = 卡边距, 右限 = std::max(卡边距, S.x - W - 卡边距);
-  float x = S.x * 0.5f - W * 0.5f, 中y = S.y * 0.5f;
-  if (仓库格子* g = _卡的格()) {
-    Vec2 a = _面板->to_local(g->to_global({0, 0}));
-    Vec2 b = _面板->to_local(g->to_global(g->size()));
-    auto 叠 = [&](float x0) { return std::max(0.f, std::min(x0 + W, b.x) - std::max(x0, a.x)); };
-    float 右 = std::clamp(b.x + 间, 左限, 右限);
-    float 左 = std::clamp(a.x - W - 间, 左限, 右限);
-    x = 叠(右) <= 叠(左) ? 右 : 左;
-    中y = (a.y + b.y) * 0.5f;
-  }
-  float y = std::clamp(中y - H * 0.5f, 卡顶, std::max(卡顶, S.y - H - 卡边距));
-  _卡->set_position({x, y});
-}
-
 void 仓库界面::_收卡片() {
-  if (!_卡->visible() || _卡收中) return;
-  _选(nullptr);
-  _卡收中 = true;
-  auto t = _换(_卡动画);
-  t->set_parallel(true);
-  t->set_trans(Trans::quad).set_ease(Ease::in);
-  t->tween_property(_卡, Prop::scale, Vec2{0.9f, 0.9f}, 0.12);
-  t->tween_property(_卡, Prop::modulate_a, 0.0, 0.12);
-  t->chain().tween_callback([this] { _藏卡片(); });
+  if (_卡) _卡->收起();
 }
 
 void 仓库界面::_藏卡片() {
-  if (auto t = _卡动画.lock()) t->kill();
+  if (_卡)
+    _卡->藏();  // forgets it too
+  else
+    _忘卡片();
+}
+
+void 仓库界面::_忘卡片() {
   if (_选中) _选(nullptr);
   _卡种 = 卡种::无;
   _卡名.clear();
   _卡序号 = -1;
-  if (!_卡) return;
-  _卡->hide();
-  _卡->set_scale({1, 1});
-  _卡->set_modulate(_卡->modulate().with_alpha(1));
-  _卡收中 = false;
 }
 
 void 仓库界面::亮出宝藏(int 序号) {

@@ -17,6 +17,7 @@
 #include "engine/core/tween.h"
 #include "engine/ui/scroll_container.h"
 #include "游戏代码/界面/仓库列表.h"
+#include "游戏代码/界面/部件/详情卡.h"
 #include "游戏代码/规则/点按识别.h"
 
 namespace eng {
@@ -167,9 +168,9 @@ class 仓库界面 : public eng::Control {
   void _建卡片();
   void _开卡片(卡种 k, std::string 名, int 序号);
   bool _填卡片();
-  void _放卡片();
   void _收卡片();
   void _藏卡片();
+  void _忘卡片();  // what it showed
   void _选(仓库格子* g);
   仓库格子* _卡的格() const;
 
@@ -195,7 +196,6 @@ class 仓库界面 : public eng::Control {
   卡种 _卡种 = 卡种::无;
   std::string _卡名;
   int _卡序号 = -1;
-  bool _卡收中 = false;
   bool _关闭中 = false;
 
   struct 蓄力 {
@@ -217,11 +217,11 @@ class 仓库界面 : public eng::Control {
   点按识别 _遮罩点按, _网格点按;
 
   eng::Control* _卡层 = nullptr;
-  eng::Control* _卡 = nullptr;
+  详情卡* _卡 = nullptr;
   eng::TextureRect* _卡图 = nullptr;
   eng::Label *_卡名字 = nullptr, *_卡小 = nullptr, *_卡中 = nullptr, *_卡钱 = nullptr;
   eng::Button* _操作钮 = nullptr;
   eng::Button* _知道钮 = nullptr;
 
-  std::weak_ptr<eng::Tween> _开关动画, _卡动画, _抖动画, _环动画, _闪动画;
+  std::weak_ptr<eng::Tween> _开关动画, _抖动画, _环动画, _闪动画;
 };

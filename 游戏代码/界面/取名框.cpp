@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/line_edit.h"
+#include "游戏代码/界面/部件/控件.h"
 
 using eng::Color;
 using eng::Ease;
@@ -31,21 +32,11 @@ constexpr Vec2 输入尺寸{420, 54};
 constexpr Vec2 按钮尺寸{130, 56};
 constexpr float 按钮间距 = 36;
 
-eng::StyleBox 框(Color 底, Color 边, float 边宽, float 圆角) {
-  eng::StyleBox s;
-  s.fill = 底;
-  s.border_color = 边;
-  s.set_border(边宽);
-  s.set_radius(圆角);
-  return s;
-}
+using 控件::框;
 
 std::unique_ptr<eng::Label> 字(std::string 名, std::string 文字, int 字号, Color 色, int 描边) {
-  auto l = std::make_unique<eng::Label>(std::move(文字));
-  l->set_name(std::move(名));
-  l->set_font_size(字号);
-  l->set_font_color(色);
-  if (描边 > 0) l->set_outline(描边, 描边色);
+  auto l = 控件::字(std::move(名), 字号, 色, 描边, 描边色);
+  l->set_text(std::move(文字));
   l->set_h_align(eng::HAlign::center);
   l->set_v_align(eng::VAlign::center);
   return l;

@@ -9,6 +9,7 @@
 #include "engine/ui/containers.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_container.h"
+#include "游戏代码/界面/部件/控件.h"
 
 using eng::Color;
 using eng::Ease;
@@ -31,14 +32,7 @@ constexpr int 小图边 = static_cast<int>(图鉴界面::图边);
 // Right of the picture and its silhouette's outline.
 constexpr float 文字左 = 100;
 
-eng::StyleBox 框(Color 底, Color 边, float 边宽, float 圆角) {
-  eng::StyleBox s;
-  s.fill = 底;
-  s.border_color = 边;
-  s.set_border(边宽);
-  s.set_radius(圆角);
-  return s;
-}
+using 控件::框;
 
 // The picture of a cell, fitted in proportion; undiscovered, only its shape.
 class 图鉴图 : public eng::Control {

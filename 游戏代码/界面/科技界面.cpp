@@ -10,6 +10,8 @@
 #include "engine/ui/basic.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "游戏代码/界面/部件/控件.h"
+#include "游戏代码/界面/部件/详情卡.h"
 #include "游戏代码/规则/数字格式.h"
 
 using eng::Color;
@@ -95,23 +97,10 @@ class 节点钮 : public eng::Control {
   bool 选中 = false;  // the warm ring around it
 };
 
-eng::StyleBox 框(Color 底, Color 边, float 边宽, float 圆角) {
-  eng::StyleBox s;
-  s.fill = 底;
-  s.border_color = 边;
-  s.set_border(边宽);
-  s.set_radius(圆角);
-  return s;
-}
+using 控件::框;
 
 std::unique_ptr<eng::Label> 字(std::string 名, int 字号, Color 色, int 描边宽 = 0) {
-  auto l = std::make_unique<eng::Label>();
-  l->set_name(std::move(名));
-  l->set_font_size(字号);
-  l->set_font_color(色);
-  if (描边宽 > 0) l->set_outline(描边宽, 描边);
-  l->set_mouse_filter(eng::MouseFilter::ignore);
-  return l;
+  return 控件::字(std::move(名), 字号, 色, 描边宽, 描边);
 }
 
 std::unique_ptr<eng::TextureRect> 图片(std::string 名, eng::Rect2 r) {
@@ -877,16 +866,18 @@ void 科技界面::_更新捏合() {
 // ---------------------------------------------------------------- the detail window
 
 void 科技界面::_建卡片() {
-  eng::StyleBox 样 = 框({0.2f, 0.12f, 0.06f, 0.97f}, {0.86f, 0.64f, 0.3f, 1}, 3, 18);
-  样.shadow_color = {0, 0, 0, 0.5f};
-  样.shadow_size = 14;
-  样.shadow_offset = {0, 5};
-  auto 卡 = std::make_unique<eng::Panel>(样);
-  卡->set_name("详情");
-  卡->set_mouse_filter(eng::MouseFilter::stop);
-  卡->set_size({卡片宽, 200});
-  卡->hide();
+  auto 卡 = std::make_unique<详情卡>(
+      详情卡::样子{
+          .宽 = 卡片宽, .底透明 = 0.97f, .影浓 = 0.5f, .知道字色 = Color{1, 0.95f, 0.85f, 1}},
+      详情卡::版位{.顶 = 卡片顶, .边距 = 卡片边距, .间距 = 卡片间距}, 详情卡::放不下::放左边);
   _卡 = _面板->add(std::move(卡));
+  // Beside the selected node's middle; the middle of the screen while none shows.
+  _卡->锚 = [this]() -> std::optional<详情卡::锚区> {
+    Vec2 t = _面板->size() * 0.5f;
+    if (科技节点* n = 节点(_选中); n && n->is_visible_in_tree())
+      t = _面板->to_local(_内容->to_global(n->原位() + 科技节点::尺寸 * 0.5f));
+    return 详情卡::锚区{t, t};
+  };
 
   _卡图 = _卡->add(图片("图标", {16, 16, 52, 52}));
   auto 名 = 字("名字", 26, Color{1, 0.88f, 0.5f, 1}, 3);
@@ -910,29 +901,14 @@ void 科技界面::_建卡片() {
   钮->set_focus_mode(eng::FocusMode::none);
   钮->pressed.connect(this, [this] { 按操作(); });
   _操作钮 = _卡->add(std::move(钮));
-  auto 知 = std::make_unique<eng::Button>("知道了");
-  知->set_name("知道了");
-  知->set_font_size(20);
-  知->set_focus_mode(eng::FocusMode::none);
-  知->set_flat_style(框({0.55f, 0.4f, 0.24f, 1}, {0.32f, 0.2f, 0.08f, 1}, 2, 12));
-  知->color_normal = 知->color_hover = 知->color_pressed = Color{1, 0.95f, 0.85f, 1};
-  知->pressed.connect(this, [this] { _收卡片(); });
-  _知道钮 = _卡->add(std::move(知));
-  // Content grown or shrunk by a refresh while shown: placed again once
-  // this frame's changes have settled.
-  _卡->resized_signal.connect(this, [this] {
-    if (!卡片开着()) return;
-    eng::next_frame(this, [this] {
-      if (卡片开着()) _放卡片();
-    });
-  });
+  _知道钮 = _卡->加知道钮();
 }
 
 eng::Label* 科技界面::卡片字(std::string_view 名) const {
   return _卡 ? _卡->get<eng::Label>(名) : nullptr;
 }
 
-bool 科技界面::卡片开着() const { return _卡 && _卡->visible() && !_卡收中; }
+bool 科技界面::卡片开着() const { return _卡 && _卡->开着(); }
 
 float 科技界面::_排卡片() {
   constexpr float 边 = 16, 宽 = 卡片宽 - 2 * 边;
@@ -1037,57 +1013,19 @@ void 科技界面::_填卡片() {
   Color 字色 = 亮 ? Color{0.24f, 0.13f, 0.04f, 1} : Color{0.92f, 0.87f, 0.8f, 1};
   _操作钮->color_normal = _操作钮->color_hover = _操作钮->color_pressed = 字色;
 
-  float h = std::max(1.f, _排卡片());
-  _卡高 = h;
-  _卡->set_size({卡片宽, h});
-  _卡->set_pivot(_卡->size() * 0.5f);
-}
-
-void 科技界面::_放卡片() {
-  Vec2 S = _面板->size();
-  Vec2 大小 = _卡->size();
-  Vec2 t = S * 0.5f;
-  if (科技节点* n = 节点(_选中); n && n->is_visible_in_tree())
-    t = _面板->to_local(_内容->to_global(n->原位() + 科技节点::尺寸 * 0.5f));
-  float x = t.x + 卡片间距;
-  if (x + 卡片宽 > S.x - 卡片边距) x = t.x - 卡片宽 - 卡片间距;
-  float y = std::clamp(t.y - 大小.y * 0.5f, 卡片顶, std::max(卡片顶, S.y - 大小.y - 卡片边距));
-  x = std::clamp(x, 卡片边距, std::max(卡片边距, S.x - 卡片宽 - 卡片边距));
-  _卡->set_position({x, y});
+  _卡->定高(std::max(1.f, _排卡片()));
 }
 
 void 科技界面::_弹出卡片() {
-  _卡收中 = false;
+  _卡->藏();  // a close under way ends here
   _卡->show();
   _填卡片();
-  if (!_卡->visible()) return;
-  _放卡片();
-  _卡->set_modulate(_卡->modulate().with_alpha(0));
-  _卡->set_scale({0.86f, 0.86f});
-  auto t = _换(_卡动画);
-  t->set_parallel(true);
-  t->tween_property(_卡, Prop::scale, Vec2{1, 1}, 0.24).set_trans(Trans::back).set_ease(Ease::out);
-  t->tween_property(_卡, Prop::modulate_a, 1.0, 0.14);
+  if (_卡->visible()) _卡->弹出();
 }
 
-void 科技界面::_收卡片() {
-  if (!_卡->visible() || _卡收中) return;
-  _卡收中 = true;
-  auto t = _换(_卡动画);
-  t->set_parallel(true);
-  t->set_trans(Trans::quad).set_ease(Ease::in);
-  t->tween_property(_卡, Prop::scale, Vec2{0.9f, 0.9f}, 0.12);
-  t->tween_property(_卡, Prop::modulate_a, 0.0, 0.12);
-  t->chain().tween_callback([this] { _藏卡片(); });
-}
+void 科技界面::_收卡片() { _卡->收起(); }
 
-void 科技界面::_藏卡片() {
-  if (auto t = _卡动画.lock()) t->kill();
-  _卡->hide();
-  _卡->set_scale({1, 1});
-  _卡->set_modulate(_卡->modulate().with_alpha(1));
-  _卡收中 = false;
-}
+void 科技界面::_藏卡片() { _卡->藏(); }
 
 // ---------------------------------------------------------------- hint line
 

@@ -17,6 +17,7 @@
 #include "engine/core/control.h"
 #include "engine/core/texture.h"
 #include "engine/core/tween.h"
+#include "游戏代码/界面/部件/详情卡.h"
 #include "游戏代码/规则/点按识别.h"
 #include "游戏代码/规则/科技表.h"
 
@@ -212,7 +213,6 @@ class 科技界面 : public eng::Control {
   // The detail window.
   void _建卡片();
   void _填卡片();
-  void _放卡片();
   void _弹出卡片();
   void _收卡片();
   void _藏卡片();
@@ -254,14 +254,12 @@ class 科技界面 : public eng::Control {
   eng::TextureRef _金币图;
   点按识别 _遮罩点按;
 
-  eng::Control* _卡 = nullptr;
+  详情卡* _卡 = nullptr;
   eng::TextureRect* _卡图 = nullptr;
   eng::Label *_卡名 = nullptr, *_卡小 = nullptr, *_卡述 = nullptr, *_卡效 = nullptr,
              *_卡况 = nullptr;
   eng::Button* _操作钮 = nullptr;
   eng::Button* _知道钮 = nullptr;
-  float _卡高 = 0;
-  bool _卡收中 = false;
 
-  std::weak_ptr<eng::Tween> _开关动画, _卡动画, _提示动画;
+  std::weak_ptr<eng::Tween> _开关动画, _提示动画;
 };
