@@ -8,6 +8,7 @@ void Timer::start(double seconds) {
   if (seconds > 0) wait_time_ = seconds;
   left_ = wait_time_;
   running_ = true;
+  ++starts_;
 }
 
 bool Timer::tick(double dt) {
@@ -17,13 +18,24 @@ bool Timer::tick(double dt) {
   if (one_shot_) {
     running_ = false;
     left_ = 0;
-  } else {
-    // The new round uses the current wait time; overshoot carries over so a
-    // repeating timer does not drift.
-    left_ += wait_time_;
+    timeout.emit();
+    return true;
+  }
+  // The new round uses the current wait time; overshoot carries over so a
+  // repeating timer does not drift.
+  const double old_wait = wait_time_;
+  const uint64_t starts = starts_;
+  left_ += wait_time_;
+  if (left_ <= 0) left_ = wait_time_;
+  Weak<Node> alive = weak();
+  timeout.emit();
+  // A period set by the handler is the one this new round waits (a first
+  // short round that hands over to the regular one); a restart or a stop in
+  // the handler has settled the round itself.
+  if (alive && running_ && starts_ == starts && wait_time_ != old_wait) {
+    left_ += wait_time_ - old_wait;
     if (left_ <= 0) left_ = wait_time_;
   }
-  timeout.emit();
   return true;
 }
 

@@ -10,6 +10,8 @@ class Timer : public Node {
   const char* type_name() const override { return "Timer"; }
   double wait_time() const { return wait_time_; }
   // Applies from the next start or round; a running countdown keeps going.
+  // Set inside the timer's own timeout, it is the wait of the round that
+  // timeout began.
   void set_wait_time(double s) { wait_time_ = s; }
   bool one_shot() const { return one_shot_; }
   void set_one_shot(bool on) { one_shot_ = on; }
@@ -38,6 +40,7 @@ class Timer : public Node {
   bool one_shot_ = false;
   bool autostart_ = false;
   bool running_ = false;
+  uint64_t starts_ = 0;  // tells a restart inside the timeout from a new period
 };
 
 }  // namespace eng

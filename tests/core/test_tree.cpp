@@ -216,6 +216,56 @@ TEST_F(TreeTest, TimerPeriodChangeAppliesFromTheNextRound) {
   EXPECT_TRUE(timer->is_stopped());
 }
 
+// What a handler does to its own timer during the timeout decides the round
+// that timeout began: a new period is waited in full from that very round, a
+// restart or a stop wins over it, and a timer freed there is not touched.
+TEST_F(TreeTest, APeriodSetInsideTheTimeoutCountsForTheVeryNextRound) {
+  enum Act { set_period, restart, stop_it, free_it };
+  struct Case {
+    const char* name;
+    Act act;
+    double value;
+    std::vector<double> fires;  // within the first 80 s
+  } cases[] = {
+      {"a longer period", set_period, 32, {3, 35, 67}},
+      {"a shorter period", set_period, 10, {3, 13, 23, 33, 43, 53, 63, 73}},
+      {"a restart", restart, 20, {3, 23, 43, 63}},
+      {"a stop", stop_it, 0, {3}},
+      {"freed", free_it, 0, {3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = std::make_unique<Timer>();
+    Timer* timer = static_cast<Timer*>(tree.root()->add_child(std::move(t)));
+    std::vector<double> at;
+    const double t0 = tree.time();
+    timer->timeout.connect([&, timer] {
+      at.push_back(tree.time() - t0);
+      if (at.size() != 1) return;
+      switch (c.act) {
+        case set_period:
+          timer->set_wait_time(c.value);
+          break;
+        case restart:
+          timer->start(c.value);
+          break;
+        case stop_it:
+          timer->stop();
+          break;
+        case free_it: {
+          std::unique_ptr<Node> gone = tree.root()->remove_child(timer);
+          break;  // destroyed here, inside its own timeout
+        }
+      }
+    });
+    timer->start(3);
+    tree.advance(80);
+    ASSERT_EQ(at.size(), c.fires.size());
+    for (size_t i = 0; i < at.size(); ++i) EXPECT_NEAR(at[i], c.fires[i], 1.0 / 60 + 1e-9) << i;
+    if (c.act != free_it) std::unique_ptr<Node> done = tree.root()->remove_child(timer);
+  }
+}
+
 TEST_F(TreeTest, VirtualClockMovesOnlyWithFrames) {
   int64_t ms = clock::monotonic_ms();
   double unix_now = clock::unix_seconds();

@@ -283,3 +283,34 @@ TEST_F(外星人测试, ATechChangeSetsTheNextPeriodWithoutRestartingTheClock) {
   EXPECT_EQ(船数(s), 1);
   EXPECT_NEAR(计时->time_left(), 24 - 0.05, 0.05) << "the next round takes the new period";
 }
+
+// When the ships really come, not only the stored period: 3 s after buying,
+// then every full period from that first run on.
+TEST_F(外星人测试, ShipsArriveThreeSecondsAfterBuyingThenEveryPeriod) {
+  struct Case {
+    int 航电;
+    std::vector<double> 到;  // seconds after buying, within 80 s
+  } cases[] = {{0, {3, 35, 67}}, {5, {3, 27, 51, 75}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.航电);
+    TearDown();
+    SetUp();
+    写存档(R"({"金币": 600, "科技": ["alien"], "助手天赋": {"alien_freq": )" +
+           std::to_string(c.航电) + "}}");
+    游戏主界面* s = 打开抽屉();
+    ASSERT_TRUE(s && 卡(s));
+    摆石头(s, 2);
+    s->卡片->点卡("外星人");
+    const double 买时 = tree->time();
+    std::vector<double> 到;
+    bool 在 = false;
+    while (tree->time() - 买时 < 80) {
+      帧();
+      bool 有 = 船数(s) > 0;
+      if (有 && !在) 到.push_back(tree->time() - 买时);
+      在 = 有;
+    }
+    ASSERT_EQ(到.size(), c.到.size());
+    for (size_t i = 0; i < 到.size(); ++i) EXPECT_NEAR(到[i], c.到[i], 0.05) << "ship " << i;
+  }
+}

@@ -3,6 +3,7 @@
 // the tint, the completing purchase).
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -11,6 +12,7 @@
 #include "游戏代码/规则/数字格式.h"
 #include "游戏代码/规则/楼层表.h"
 #include "游戏代码/规则/矿石表.h"
+#include "游戏代码/规则/科技表.h"
 
 using eng::Color;
 using eng::Vec2;
@@ -286,6 +288,37 @@ TEST_F(楼层测试, RollsFollowTheFloor) {
   }
   EXPECT_GT(余脉, 400);
   EXPECT_LT(余脉, 750);
+}
+
+// The fortune talent adds its per mille (times the talent resonance) to the
+// rare roll: twenty seeds of 32 rocks on floor 1, where the meteor alone is
+// 0.5 ‰.
+TEST_F(楼层测试, FortuneRaisesTheRareRoll) {
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  struct Case {
+    const char* 名;
+    科技表::等级表 天赋;
+    int 至少, 至多;  // meteors out of 640 rolls
+  } cases[] = {
+      {"no fortune", {}, 0, 3},
+      {"fortune 20: +30 ‰ × 1.2", {{"fortune", 20}}, 12, 36},
+      {"all five player talents at 20: +30 ‰ × 2",
+       {{"fortune", 20}, {"tempo", 20}, {"greed", 20}, {"junkprice", 20}, {"cherry", 20}},
+       24,
+       56},
+  };
+  for (const Case& c : cases) {
+    s->_状态.科技.天赋 = c.天赋;
+    int 陨石 = 0;
+    for (uint64_t 种子 = 1; 种子 <= 20; ++种子) {
+      eng::rng().seed_with(种子);
+      for (int i = 0; i < 32; ++i) 陨石 += s->矿场->_随机矿种().名字 == "陨石";
+    }
+    std::printf("%s: %d meteors in 640 rolls\n", c.名, 陨石);
+    EXPECT_GE(陨石, c.至少) << c.名;
+    EXPECT_LE(陨石, c.至多) << c.名;
+  }
 }
 
 TEST_F(楼层测试, FloorOneHundredCompletesTheCard) {

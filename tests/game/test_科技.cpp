@@ -106,3 +106,30 @@ TEST_F(科技测试, SavedTechsAreMigratedAndLevelsClamped) {
   EXPECT_FALSE(卡(s)->visible()) << "a bought tree shows no card and no show";
   EXPECT_FALSE(s->科技->部件.锁->visible());
 }
+
+// The alien branch follows the spaceship fragment: hidden in a new game, open
+// the moment the fragment is found, and open again in a save that holds it.
+TEST_F(科技测试, TheAlienBranchOpensWithTheSpaceshipFragment) {
+  const char* 支线[] = {"alien", "alien_power", "alien_freq", "alien_sweep"};
+  auto 看得见 = [&](游戏主界面* s) {
+    int n = 0;
+    for (const char* id : 支线) n += s->科技->部件.界面->节点(id)->visible();
+    return n;
+  };
+  游戏主界面* s = 打开([](游戏主界面* m) { m->_状态.科技.已有.insert("coin"); });
+  ASSERT_TRUE(s && s->科技->部件.界面);
+  EXPECT_EQ(看得见(s), 0) << "no fragment yet";
+  s->图鉴->_记入图鉴("恐龙蛋");
+  EXPECT_EQ(看得见(s), 0) << "another chest's prize opens nothing";
+  s->图鉴->_记入图鉴("飞船碎片");
+  EXPECT_EQ(看得见(s), 4);
+  tree.reset();
+  存档::等写完();
+
+  写存档(R"({"科技": ["coin"], "已发现": ["石头", "飞船碎片"]})");
+  tree = std::make_unique<eng::SceneTree>();
+  tree->set_screen_size({720, 1280});
+  s = 打开();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(看得见(s), 4) << "loaded with the fragment";
+}

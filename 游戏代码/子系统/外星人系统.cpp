@@ -105,12 +105,13 @@ void 外星人系统::_刷新外星人() {
 
 void 外星人系统::_on_外星人到时() {
   if (!_已购买()) return;
-  if (!_有包()) return;
   if (_外星人首趟里) {
+    // The clock counts this new period from the first run on.
     _外星人首趟里 = false;
     if (_外星人计时)
       _外星人计时->set_wait_time(外星人天赋::算间隔(数值::_天赋等级(状态(), "alien_freq")));
   }
+  if (!_有包()) return;
   // One ship at a time: this round is skipped.
   if (场上的外星人()) return;
   _放一架外星人();

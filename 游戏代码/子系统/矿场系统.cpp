@@ -13,6 +13,7 @@
 #include "游戏代码/服务/存档.h"
 #include "游戏代码/子系统/抽屉系统.h"
 #include "游戏代码/规则/数值.h"
+#include "游戏代码/规则/玩家天赋.h"
 #include "游戏代码/主界面/游戏主界面.h"
 #include "游戏代码/场上/石头.h"
 #include "游戏代码/规则/矿石表.h"
@@ -192,7 +193,8 @@ int64_t 矿场系统::_本层矿权重(const 矿石表::矿种& 行) const {
 const 矿石表::矿种* 矿场系统::_掷稀有矿() {
   const 楼层行* 层 = 当前楼层(状态());
   if (!层) return nullptr;
-  double 加成 = 0;  // the fortune talent's per-level per-mille arrives with talents
+  const double 加成 =
+      玩家天赋::算探宝千分(数值::_天赋等级(状态(), "fortune")) * 数值::_天赋共鸣倍(状态());
   double 特殊 = 数值::_特殊加成(状态(), "稀有矿");
   for (auto& [名, 千分] : 层->稀有率) {
     if (千分 <= 0) continue;

@@ -14,6 +14,7 @@
 #include "游戏代码/服务/构建设置.h"
 #include "游戏代码/主界面/游戏主界面.h"
 #include "游戏代码/界面/科技界面.h"
+#include "游戏代码/规则/特殊宝藏表.h"
 #include "游戏代码/规则/科技表.h"
 
 using eng::Color;
@@ -113,8 +114,7 @@ void 科技系统::启动() {
 void 科技系统::_刷新科技界面() {
   科技界面* 界 = 部件.界面;
   if (!界) return;
-  // Neutral until the spaceship fragment and the mutation exist.
-  界->设分支可见("外星人", false);
+  界->设分支可见(外星人分支, 特殊宝藏表::_有特殊宝藏(状态().图鉴._图鉴已见, 科技分支效果));
   界->设异化开放(异化开放 && 屏._已异化());
   if (屏._已异化()) 状态().科技.已有.insert("abyss");
   界->设分支可见("星能苹果", 状态().图鉴._图鉴已见.contains("星能苹果"));
