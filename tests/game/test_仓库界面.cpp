@@ -23,7 +23,9 @@
 #include "tests/game/文档画布.h"
 #include "游戏代码/界面/仓库界面.h"
 #include "游戏代码/游戏.h"
+#include "游戏代码/规则/数字格式.h"
 #include "游戏代码/规则/物品表.h"
+#include "游戏代码/规则/金币算术.h"
 
 #ifndef KD_SOURCE_DIR
 #define KD_SOURCE_DIR "."
@@ -186,26 +188,45 @@ TEST_F(仓库界面测试, BottomButtonsCountWhatCanBeSoldAndAppraised) {
     const char* 名;
     std::vector<仓库杂物> 杂物;
     std::vector<仓库宝藏> 宝藏;
-    const char *卖字, *鉴字;
+    std::string 卖字, 鉴字;
   };
   清单 c;
   std::vector<仓库宝藏> 未检{c.宝藏们[1], c.宝藏们[3]};
-  std::vector<例> 例们{{"empty", {}, {}, "一键卖出", "一键鉴定"},
-                       {"only unappraised", {}, 未检, "一键卖出", "一键鉴定 2 件"},
-                       // 5 x 2 + 2 x 47 + 80 + 150 + 190 + 420
-                       {"everything", c.杂物们, c.宝藏们, "一键卖出 11 件 · +944", "一键鉴定 2 件"},
-                       {"big sum in short form",
-                        {{"罐头", 杂物图("罐头"), 100, "稀罕", 稀罕, 150}},
-                        {},
-                        "一键卖出 100 件 · +15K",
-                        "一键鉴定"}};
+  // Hand-edited saves: prices and counts at the coin cap sum past 64 bits.
+  const int64_t 顶 = 金币算术::金币上限;
+  const std::string 顶短 = 数字格式::短(顶);
+  std::vector<仓库宝藏> 满价;
+  for (int i = 1; i <= 1100; ++i)
+    满价.push_back({i, "怀表", 宝藏图("怀表"), true, "传世", 顶, 上乘});
+  std::vector<例> 例们{
+      {"empty", {}, {}, "一键卖出", "一键鉴定"},
+      {"only unappraised", {}, 未检, "一键卖出", "一键鉴定 2 件"},
+      // 5 x 2 + 2 x 47 + 80 + 150 + 190 + 420
+      {"everything", c.杂物们, c.宝藏们, "一键卖出 11 件 · +944", "一键鉴定 2 件"},
+      {"big sum in short form",
+       {{"罐头", 杂物图("罐头"), 100, "稀罕", 稀罕, 150}},
+       {},
+       "一键卖出 100 件 · +15K",
+       "一键鉴定"},
+      {"1100 treasures at the cap", {}, 满价, "一键卖出 1100 件 · +" + 顶短, "一键鉴定"},
+      {"junk counted to the cap",
+       {{"罐头", 杂物图("罐头"), 顶, "稀罕", 稀罕, 150},
+        {"烂木板", 杂物图("烂木板"), 顶, "破旧", 破旧, 2}},
+       {},
+       "一键卖出 " + std::to_string(顶) + " 件 · +" + 顶短,
+       "一键鉴定"},
+      {"an appraised piece priced 0 is not for sale",
+       {},
+       {{1, "怀表", 宝藏图("怀表"), true, "上乘", 0, 上乘}},
+       "一键卖出",
+       "一键鉴定"}};
   for (const 例& e : 例们) {
     SCOPED_TRACE(e.名);
     s->刷新({}, e.杂物, e.宝藏);
     EXPECT_EQ(s->一键卖出()->text(), e.卖字);
     EXPECT_EQ(s->一键鉴定()->text(), e.鉴字);
-    EXPECT_EQ(s->一键卖出()->disabled(), std::string(e.卖字) == "一键卖出");
-    EXPECT_EQ(s->一键鉴定()->disabled(), std::string(e.鉴字) == "一键鉴定");
+    EXPECT_EQ(s->一键卖出()->disabled(), e.卖字 == "一键卖出");
+    EXPECT_EQ(s->一键鉴定()->disabled(), e.鉴字 == "一键鉴定");
   }
 }
 
@@ -305,6 +326,12 @@ TEST_F(仓库界面测试, CardsSayWhatTheCellHolds) {
     EXPECT_FALSE(s->卡片开着());
     EXPECT_EQ(s->选中格(), nullptr);
   }
+  // A count at the coin cap: the card's sum stops there as the sale does.
+  const std::string 顶 = std::to_string(金币算术::金币上限);
+  s->刷新({}, {{"罐头", 杂物图("罐头"), 金币算术::金币上限, "稀罕", 稀罕, 150}});
+  点(心(格(K::杂物, "罐头")));
+  EXPECT_EQ(卡字("钱行"), "全卖掉能换 " + 顶 + " 金币");
+  EXPECT_EQ(s->卡片操作()->text(), "卖出 · +" + 顶);
 }
 
 TEST_F(仓库界面测试, TapsOpenCloseAndSwitchTheOneCard) {

@@ -19,6 +19,7 @@
 #include "游戏代码/界面/部件/控件.h"
 #include "游戏代码/界面/部件/详情卡.h"
 #include "游戏代码/规则/数字格式.h"
+#include "游戏代码/规则/金币算术.h"
 
 using eng::Color;
 using eng::Ease;
@@ -459,17 +460,19 @@ void 仓库界面::_刷底色(仓库格子* g) {
 }
 
 void 仓库界面::_刷按钮() {
+  // Summed as the sale sums them: saturating at the coin cap, and only what
+  // the sale takes (an appraised piece priced 0 is not sold).
   int64_t 总价 = 0, 件数 = 0, 未检 = 0;
   for (const 仓库杂物& z : _杂物) {
-    总价 += z.单价 * z.数量;
-    件数 += z.数量;
+    总价 = 金币算术::相加(总价, 金币算术::相乘(z.单价, z.数量));
+    件数 = 金币算术::相加(件数, z.数量);
   }
   for (const 仓库宝藏& b : _宝藏) {
-    if (b.已检查) {
-      总价 += b.价;
-      ++件数;
-    } else {
+    if (!b.已检查) {
       ++未检;
+    } else if (b.价 > 0) {
+      总价 = 金币算术::相加(总价, b.价);
+      ++件数;
     }
   }
   if (_卖钮) {
@@ -683,7 +686,7 @@ bool 仓库界面::_填卡片() {
       auto it = std::find_if(_杂物.begin(), _杂物.end(),
                              [&](const 仓库杂物& z) { return z.名字 == _卡名; });
       if (it == _杂物.end()) return false;
-      int64_t 和 = it->单价 * it->数量;
+      int64_t 和 = 金币算术::相乘(it->单价, it->数量);
       图 = it->贴图;
       名 = it->名字;
       名色 = it->颜色.with_alpha(1);
