@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/texture.h"
+#include "engine/core/tree.h"
 
 namespace eng {
 
@@ -61,6 +62,7 @@ void AudioPlayer::play() {
   p.volume_db = volume_db_;
   p.pitch = pitch_;
   p.loop = loop_ && sound_->can_loop();
+  if (const SceneTree* t = tree()) p.frame = t->frame_count() + 1;
   if (VoiceId id = server_->play(sound_, p)) {
     voices_.push_back(id);
     awaiting_finish_ = true;

@@ -92,6 +92,9 @@ struct AudioServer::Voice {
   int bus = 0;
   float pitch = 1;
   float volume_gain = 1;
+  // A later copy of a sound started in the same frame keeps its own offset
+  // through volume and pitch changes.
+  float copy_gain = 1, copy_pitch = 1;
 
   // Window of decoded frames: absolute frame index of win[0] and its length.
   // One spare frame holds the silence after a sound's end, so the last frame
@@ -398,6 +401,22 @@ VoiceId AudioServer::play(const SoundRef& sound, const PlayParams& params) {
 
   std::vector<std::unique_ptr<Voice>> graveyard;
   std::lock_guard lock(mutex_);
+  if (params.frame != 0) {
+    if (params.frame != copies_frame_) {
+      copies_frame_ = params.frame;
+      copies_.clear();
+    }
+    auto it = std::find_if(copies_.begin(), copies_.end(),
+                           [&](auto& c) { return c.first == sound.get(); });
+    if (it == copies_.end()) it = copies_.insert(copies_.end(), {sound.get(), 0});
+    int copy = it->second;
+    if (copy >= kCopiesPerFrame) return 0;
+    ++it->second;
+    v->copy_gain = db_to_gain(kCopyStepDb * float(copy));
+    v->copy_pitch = kCopyPitch[copy];
+    v->volume_gain *= v->copy_gain;
+    v->pitch = std::clamp(v->pitch * v->copy_pitch, kMinPitch, kMaxPitch);
+  }
   reap_locked(graveyard);
   // Windows are handed on from voice to voice: a new one, a few kilobytes,
   // would have the allocator tidy all its small free blocks first.
@@ -446,13 +465,13 @@ void AudioServer::stop_all() {
 
 void AudioServer::set_volume_db(VoiceId id, float db) {
   std::lock_guard lock(mutex_);
-  if (Voice* v = find_locked(id)) v->volume_gain = db_to_gain(db);
+  if (Voice* v = find_locked(id)) v->volume_gain = db_to_gain(db) * v->copy_gain;
 }
 
 void AudioServer::set_pitch(VoiceId id, float pitch) {
   std::lock_guard lock(mutex_);
   if (Voice* v = find_locked(id); v && !std::isnan(pitch))
-    v->pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
+    v->pitch = std::clamp(pitch * v->copy_pitch, kMinPitch, kMaxPitch);
 }
 
 void AudioServer::set_bus(VoiceId id, std::string_view bus) {
@@ -476,6 +495,8 @@ void AudioServer::reset() {
   for (auto& b : buses_) b->set_level({});
   limiter_.reset();
   pump_debt_ = 0;
+  copies_frame_ = 0;
+  copies_.clear();
 }
 
 }  // namespace eng

@@ -86,6 +86,9 @@ struct PlayParams {
   float volume_db = 0;
   float pitch = 1;  // speed and pitch together, clamped to kMinPitch..kMaxPitch
   bool loop = false;
+  // The game frame the play belongs to (non-zero): copies of one sound started
+  // in one frame are limited (AudioServer::kCopiesPerFrame). 0: no limit.
+  uint64_t frame = 0;
 };
 
 // Repeats `if (p >= lim) stop; p += step;` up to `frames` times and returns
@@ -100,6 +103,15 @@ class AudioServer {
   static constexpr float kMinPitch = 0.4f, kMaxPitch = 2.0f;
   // Gain changes and stops ramp over this many frames so they do not click.
   static constexpr int kRampFrames = 256;
+  // Copies of one sound started in one frame (eight rocks a bomb breaks) all
+  // begin on the same output sample and add up in phase: eight are 18 dB
+  // louder than one, and the limiter then turns the whole mix down. Past the
+  // first, each copy is kCopyStepDb quieter than the one before and detuned
+  // (kCopyPitch), so they sound like several things; past kCopiesPerFrame
+  // they add nothing a player would hear and are not started (play() gives 0).
+  static constexpr int kCopiesPerFrame = 3;
+  static constexpr float kCopyStepDb = -4.0f;
+  static constexpr float kCopyPitch[kCopiesPerFrame] = {1.0f, 1.03f, 0.97f};
 
   // The process-wide mixer; never destroyed, so nodes freed during exit may
   // still talk to it.
@@ -138,8 +150,9 @@ class AudioServer {
   std::vector<std::string> bus_names() const;
 
   // --- voices ---
-  // Starts a voice; 0 when the sound is null or cannot be decoded. At the
-  // voice cap the oldest voice is stolen (one-shots before loops).
+  // Starts a voice; 0 when the sound is null or cannot be decoded, or when
+  // kCopiesPerFrame copies of it were started in `params.frame` already. At
+  // the voice cap the oldest voice is stolen (one-shots before loops).
   VoiceId play(const SoundRef& sound, const PlayParams& params = {});
   // True until stop() or until the mixer has rendered its last frame.
   bool is_playing(VoiceId id);
@@ -178,6 +191,9 @@ class AudioServer {
   std::atomic<int64_t> frames_mixed_{0};
   std::atomic<uint64_t> stops_{0};
   double pump_debt_ = 0;
+  // Copies started per sound in the latest frame seen.
+  uint64_t copies_frame_ = 0;
+  std::vector<std::pair<const Sound*, int>> copies_;
   uint32_t device_ = 0;
   bool sdl_audio_inited_ = false;
 };

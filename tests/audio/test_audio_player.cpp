@@ -15,6 +15,7 @@
 
 using namespace audio_test;
 using eng::AudioPlayer;
+using eng::AudioServer;
 using eng::Sound;
 namespace fs = std::filesystem;
 
@@ -213,4 +214,22 @@ TEST_F(Player, AutoplayInTheTreeAndFinishedOnAFrame) {
   server.pump(1.0 / 60);  // what a headless frame renders
   tree.frame(1.0 / 60);
   EXPECT_EQ(finished, 1);
+}
+
+TEST_F(Player, PlayersOfOneSoundShareTheCopiesOfAFrame) {
+  // Eight rocks broken by one bomb: each has its own player of one sound.
+  eng::SceneTree tree;
+  auto dc = Sound::from_pcm(constant(0.1f, 48000), 1, kRate);
+  std::vector<AudioPlayer*> rocks;
+  for (int i = 0; i < 8; ++i) {
+    auto p = std::make_unique<AudioPlayer>(&server);
+    p->set_sound(dc);
+    rocks.push_back(tree.root()->add(std::move(p)));
+  }
+  for (auto* r : rocks) r->play();
+  EXPECT_EQ(server.active_voices(), AudioServer::kCopiesPerFrame);
+  EXPECT_FALSE(rocks.back()->is_playing());
+  tree.frame(1.0 / 60);
+  for (auto* r : rocks) r->play();
+  EXPECT_EQ(server.active_voices(), 2 * AudioServer::kCopiesPerFrame);
 }

@@ -153,6 +153,42 @@ TEST_F(Mixer, AtTheCapTheOldestOneShotIsStolenNotTheMusic) {
   for (int i = 0; i < 40; ++i) EXPECT_EQ(server.is_playing(shots[i]), i >= stolen) << i;
 }
 
+TEST_F(Mixer, CopiesOfOneSoundInOneFrameAreFewQuieterAndDetuned) {
+  // A constant level shows each voice's gain, and where the level steps down
+  // shows how long each copy lasted, so its pitch.
+  auto dc = Sound::from_pcm(constant(0.1f, 4800), 1, kRate);
+  auto other = Sound::from_pcm(constant(0.05f, 9600), 1, kRate);
+  std::vector<eng::VoiceId> ids;
+  for (int i = 0; i < 5; ++i) ids.push_back(server.play(dc, {.frame = 7}));
+  EXPECT_NE(ids[2], 0u);
+  EXPECT_EQ(ids[3], 0u);
+  EXPECT_EQ(ids[4], 0u);
+  // Another sound in the same frame counts on its own.
+  EXPECT_NE(server.play(other, {.frame = 7}), 0u);
+  // Changing a copy's volume and pitch keeps its offset from the first.
+  server.set_volume_db(ids[1], 0);
+  server.set_pitch(ids[2], 1);
+  const float g1 = eng::db_to_gain(AudioServer::kCopyStepDb);
+  const float g2 = eng::db_to_gain(2 * AudioServer::kCopyStepDb);
+  auto out = render(5200);
+  const int end1 = int(4800 / AudioServer::kCopyPitch[1]),
+            end2 = int(4800 / AudioServer::kCopyPitch[2]);
+  struct {
+    int frame;
+    float level;
+  } expect[] = {{100, 0.1f * (1 + g1 + g2) + 0.05f},
+                {end1 + 20, 0.1f * (1 + g2) + 0.05f},
+                {(4800 + end2) / 2, 0.1f * g2 + 0.05f},
+                {end2 + 20, 0.05f}};
+  ASSERT_LT(end1 + 20, 4790);
+  for (auto e : expect) EXPECT_NEAR(out[size_t(e.frame) * 2], e.level, 1e-5) << e.frame;
+
+  // The next frame starts counting afresh; plays with no frame are not counted.
+  for (int i = 0; i < 3; ++i) EXPECT_NE(server.play(dc, {.frame = 8}), 0u);
+  EXPECT_EQ(server.play(dc, {.frame = 8}), 0u);
+  for (int i = 0; i < 5; ++i) EXPECT_NE(server.play(dc), 0u);
+}
+
 TEST_F(Mixer, StopFadesOutQuicklyAndFreesTheVoice) {
   auto dc = Sound::from_pcm(constant(0.5f, 48000), 1, kRate);
   auto id = server.play(dc);

@@ -5,9 +5,12 @@ files the jump where the end joins the start.
 Phone speakers give little below 200-300 Hz, so a sound with most of its
 energy under 300 Hz is nearly silent there. Run it before and after changing
 the generator: `python3 tools/sound/measure.py [--markdown] [FILES]`;
-`--together A B` prints the peak of A and B started at once."""
+`--together A B` prints the peak of A and B started at once; `--frame N`
+prints the peak of N rocks breaking in one frame, with and without the
+mixer's limit on copies of one sound started in one frame."""
 import glob
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -97,8 +100,60 @@ def together(paths):
     print(f"together: peak {db(np.max(np.abs(total))):+.2f} dBFS, {over} samples beyond full scale")
 
 
+def copy_rule():
+    """The mixer's limit on copies of one sound in one frame, read from its
+    header so the two cannot drift apart: (copies, dB step, pitches)."""
+    with open(os.path.join(ROOT, "engine", "audio", "audio_server.h"), encoding="utf-8") as f:
+        text = f.read()
+    copies = int(re.search(r"kCopiesPerFrame = (\d+)", text).group(1))
+    step = float(re.search(r"kCopyStepDb = (-?[\d.]+)f", text).group(1))
+    pitches = [float(p) for p in re.findall(r"(-?[\d.]+)f", re.search(r"kCopyPitch\[kCopiesPerFrame\] = \{([^}]*)\}", text).group(1))]
+    return copies, step, pitches
+
+
+def resample(x, pitch):
+    """Linear interpolation at `pitch`, as the mixer reads a voice."""
+    n = int(np.ceil(len(x) / pitch))
+    t = np.arange(n) * pitch
+    i = np.floor(t).astype(int)
+    f = (t - i)[:, None]
+    nxt = np.vstack([x, np.zeros((1, x.shape[1]))])[i + 1]
+    return x[i] * (1 - f) + nxt * f
+
+
+def rocks_in_one_frame(n):
+    """N rocks breaking in one frame: each starts the strike (at a pitch drawn
+    from the rock's 0.92-1.08, fixed seed) and the break. Prints the peak of
+    the sum before the master limiter and how far the limiter then turns the
+    whole mix down (its ceiling is -1 dBFS), without and with the copy limit."""
+    hit = decode(os.path.join(ROOT, "游戏音效", "击中.ogg"))[0]
+    brk = decode(os.path.join(ROOT, "游戏音效", "碎裂.ogg"))[0]
+    copies, step, pitches = copy_rule()
+    for limited in (False, True):
+        rng = np.random.default_rng(1)
+        starts = [(hit, rng.uniform(0.92, 1.08)) for _ in range(n)] + [(brk, 1.0)] * n
+        seen = {}
+        total = np.zeros((int(max(len(hit), len(brk)) / 0.8), 2))
+        for x, pitch in starts:
+            k = seen.get(id(x), 0)
+            seen[id(x)] = k + 1
+            gain = 1.0
+            if limited:
+                if k >= copies:
+                    continue
+                gain, pitch = 10 ** (step * k / 20), pitch * pitches[k]
+            y = resample(x, pitch) * gain
+            total[:len(y)] += y
+        peak = db(np.max(np.abs(total)))
+        label = "copy limit" if limited else "no limit  "
+        print(f"{n} rocks, {label}: peak {peak:+.2f} dBFS, limiter cut {max(0.0, peak + 1):.1f} dB")
+
+
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    if "--frame" in sys.argv:
+        rocks_in_one_frame(int(args[0]))
+        return
     if "--together" in sys.argv:
         together(args)
         return
