@@ -40,7 +40,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# Shared libraries from dpkg-shlibdeps (SDL2, SDL2_ttf, SDL2_image, libsodium,
+# Shared libraries from dpkg-shlibdeps (SDL2, FreeType, HarfBuzz, libsodium,
 # libcurl ...); the rest the binary only opens at run time: the font, and GL
 # (SDL loads libGL/libEGL itself).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -2,7 +2,9 @@
 // dropped when the receiver dies; emission walks a snapshot of the slots, so a
 // slot may connect, disconnect or emit again while it runs. A slot may even
 // destroy the signal (free the node that owns it): the emission holds the
-// slot list alive and runs no further slots.
+// slot list alive and runs no further slots. A slot that captures what is
+// not a node (a test's locals, a plain object) is held by a ScopedConnection,
+// so it cannot run once that owner's scope has ended.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +23,43 @@ using Connection = uint64_t;
 namespace detail {
 AnchorRef anchor_of(const Node* node);
 Connection next_connection_id();
+// What a ScopedConnection needs of a slot of any signal: a way to kill it.
+struct SlotBase {
+  bool dead = false;
+};
 }  // namespace detail
+
+// Owns one slot: it is dropped when this goes, whether the signal still
+// exists or not. Move-only; release() leaves the slot to the signal.
+class ScopedConnection {
+ public:
+  ScopedConnection() = default;
+  explicit ScopedConnection(std::weak_ptr<detail::SlotBase> slot) : slot_(std::move(slot)) {}
+  ScopedConnection(ScopedConnection&&) = default;
+  ScopedConnection& operator=(ScopedConnection&& o) noexcept {
+    if (this != &o) {
+      disconnect();
+      slot_ = std::move(o.slot_);
+    }
+    return *this;
+  }
+  ScopedConnection(const ScopedConnection&) = delete;
+  ScopedConnection& operator=(const ScopedConnection&) = delete;
+  ~ScopedConnection() { disconnect(); }
+
+  void disconnect() {
+    if (auto s = slot_.lock()) s->dead = true;
+    slot_.reset();
+  }
+  void release() { slot_.reset(); }
+  bool connected() const {
+    auto s = slot_.lock();
+    return s && !s->dead;
+  }
+
+ private:
+  std::weak_ptr<detail::SlotBase> slot_;
+};
 
 template <class... Args>
 class Signal {
@@ -40,6 +78,11 @@ class Signal {
   // A slot bound to a receiver is dropped when the receiver dies.
   Connection connect(const Node* receiver, Fn fn, bool once = false) {
     return add(std::move(fn), receiver, {}, once);
+  }
+  // A slot that lives until the returned handle goes (or the signal does).
+  [[nodiscard]] ScopedConnection connect_scoped(Fn fn) {
+    add(std::move(fn), nullptr, {}, false);
+    return ScopedConnection(state_->slots.back());
   }
   // Member slots can be asked about later with is_connected(receiver, method).
   template <class R>
@@ -115,14 +158,13 @@ class Signal {
 
  private:
   using Key = std::vector<unsigned char>;
-  struct Slot {
+  struct Slot : detail::SlotBase {
     Connection id = 0;
     Fn fn;
     const Node* receiver_ptr = nullptr;
     AnchorRef receiver;  // null for free slots
     Key key;
     bool once = false;
-    bool dead = false;
     bool live() const { return !dead && (!receiver_ptr || (receiver && receiver->node)); }
   };
 

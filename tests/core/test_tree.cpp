@@ -143,6 +143,46 @@ TEST_F(TreeTest, SignalsAreReentrantAndDropDeadReceivers) {
   EXPECT_FALSE(hit.is_connected(once));
 }
 
+// A slot capturing a scope's locals goes with the scope, even when the node
+// owning the signal lives on and fires it later (as a tree torn down after
+// the test body fires tree_exiting).
+TEST_F(TreeTest, AScopedSlotGoesWithItsScope) {
+  Node* n = tree.root()->add_child(named("n"));
+  int outside = 0;
+  {
+    int inside = 0;
+    ScopedConnection c = n->tree_exiting.connect_scoped([&] { ++inside, ++outside; });
+    EXPECT_TRUE(c.connected());
+    n->tree_exiting.emit();
+    EXPECT_EQ(inside, 1);
+  }
+  tree.root()->remove_child(n).reset();
+  EXPECT_EQ(outside, 1) << "the slot ran no more once its scope ended";
+
+  // Moved, disconnected by hand, outliving its signal, or released to it.
+  Signal<int> s;
+  ScopedConnection a = s.connect_scoped([&](int v) { outside += v; });
+  ScopedConnection b = std::move(a);
+  EXPECT_FALSE(a.connected());
+  s.emit(10);
+  EXPECT_EQ(outside, 11);
+  b.disconnect();
+  s.emit(10);
+  EXPECT_EQ(outside, 11);
+  EXPECT_EQ(s.slot_count(), 0u);
+  auto late = std::make_unique<Signal<int>>();
+  ScopedConnection c = late->connect_scoped([&](int) {});
+  late.reset();
+  EXPECT_FALSE(c.connected());
+  c.disconnect();  // after its signal is gone: nothing to do
+  {
+    ScopedConnection kept = s.connect_scoped([&](int v) { outside += v; });
+    kept.release();
+  }
+  s.emit(1);
+  EXPECT_EQ(outside, 12) << "a released slot stays with the signal";
+}
+
 TEST_F(TreeTest, MemberSlotsCanBeAskedAboutAndConnectedUniquely) {
   struct R : Node {
     int n = 0;

@@ -267,9 +267,11 @@ TEST_F(开始测试, StartLeadsThroughTheLoadingScreenToTheMainScreen) {
   }
   ASSERT_TRUE(主);
   // It came in once, when added; the hand-over must not take it out and back.
+  // The main screen outlives this body (the fixture tears the tree down
+  // later, firing tree_exiting): the slots go with the counters they write.
   int 进 = 0, 出 = 0;
-  主->tree_entered.connect([&] { ++进; });
-  主->tree_exiting.connect([&] { ++出; });
+  eng::ScopedConnection 听进 = 主->tree_entered.connect_scoped([&] { ++进; });
+  eng::ScopedConnection 听出 = 主->tree_exiting.connect_scoped([&] { ++出; });
   EXPECT_EQ(文字(加载, "百分"), "100%");
   EXPECT_GE(加载->_露面, 1.3 + 0.25 - 0.02) << "a fast load still shows the whole run";
   EXPECT_EQ(tree->root()->children().back(), 加载) << "on top of the main screen";

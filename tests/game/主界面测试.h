@@ -59,9 +59,11 @@ class 主界面测试 : public ::testing::Test {
     tree->set_screen_size({720, 1280});
   }
   void TearDown() override {
+    // A test's sink writes into its own locals, gone by now: what the
+    // screens say as they leave goes to the terminal.
+    eng::log::set_sink(nullptr);
     tree.reset();    // a screen leaving the tree writes a save still pending
     存档::等写完();  // the writer thread must not touch the folder removed below
-    eng::log::set_sink(nullptr);
     eng::files::set_user_dir_override("");
     std::error_code ec;
     std::filesystem::remove_all(数据目录, ec);

@@ -86,18 +86,30 @@ deb=$(ls "$tmp"/pkg/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 has_dep() { [[ ", $depends," == *", $1"[\ ,]* ]]; }
-for dep in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsodium23 fonts-noto-cjk libgl1; do
+# What the binary opens itself at run time rather than links: the font, and GL
+# (SDL loads libGL/libEGL).
+runtime=(fonts-noto-cjk libgl1 libegl1)
+for dep in "${runtime[@]}"; do
   has_dep "$dep" || fail "the package does not depend on $dep"
 done
-# Every library the packaged binary links itself comes from a package it depends on.
+# Every library the packaged binary links comes from a package it depends on,
+# and every library package it depends on is one the binary links: a library
+# the build stopped using (SDL2_ttf, SDL2_image) must not stay in the list.
 dpkg-deb -x "$deb" "$tmp/deb"
 needed=" $(readelf -d "$tmp/deb/usr/bin/kuangdong" | sed -n 's/.*NEEDED.*\[\(.*\)\]/\1/p' | tr '\n' ' ')"
+[[ $needed == *" libSDL2-2.0.so.0 "* ]] || fail "the binary does not link SDL2 (links:$needed)"
+linked=" ${runtime[*]} "
 while read -r lib path; do
   pkg=$( (dpkg -S "$path" || dpkg -S "$(realpath "$path")") 2>/dev/null | head -n 1 | cut -d: -f1)
   [ -n "$pkg" ] || fail "no Debian package has $lib ($path)"
   has_dep "$pkg" || fail "the binary links $lib, but the package does not depend on $pkg"
+  linked+="$pkg "
 done < <(ldd "$tmp/deb/usr/bin/kuangdong" | awk -v needed="$needed" \
   '$2 == "=>" && $3 ~ /^\// && index(needed, " " $1 " ") {print $1, $3}')
+while read -r dep; do
+  [[ $linked == *" $dep "* ]] || fail "the package depends on $dep, which the binary does not link"
+done < <(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//; /^$/d')
+echo "links: $linked"
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./usr/||; /\/$/d; /^$/d' | sort >"$out/deb-files.txt"
 (cd "$prefix" && find . -type f | sed 's|^\./||' | sort) >"$out/prefix-files.txt"
 diff "$out/prefix-files.txt" "$out/deb-files.txt" >"$out/deb-diff.txt" ||
