@@ -373,6 +373,33 @@ TEST_F(宝箱测试, 开不了也留下宝贝) {
   EXPECT_FALSE(存["道具"].contains("冰晶钥匙"));
 }
 
+// A prize already discovered (a chest opened in an older save) makes no news:
+// no "找到了" hint, whether the chest is shown or cannot be.
+TEST_F(宝箱测试, 早已发现的宝贝不再提示) {
+  for (const char* 场景 : {"游戏布局/木头宝箱", "游戏布局/没有这个箱子"}) {
+    SCOPED_TRACE(场景);
+    游戏主界面* s = 开到(20);
+    ASSERT_TRUE(s);
+    s->宝箱->场景 = 场景;
+    s->图鉴->_记入图鉴("飞船碎片");
+    秒(3);  // the discovery's own hint fades
+    ASSERT_FALSE(有前缀字(s, "找到了 飞船碎片"));
+    持有(s, "铁质宝箱");
+    持有(s, "铁制钥匙");
+    s->宝箱->_on_仓库使用("铁质宝箱");
+    for (int i = 0; i < 6 * 60; ++i) {
+      帧();
+      ASSERT_FALSE(有前缀字(s, "找到了 飞船碎片")) << "frame " << i;
+      if (展示(s) && 展示(s)->可点()) break;
+    }
+    EXPECT_TRUE(s->_状态.宝箱._宝箱开过.contains("铁质宝箱")) << "opened all the same";
+    tree.reset();
+    存档::等写完();
+    tree = std::make_unique<eng::SceneTree>();
+    tree->set_screen_size({720, 1280});
+  }
+}
+
 TEST_F(宝箱测试, 没钥匙只提示) {
   游戏主界面* s = 开到(20);
   ASSERT_TRUE(s);

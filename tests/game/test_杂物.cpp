@@ -10,7 +10,9 @@
 #include "tests/game/文档画布.h"
 #include "游戏代码/子系统/杂物系统.h"
 #include "游戏代码/场上/杂物.h"
+#include "游戏代码/规则/宝藏表.h"
 #include "游戏代码/规则/杂物表.h"
+#include "游戏代码/子系统/宝藏系统.h"
 #include "游戏代码/主界面/游戏状态.h"
 #include "游戏代码/规则/金币算术.h"
 
@@ -217,6 +219,32 @@ TEST_F(杂物测试, 落点在矿场边距内且避开已有的) {
   for (size_t i = 8; i < 地.size(); ++i)
     for (size_t j = 8; j < i; ++j) 最近 = std::min(最近, (地[i]->中心() - 地[j]->中心()).length());
   EXPECT_GT(最近, 20.f);
+}
+
+// Junk, cherries and keys keep clear of a treasure lying where they land, as
+// they keep clear of each other: thrown from the same rock, each lands away
+// from it.
+TEST_F(杂物测试, 落下时也避开地上的宝藏) {
+  游戏主界面* s = 打开拾荒();
+  ASSERT_TRUE(s && s->宝藏);
+  const char* 名们[] = {"烂木板", "樱桃", "木头钥匙"};
+  float 最近 = 1e9f;
+  for (uint64_t 种子 = 1; 种子 <= 20; ++种子) {
+    for (const char* 名 : 名们) {
+      eng::rng().seed_with(种子);
+      s->杂物->_收走地上杂物();
+      s->宝藏->_收走地上宝藏();
+      秒(1);
+      杂物* 宝 = s->宝藏->_抛出宝藏(宝藏表::表[0], 场中(s));
+      ASSERT_TRUE(宝);
+      秒(1);
+      杂物* 物 = s->杂物->_抛出杂物({名, 杂物表::贴图(名)}, 场中(s));
+      ASSERT_TRUE(物);
+      秒(1);
+      最近 = std::min(最近, (物->中心() - 宝->中心()).length());
+    }
+  }
+  EXPECT_GT(最近, 30.f);
 }
 
 TEST_F(杂物测试, 点一下和助手来捡只算一次) {

@@ -118,6 +118,39 @@ TEST_F(炸弹测试, AQuickTapOverTheFieldDropsItAndElsewhereHoldsItForTheNextPr
   }
 }
 
+// Where on its cell the finger presses does not matter: a tap anywhere on a
+// bomb's cell holds it, and only the finger's own travel past 24 px is a drag.
+TEST_F(炸弹测试, OnlyTheFingersOwnTravelMakesADrag) {
+  struct Case {
+    Vec2 按偏;  // from the cell's centre
+    Vec2 走;    // the finger's travel before it lifts
+    bool 放回;  // put back rather than held
+  } cases[] = {
+      {{0, 0}, {0, 0}, false},     {{30, 0}, {0, 0}, false}, {{-40, -40}, {0, 0}, false},
+      {{-40, 30}, {20, 0}, false}, {{30, 0}, {25, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.按偏.x << "," << c.按偏.y << " +" << c.走.x);
+    游戏主界面* s = 开局();
+    ASSERT_TRUE(s);
+    Vec2 格 = 开仓库找格(s, "普通炸弹");
+    让场(s, 格, false);
+    Vec2 按处 = 格 + c.按偏;
+    ASSERT_FALSE(场(s)->global_rect().contains(按处 + c.走));
+    按(按处);
+    ASSERT_TRUE(s->炸弹->影子()) << "the press starts the drag";
+    if (c.走 != Vec2{}) 拖(按处 + c.走);
+    放(按处 + c.走);
+    EXPECT_EQ(s->炸弹->手持中(), !c.放回);
+    EXPECT_EQ(有字(s, "放回仓库了"), c.放回);
+    EXPECT_EQ(数(s), 3);
+    tree.reset();
+    存档::等写完();
+    tree = std::make_unique<eng::SceneTree>();
+    tree->set_screen_size({720, 1280});
+  }
+}
+
 TEST_F(炸弹测试, APressWhileHoldingIsConsumedWhereverItLands) {
   游戏主界面* s = 开局();
   ASSERT_TRUE(s);

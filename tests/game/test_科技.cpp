@@ -133,3 +133,32 @@ TEST_F(科技测试, TheAlienBranchOpensWithTheSpaceshipFragment) {
   ASSERT_TRUE(s);
   EXPECT_EQ(看得见(s), 4) << "loaded with the fragment";
 }
+
+// Older files prove purchases in the values they kept: any hired assistant,
+// however its count was written, means 恐龙 was bought (the tree must not
+// sell it again), and the tree card's flag reads a number as a yes or no.
+TEST_F(科技测试, OlderValuesLoadAsWhatTheyProveWasBought) {
+  struct Case {
+    const char* 存档;
+    int 助手;
+    bool hire, 科技树;
+  } cases[] = {
+      {R"({"助手": true, "科技树": 1})", 1, true, true},
+      {R"({"助手": "2", "科技树": 0})", 2, true, false},
+      {R"({"助手": 3, "科技树": true})", 3, true, true},
+      {R"({"助手": 1.9, "科技树": 0.5})", 1, true, true},
+      {R"({"助手": false, "科技树": "1"})", 0, false, false},
+      {R"({"助手": "两只", "科技树": null})", 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.存档);
+    TearDown();
+    SetUp();
+    写存档(c.存档);
+    游戏主界面* s = 打开();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->_状态.助手._助手数, c.助手);
+    EXPECT_EQ(s->科技->_科("hire"), c.hire);
+    EXPECT_EQ(s->_状态.科技._科技树已解锁, c.科技树);
+  }
+}

@@ -120,3 +120,34 @@ TEST_F(道具测试, ANewGameOnAScreenThatLoadedBeforeHoldsNothing) {
   EXPECT_FALSE(s->_状态.科技.已有.count("bomb"));
   EXPECT_EQ(s->_状态.助手._助手数, 0);
 }
+
+// The cooldown holds to its very end: in its last part-second the card shows
+// the price again (whole seconds, truncated) but still sells nothing.
+TEST_F(道具测试, ABombCannotBeBoughtInTheLastSecondOfItsCooldown) {
+  写存档(R"({"金币": 60, "科技": ["bomb"]})");
+  游戏主界面* s = 打开抽屉();
+  ASSERT_TRUE(s);
+  const auto& 普 = 卡(s, 0);
+  s->道具->_尝试买道具(普);
+  ASSERT_EQ(s->道具->数("普通炸弹"), 1);
+  const double 到 = s->_状态.道具._下次可买.at("普通炸弹");
+  struct Case {
+    double 还差;  // seconds before the end
+    bool 买到;
+    const char* 价字;
+  } cases[] = {
+      {1.5, false, "剩 0:01"}, {0.5, false, "20"}, {0.02, false, "20"}, {-0.02, true, "20"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.还差);
+    秒(到 - c.还差 - eng::clock::unix_seconds());
+    s->道具->_刷新道具卡();
+    EXPECT_EQ(普.价字->text(), c.价字);
+    int64_t 前 = s->道具->数("普通炸弹");
+    s->道具->_尝试买道具(普);
+    EXPECT_EQ(s->道具->数("普通炸弹") - 前, c.买到 ? 1 : 0);
+    if (!c.买到) {
+      EXPECT_TRUE(有字(s, "普通炸弹还在冷却 · 剩 0:0" + std::string(c.还差 > 1 ? "1" : "0")));
+    }
+  }
+  EXPECT_EQ(s->_状态.金币._金币, 20);
+}

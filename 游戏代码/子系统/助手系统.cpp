@@ -436,12 +436,7 @@ void 助手系统::读档(const eng::Json* o) {
   a._显示恐龙名字 = true;
   a._自动喂樱桃 = false;
   if (!o) return;
-  const eng::Json* 数 = eng::json::find(*o, "助手");
-  // Older files kept a yes/no.
-  if (数 && 数->is_boolean())
-    a._助手数 = 数->get<bool>() ? 1 : 0;
-  else
-    a._助手数 = static_cast<int>(std::clamp<int64_t>(存档::_整数(数, 0), 0, 最多助手));
+  a._助手数 = 存档::读助手数(*o);
   if (const eng::Json* 名 = eng::json::find(*o, "助手名字"); 名 && 名->is_array())
     for (const eng::Json& n : *名) {
       if (static_cast<int>(a._助手名字.size()) >= a._助手数) break;

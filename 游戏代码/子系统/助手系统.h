@@ -23,7 +23,6 @@ class 助手系统 : public 子系统 {
 
   static constexpr int64_t 助手价格 = 120;
   static constexpr int 助手基础上限 = 3;
-  static constexpr int 最多助手 = 99;  // what a save may hold
   static constexpr double 自动喂间隔 = 2.0;
   static constexpr double 香蕉掉率 = 0.012;
   static constexpr int 香蕉最浅层 = 5;

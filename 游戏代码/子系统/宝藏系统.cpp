@@ -34,6 +34,8 @@ constexpr float 发现提示高 = 300;
   屏.事件.石头碎了.connect(this, [this](const 碎石& 碎) { _撒落宝藏(碎.中心); });
   屏.事件.图鉴记下了.connect(this, [this](const std::string& 名) { _on_图鉴记下了(名); });
   屏.事件.地上掉落收走.connect(this, [this] { _收走地上宝藏(); });
+  // Junk, cherries and keys land clear of the treasures lying there.
+  if (屏.杂物) 屏.杂物->也避开(this, _宝藏类.列);
 }
 
 // ---------------------------------------------------------------- the drop
@@ -64,7 +66,7 @@ void 宝藏系统::_撒落宝藏(Vec2 位置) {
   const int64_t 序号 = ++状态().宝藏._宝藏序号;
   const Vec2 半 = 物->size() * 0.5f;
   const Vec2 起点 = 场->to_local(位置) - 半;
-  const Vec2 落点 = 屏.杂物->_地上落点(位置, 物->size(), &_宝藏类.列) - 半;
+  const Vec2 落点 = 屏.杂物->_地上落点(位置, 物->size()) - 半;
   物->设置({std::string(行.名字), std::string(行.贴图)}, 宝藏表::宝藏光晕色, 起点, 落点);
   物->被捡起.connect(this,
                      [this, 序号](const std::string& 名, Vec2 处) { _拾起宝藏(名, 处, 序号); });

@@ -99,7 +99,13 @@ void 杂物系统::_清掉没了的(地上列& 列) {
   return 物;
 }
 
-Vec2 杂物系统::_地上落点(Vec2 屏幕位置, Vec2 大小, const 地上列* 另一列) const {
+void 杂物系统::也避开(eng::Node* 主人, const 地上列& 列) {
+  _宝藏主人 = 主人 ? 主人->weak() : eng::Weak<eng::Node>();
+  _宝藏列 = &列;
+}
+
+Vec2 杂物系统::_地上落点(Vec2 屏幕位置, Vec2 大小) const {
+  const 地上列* 宝藏 = _宝藏主人 ? _宝藏列 : nullptr;
   eng::Control* 场 = 部件.矿场;
   Vec2 p = 场 ? 场->to_local(屏幕位置) : 屏幕位置;
   Vec2 区 = 场 ? 场->size() : Vec2{};
@@ -113,7 +119,7 @@ Vec2 杂物系统::_地上落点(Vec2 屏幕位置, Vec2 大小, const 地上列
     Vec2 候{std::clamp(p.x + static_cast<float>(r.real(-92, 92)), 左, 右),
             std::clamp(p.y + static_cast<float>(r.real(8, 54)), 上, 下)};
     double 间隙 = 99999;
-    for (const 地上列* 列 : {&_杂物类.列, 另一列}) {
+    for (const 地上列* 列 : {&_杂物类.列, 宝藏}) {
       if (!列) continue;
       for (const eng::Weak<杂物>& w : *列)
         if (w) 间隙 = std::min(间隙, static_cast<double>((w->中心() - 候).length()));

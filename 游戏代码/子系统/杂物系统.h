@@ -37,9 +37,11 @@ class 杂物系统 : public 子系统 {
   杂物* _抛出杂物(const 地上物行& 行, eng::Vec2 屏幕位置, std::optional<eng::Color> 颜色 = {},
                   捡起处理 捡起时 = {});
   // The landing centre on the field: a little below and beside the point,
-  // away from what lies there already (this list and, when given, another:
-  // the treasures').
-  eng::Vec2 _地上落点(eng::Vec2 屏幕位置, eng::Vec2 大小, const 地上列* 另一列 = nullptr) const;
+  // away from what lies there already (this list and the treasures').
+  eng::Vec2 _地上落点(eng::Vec2 屏幕位置, eng::Vec2 大小) const;
+  // The treasures lying on the field, kept by a later subsystem, which lends
+  // the list for every landing to keep clear of them too.
+  void 也避开(eng::Node* 主人, const 地上列& 列);
   void _拾起杂物(const std::string& 名字, eng::Vec2 屏幕位置);
   int64_t _杂物单价(std::string_view 名字) const;
   std::vector<仓库杂物> _仓库杂物() const;
@@ -74,5 +76,7 @@ class 杂物系统 : public 子系统 {
 
  private:
   地上一类 _杂物类;
+  eng::Weak<eng::Node> _宝藏主人;
+  const 地上列* _宝藏列 = nullptr;  // read only while its owner lives
   上次存的<杂物状态> _上次存的;
 };

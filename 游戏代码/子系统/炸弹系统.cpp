@@ -55,7 +55,9 @@ void 炸弹系统::_开始拖炸弹(const std::string& 名字, Vec2 点) {
   _拖炸弹中 = true;
   _手持炸弹 = false;
   _拖炸弹动过 = false;
-  _拖炸弹按下位置 = 点;
+  // Only the finger's own movement makes a drag: measured from where it
+  // pressed, not from the centre of the cell it pressed.
+  _拖炸弹按下位置 = _上次按下 ? _上次按下处 : 点;
   _拖的指针 = _上次按下;
 
   auto 图 = std::make_unique<eng::TextureRect>();
@@ -268,7 +270,10 @@ bool 炸弹系统::input(const eng::InputEvent& e) {
   // Known only while a real press is on its way down: that is when a
   // warehouse cell starts a drag.
   _上次按下.reset();
-  if (!e.emulated && e.is_press()) _上次按下 = _指针(e);
+  if (!e.emulated && e.is_press()) {
+    _上次按下 = _指针(e);
+    _上次按下处 = e.global_position;
+  }
   if ((屏.开箱锁 && 屏.开箱锁->_开箱锁着()) || !_拖炸弹影子) return false;
   if (e.emulated) return false;
   const Vec2 点 = e.global_position;

@@ -75,6 +75,7 @@ class 炸弹系统 : public 子系统 {
   bool _拖炸弹动过 = false;
   std::optional<指针> _拖的指针;  // none: any pointer's release settles
   std::optional<指针> _上次按下;  // the last real press, which may be starting a drag
+  eng::Vec2 _上次按下处;
   // The platform's twin of a press just settled, still to come.
   std::optional<eng::Vec2> _吞孪生;
   std::shared_ptr<eng::Tween> _影子动画;

@@ -11,6 +11,7 @@
 #include "游戏代码/子系统/抽屉系统.h"
 #include "游戏代码/子系统/金币系统.h"
 #include "游戏代码/规则/数值.h"
+#include "游戏代码/服务/存档.h"
 #include "游戏代码/服务/构建设置.h"
 #include "游戏代码/主界面/游戏主界面.h"
 #include "游戏代码/界面/科技界面.h"
@@ -85,9 +86,9 @@ void 科技系统::读档(const eng::Json* o) {
   }
   科.已有 = 科技表::读科技(eng::json::find(*o, "科技"));
   科.天赋 = 科技表::读天赋(eng::json::find(*o, "助手天赋"));
-  科._科技树已解锁 = eng::json::to_bool(eng::json::find(*o, "科技树"), false);
-  // What older files prove was bought.
-  if (eng::json::to_real(eng::json::find(*o, "助手"), 0) > 0) 科.已有.insert("hire");
+  科._科技树已解锁 = 存档::读真假(eng::json::find(*o, "科技树"));
+  // What older files prove was bought; the count as the assistants read it.
+  if (存档::读助手数(*o) > 0) 科.已有.insert("hire");
   if (eng::json::to_bool(eng::json::find(*o, "外星人"), false)) 科.已有.insert("alien");
 }
 

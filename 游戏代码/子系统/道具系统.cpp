@@ -127,7 +127,12 @@ void 道具系统::_尝试买道具(const 道具卡& 卡) {
   const 物品表::物品& 行 = 物品表::表[卡.行];
   const std::string 名(行.名字);
   if (!_道具露面(名)) return;
-  if (int64_t 剩 = 行.冷却 > 0 ? _冷却剩(名) : 0; 剩 > 0) {
+  // Refused until the clock reaches the end, its last part-second included
+  // (which the card already shows as the price).
+  const auto& 冷 = 状态().道具._下次可买;
+  if (auto it = 冷.find(名);
+      行.冷却 > 0 && it != 冷.end() && eng::clock::unix_seconds() < it->second) {
+    const int64_t 剩 = _冷却剩(名);
     屏._抖一下(卡.卡);
     屏._飘字(名 + "还在冷却 · 剩 " + 分秒(剩), 屏._卡片中心(卡.卡), kCoolingToast);
     return;

@@ -235,6 +235,15 @@ int 读转生(const eng::Json& 存档) {
                                               std::numeric_limits<int>::max()));
 }
 bool 读开关(const eng::Json* 值) { return eng::json::to_bool(值, false); }
+int 读助手数(const eng::Json& 存档) {
+  const eng::Json* 数 = eng::json::find(存档, "助手");
+  if (数 && 数->is_boolean()) return 数->get<bool>() ? 1 : 0;
+  return static_cast<int>(std::clamp<int64_t>(_整数(数, 0), 0, 最多助手));
+}
+bool 读真假(const eng::Json* 值) {
+  if (值 && 值->is_number()) return 值->get<double>() != 0;
+  return eng::json::to_bool(值, false);
+}
 
 uint64_t 写入指纹(std::string_view 明文) {
   uint64_t h = 1469598103934665603ull;  // FNV-1a

@@ -83,6 +83,11 @@ int 读层数(const eng::Json& 存档);      // 1..楼层表::总层数, else 1
 int64_t 读金币(const eng::Json& 存档);  // 0..2^53 − 1
 int 读转生(const eng::Json& 存档);      // ≥ 0
 bool 读开关(const eng::Json* 值);       // booleans only, else false
+// Assistants hired, 0..最多助手: older files kept a yes/no (1 or 0).
+inline constexpr int 最多助手 = 99;
+int 读助手数(const eng::Json& 存档);
+// A boolean as it is, a number by being other than 0, anything else false.
+bool 读真假(const eng::Json* 值);
 
 // Tests make single steps of the write fail through this; null = real calls.
 // Returns the previous one.
