@@ -65,6 +65,7 @@ void AudioPlayer::play() {
   if (const SceneTree* t = tree()) p.frame = t->frame_count() + 1;
   if (VoiceId id = server_->play(sound_, p)) {
     voices_.push_back(id);
+    ++plays_;
     awaiting_finish_ = true;
     stops_seen_ = kUnseen;
     set_process(true);
@@ -135,6 +136,7 @@ void AudioPlayer::describe(Json& out) const {
   out["stream"] = stream_;
   out["bus"] = bus_;
   out["playing"] = is_playing();
+  out["plays"] = plays_;
 }
 
 }  // namespace eng

@@ -50,6 +50,9 @@ class AudioPlayer : public Node {
   void play();
   void stop();
   bool is_playing() const;
+  // Plays that started a voice since the player was made (scripts read it
+  // from a dump as "plays").
+  uint64_t plays() const { return plays_; }
   // Exact length of the sound in seconds (0 without one).
   double length() const;
   bool can_loop() const { return sound_ && sound_->can_loop(); }
@@ -77,6 +80,7 @@ class AudioPlayer : public Node {
   int polyphony_ = 4;
   mutable std::vector<VoiceId> voices_;
   bool awaiting_finish_ = false;
+  uint64_t plays_ = 0;
   static constexpr uint64_t kUnseen = ~uint64_t{0};
   uint64_t stops_seen_ = kUnseen;  // the server's stop count at the last look
   std::string warned_bus_;

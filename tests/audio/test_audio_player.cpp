@@ -229,6 +229,8 @@ TEST_F(Player, PlayersOfOneSoundShareTheCopiesOfAFrame) {
   for (auto* r : rocks) r->play();
   EXPECT_EQ(server.active_voices(), AudioServer::kCopiesPerFrame);
   EXPECT_FALSE(rocks.back()->is_playing());
+  EXPECT_EQ(rocks.front()->plays(), 1u);
+  EXPECT_EQ(rocks.back()->plays(), 0u);
   tree.frame(1.0 / 60);
   for (auto* r : rocks) r->play();
   EXPECT_EQ(server.active_voices(), 2 * AudioServer::kCopiesPerFrame);

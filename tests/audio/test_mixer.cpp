@@ -492,8 +492,8 @@ float peak_of(const eng::SoundRef& s) {
 TEST(GameSounds, EffectsLeaveHeadroomAndABreakNeverReachesFullScale) {
   // Effects start together (a strike and the break it causes), so each one
   // peaks well under full scale.
-  for (const char* name :
-       {"击中.ogg", "碎裂.ogg", "升级.ogg", "卖出.ogg", "奖励.ogg", "挨打.ogg", "点击.ogg"}) {
+  for (const char* name : {"击中.ogg", "碎裂.ogg", "升级.ogg", "卖出.ogg", "奖励.ogg", "挨打.ogg",
+                           "点击.ogg", "爆炸.ogg", "开箱.ogg", "进账.ogg"}) {
     auto s = game_sound(name);
     ASSERT_TRUE(s) << name;
     EXPECT_LT(peak_of(s), eng::db_to_gain(-5)) << name;

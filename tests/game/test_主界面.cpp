@@ -78,6 +78,20 @@ TEST_F(主界面测试, ABrokenRockPaysWhenItsLastCoinLands) {
   EXPECT_EQ(s->金币->在飞的金币(), 30u) << "at most 30 coins are shown";
   EXPECT_EQ(s->_状态.金币._金币, 0) << "nothing is credited before the coins arrive";
   EXPECT_EQ(s->_状态.矿场._石头数, 2);
+  // Each coin reaching the counter ticks, but never twice within the
+  // interval: thirty coins are a patter.
+  auto* 进账声 = s->get<eng::AudioPlayer>("进账音效");
+  ASSERT_TRUE(进账声);
+  double 首声 = -1, 末声 = -1;
+  for (uint64_t 上次 = 0; tree->time() < 3 && s->金币->在飞的金币() > 0; 帧()) {
+    if (进账声->plays() == 上次) continue;
+    上次 = 进账声->plays();
+    if (首声 < 0) 首声 = tree->time();
+    末声 = tree->time();
+  }
+  ASSERT_GE(首声, 0);
+  EXPECT_GT(进账声->plays(), 2u);
+  EXPECT_LE(进账声->plays(), 1 + static_cast<uint64_t>((末声 - 首声) / 游戏主界面::进账声间隔));
   秒(2.5);
   EXPECT_EQ(s->_状态.金币._金币, 100);
   EXPECT_EQ(s->金币->部件.金币数值->text(), "100");

@@ -327,8 +327,12 @@ TEST_F(宝箱测试, 开箱时间线与锁) {
   EXPECT_TRUE(有前缀字(s, "找到了 恐龙蛋")) << "1.1 s after the chest is placed";
   EXPECT_EQ(s->宝箱->正在开的箱(), nullptr);
   EXPECT_FALSE(箱->宝贝());
+  auto* 开箱声 = 箱->get<eng::AudioPlayer>("开箱音效");
+  ASSERT_TRUE(开箱声);
+  EXPECT_EQ(开箱声->plays(), 0u);
   秒(1.5);  // 0.2 s entrance + 2.25 s charge-up + 0.14 s
   ASSERT_TRUE(箱->宝贝()) << "burst, the prize popped out";
+  EXPECT_EQ(开箱声->plays(), 1u) << "with its own sound";
   ASSERT_TRUE(展示(s) && 展示(s)->开着());
   EXPECT_TRUE(s->开箱锁->_开箱锁着());
 

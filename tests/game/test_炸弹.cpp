@@ -238,12 +238,16 @@ TEST_F(炸弹测试, TheBlastStrikesEveryRockWithinItsRadiusOnceAfterTheFuse) {
   int 敲了 = 0, 玩家敲 = 0;
   s->事件.石头被敲击.connect([&](Vec2, bool 非玩家) { ++敲了, 玩家敲 += !非玩家; });
 
+  auto* 爆炸声 = s->get<eng::AudioPlayer>("爆炸音效");
+  ASSERT_TRUE(爆炸声);
   s->炸弹->_开始拖炸弹("普通炸弹", 场(s)->to_global(心));
   s->炸弹->_丢下一枚炸弹(心);
   秒(1.0);
   EXPECT_EQ(敲了, 0) << "falling and burning";
+  EXPECT_EQ(爆炸声->plays(), 0u);
   秒(0.1);
   EXPECT_EQ(敲了, 3);
+  EXPECT_EQ(爆炸声->plays(), 1u);
   EXPECT_EQ(玩家敲, 0) << "no combo from a bomb";
   EXPECT_TRUE(石们[0]->已碎());
   for (size_t i = 1; i < std::size(表); ++i)
@@ -259,6 +263,7 @@ TEST_F(炸弹测试, TheBlastStrikesEveryRockWithinItsRadiusOnceAfterTheFuse) {
   秒(1.1);
   EXPECT_EQ(敲了, 3);
   EXPECT_TRUE(有字(s, "什么都没炸到"));
+  EXPECT_EQ(爆炸声->plays(), 2u) << "a blast that hits nothing is heard too";
 }
 
 TEST_F(炸弹测试, NothingIsUsedUpWithoutABombToThrowAndClearedRocksAreOutOfReach) {

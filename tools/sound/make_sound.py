@@ -50,6 +50,13 @@ def bandnoise(rng, n, lo, hi):
     return out / max(1e-9, np.max(np.abs(out)))
 
 
+def highpass(x, fc):
+    """Rolls off below fc (4th order, in the frequency domain)."""
+    spectrum = np.fft.rfft(x)
+    r = (np.fft.rfftfreq(len(x), 1 / SR) / fc) ** 4
+    return np.fft.irfft(spectrum * r / np.sqrt(1 + r ** 2), len(x))
+
+
 def sweep(t, f0, f1, tau):
     """Sine whose pitch glides exponentially from f0 to f1."""
     f = f1 + (f0 - f1) * np.exp(-t / tau)
@@ -174,7 +181,53 @@ def click(rng):
     return fades(norm(x), 0.0005, 0.02)
 
 
-EFFECTS = {"击中": strike, "碎裂": shatter, "升级": upgrade, "卖出": sell, "奖励": reward, "挨打": get_hit, "点击": click}
+def explosion(rng):
+    # A phone cannot give the deep boom of a blast, so the boom is a falling
+    # tone driven hard into saturation: its overtones carry it at 300 Hz and
+    # up while the ear fills in the fundamental. Over it a mid-range blast of
+    # noise, crackling grains flying out, and a rumble of mid noise dying away.
+    t = t_axis(1.2)
+    n = len(t)
+    boom = highpass(np.tanh(4.0 * sweep(t, 260, 110, 0.09)), 320) * env(t, 0.002, 0.16)
+    blast = bandnoise(rng, n, 350, 4200) * env(t, 0.0008, 0.06)
+    rumble = bandnoise(rng, n, 320, 1400) * env(t, 0.02, 0.3)
+    x = 0.9 * boom + 0.8 * blast + 0.5 * rumble
+    for _ in range(26):
+        st = 0.02 + (rng.random() ** 1.8) * 0.6
+        gt = t_axis(0.03)
+        centre = rng.uniform(900, 4200)
+        grain = bandnoise(rng, len(gt), centre * 0.7, centre * 1.4) * env(gt, 0.0003, rng.uniform(0.003, 0.008))
+        s = int(st * SR)
+        x[s:s + len(gt)] += 0.5 * (1 - st / 0.7) * rng.uniform(0.4, 1) * grain[:n - s]
+    return fades(norm(np.tanh(1.8 * norm(x, 1.0))), 0.0008, 0.2)
+
+
+def chest_burst(rng):
+    # The lid bursting open: a dry wooden crack, a short upward pop, and a
+    # puff of bright air; the reward's bells follow a moment later, so
+    # nothing here is a bell.
+    t = t_axis(0.5)
+    n = len(t)
+    crack = bandnoise(rng, n, 500, 2800) * env(t, 0.0004, 0.012)
+    knock = sweep(t, 720, 520, 0.02) * env(t, 0.001, 0.035)
+    pop = sweep(t, 600, 1500, 0.05) * env(t, 0.01, 0.06)
+    air = bandnoise(rng, n, 3500, 11000) * env(t, 0.03, 0.1)
+    x = crack + 0.6 * knock + 0.5 * pop + 0.35 * air
+    return fades(norm(np.tanh(1.6 * norm(x, 1.0))), 0.0006, 0.12)
+
+
+def coin_tick(rng):
+    # A coin dropping into the counter: a small, soft metallic tick. Many
+    # play in a row (throttled by the game), so it is short, bright and quiet.
+    t = t_axis(0.12)
+    metal = ((1, 1.0), (2.76, 0.35), (5.4, 0.12))
+    x = bell(t, 3520.0, 0.035, metal) * env(t, 0.0005, 0.03)
+    x += 0.3 * bandnoise(rng, len(t), 4000, 10000) * env(t, 0.0002, 0.002)
+    return fades(norm(x, 10 ** (-12 / 20)), 0.0005, 0.03)
+
+
+EFFECTS = {"击中": strike, "碎裂": shatter, "升级": upgrade, "卖出": sell, "奖励": reward, "挨打": get_hit, "点击": click,
+           "爆炸": explosion, "开箱": chest_burst, "进账": coin_tick}
 
 
 # --- music ------------------------------------------------------------------

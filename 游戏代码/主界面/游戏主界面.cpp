@@ -269,6 +269,15 @@ void 游戏主界面::_播放卖出音效() {
 void 游戏主界面::_播放奖励音效() {
   if (auto* s = get<eng::AudioPlayer>("奖励音效")) s->play();
 }
+void 游戏主界面::_播放爆炸音效() {
+  if (auto* s = get<eng::AudioPlayer>("爆炸音效")) s->play();
+}
+void 游戏主界面::_播放进账音效() {
+  eng::SceneTree* t = tree();
+  if (!t || t->time() < _上次进账声 + 进账声间隔) return;
+  _上次进账声 = t->time();
+  if (auto* s = get<eng::AudioPlayer>("进账音效")) s->play();
+}
 
 // ---------------------------------------------------------------- dirty save
 

@@ -109,6 +109,11 @@ class 游戏主界面 : public eng::Control {
   void _播放升级音效();
   void _播放卖出音效();
   void _播放奖励音效();
+  void _播放爆炸音效();
+  // A coin reaching the counter: a soft tick, at most one per 进账声间隔 so a
+  // scatter of coins is a patter, not a roar.
+  void _播放进账音效();
+  static constexpr double 进账声间隔 = 0.07;
 
   // --- the save ---
   // Marks the save dirty: one save goes to the writer at the end of this
@@ -156,5 +161,6 @@ class 游戏主界面 : public eng::Control {
   std::vector<子系统*> _子系统们;
   bool _存档脏 = false;
   bool _存档排上 = false;
+  double _上次进账声 = -1e9;
   std::unordered_map<const eng::Node*, std::weak_ptr<eng::Tween>> _元素动画;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/audio/audio_player.h"
 #include "engine/core/canvas.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -201,6 +202,7 @@ eng::TextureRef 木头宝箱::光环贴图() {
 
 void 木头宝箱::_爆开() {
   if (!is_inside_tree() || is_queued_for_deletion()) return;
+  if (auto* 声 = get<eng::AudioPlayer>("开箱音效")) 声->play();
   if (_图标) _图标->set_position(_图标原位 - Vec2{0, 蓄力高度});
   if (_影子) _影子->set_modulate(_影子->modulate().with_alpha(影子浓度));
   // The ring, behind the chest.

@@ -231,6 +231,7 @@ std::shared_ptr<eng::LayoutPackage> 炸弹系统::_包(std::string_view 场景) 
 // ---------------------------------------------------------------- the blast
 
 void 炸弹系统::_on_炸弹爆炸(Vec2 中心, double 半径, int64_t 力度) {
+  屏._播放爆炸音效();
   if (!屏.矿场) return;
   // Who is in reach is settled first: a rock that breaks may set off others
   // (special ores) or be gone before its turn.

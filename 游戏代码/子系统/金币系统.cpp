@@ -102,10 +102,17 @@ void 金币系统::_撒零钱(Vec2 位置, int64_t 数额, int 显示枚数) {
     double 起飞延迟 = 0.08 + i * 飞步;
     auto 落地 = [我, 落, 最后, 数额, 起飞延迟] {
       if (!我) return;
+      // Every coin ticks as it reaches the counter; the last one pays.
       std::function<void()> 到账;
       if (最后)
         到账 = [我, 数额] {
-          if (我) 我->_金币到账(数额);
+          if (!我) return;
+          我->屏._播放进账音效();
+          我->_金币到账(数额);
+        };
+      else
+        到账 = [我] {
+          if (我) 我->屏._播放进账音效();
         };
       我->_飞一枚金币(落, 我->_金币图标中心(), 到账, 起飞延迟, -170, 我->屏._世界金币层);
     };
