@@ -41,6 +41,10 @@ std::string 第几只(int i) { return "恐龙" + std::to_string(i); }
 
 助手系统::助手系统(游戏主界面& 主屏) : 子系统(主屏) {
   set_name("助手系统");
+  屏.事件.开局了.connect(this, [this] {
+    _重算恐龙上限();
+    _刷新助手();
+  });
   if (屏.卡片)
     部件.卡 = 屏.卡片->登记({
         .名字 = "助手",
@@ -171,14 +175,9 @@ void 助手系统::_补齐助手名字() {
   a._助手红皮.resize(要, false);
 }
 
-void 助手系统::_转生清空() {
-  助手状态& a = 状态().助手;
-  a._助手数 = 0;
-  a._助手名字.clear();
-  a._助手红皮.clear();
-  _刷新助手();
-  _刷新助手卡();
-  屏._保存();
+void 助手系统::重置(保留 留) {
+  // A temporary one stays: it is not this life's.
+  重置段(状态().助手, 留);
 }
 
 // ---------------------------------------------------------------- the field
@@ -430,11 +429,6 @@ void 助手系统::_on_石头碎了(Vec2 中心) {
 
 void 助手系统::读档(const eng::Json* o) {
   助手状态& a = 状态().助手;
-  a._助手数 = 0;
-  a._助手名字.clear();
-  a._助手红皮.clear();
-  a._显示恐龙名字 = true;
-  a._自动喂樱桃 = false;
   if (!o) return;
   const eng::Json* 数 = eng::json::find(*o, "助手");
   // Older files kept a yes/no.
