@@ -172,7 +172,7 @@ TEST_F(助手系统测试, AStarAppleIsSavedBesideTheName) {
   EXPECT_FALSE(存["道具"].contains("星能苹果"));
 
   // A rebirth sends the hired ones home, names and skins with them.
-  s->助手->_转生清空();
+  s->_重开(保留::长久);
   帧();
   EXPECT_TRUE(s->助手->_助手们().empty());
   EXPECT_TRUE(s->tree()->group("助手").empty());

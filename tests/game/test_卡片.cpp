@@ -78,15 +78,15 @@ TEST_F(卡片测试, TheLastLevelFliesOutOnlyWhenItsCoinsArrive) {
   eng::Control* 卡 = 矿石卡(s);
   点(s->_卡片中心(卡));
   EXPECT_EQ(s->_状态.矿石._矿石等级, 30);
-  EXPECT_EQ(s->卡片->_等钱的卡.get(), 卡);
+  EXPECT_EQ(s->_状态.卡片._等钱的卡, 卡->name());
   EXPECT_EQ(卡->parent()->name(), "排列") << "waits in place for its coins";
   秒(1.2);  // the spending coins land
-  EXPECT_EQ(s->卡片->_等钱的卡.get(), nullptr);
+  EXPECT_EQ(s->_状态.卡片._等钱的卡, "");
   EXPECT_EQ(卡->parent(), s->_特效层) << "the show runs on the effects layer";
   秒(3.0);
   EXPECT_EQ(卡->parent()->name(), "排列");
   EXPECT_FALSE(卡->visible());
-  EXPECT_EQ(s->卡片->_飞走过.count(卡), 1u);
+  EXPECT_EQ(s->_状态.卡片._飞走过.count(卡->name()), 1u);
   EXPECT_EQ(卡->custom_minimum_size(), (Vec2{656, 112})) << "restored after the show";
   s->卡片->_刷新矿石卡();
   EXPECT_FALSE(卡->visible()) << "never comes back in this life";
@@ -96,7 +96,7 @@ TEST_F(卡片测试, LoadedAtTheTopLevelShowsNoCardAndNoShow) {
   游戏主界面* s = 打开([](游戏主界面* m) { m->_状态.矿石._矿石等级 = 30; });
   ASSERT_TRUE(s);
   EXPECT_FALSE(矿石卡(s)->visible());
-  EXPECT_TRUE(s->卡片->_在飞.empty());
+  EXPECT_TRUE(s->_状态.卡片._在飞.empty());
 }
 
 TEST_F(卡片测试, AScrollStartingOnACardDoesNotBuy) {

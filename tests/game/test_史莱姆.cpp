@@ -133,7 +133,8 @@ TEST_F(史莱姆测试, TheGiantComesOnceALifeAndNeverAfterItIsKilledEvenAcrossA
   s = 打开();
   ASSERT_TRUE(s);
   EXPECT_TRUE(s->_状态.史莱姆._巨史莱姆已杀);
-  s->史莱姆->_转生清空();
+  s->_重开(保留::长久);
+  s->_状态.楼层._层数 = 100;  // back down where it lived
   s->史莱姆->_刷史莱姆();
   s->事件.楼层变了.emit(100);
   EXPECT_TRUE(s->史莱姆->_史莱姆们().empty()) << "killed is for good, a new life included";

@@ -109,8 +109,8 @@ TEST_F(外星人测试, BuyingSpendsOnceAndTheShipComesThreeSecondsLater) {
   EXPECT_EQ(船数(s), 1) << "the first run comes 3 s after buying";
   秒(0.5);
   EXPECT_FALSE(卡(s)->visible()) << "flew away once its coins arrived";
-  EXPECT_EQ(s->卡片->_飞走过.count(卡(s)), 1u);
-  EXPECT_FALSE(s->外星人->_外星人首趟里);
+  EXPECT_EQ(s->_状态.卡片._飞走过.count(卡(s)->name()), 1u);
+  EXPECT_FALSE(s->_状态.外星人._首趟里);
   EXPECT_DOUBLE_EQ(s->外星人->_外星人计时->wait_time(), 32) << "then every full period";
 }
 
@@ -226,7 +226,7 @@ TEST_F(外星人测试, AShipTakenOffTheFieldStopsWhereItIs) {
   ASSERT_TRUE(船);
   船->开火.connect([&](石头*) { ++开了; });
   帧();
-  s->外星人->_转生清空();
+  s->_重开(保留::长久);
   EXPECT_EQ(船数(s), 0);
   EXPECT_FALSE(s->_状态.外星人._外星人已购买);
   EXPECT_TRUE(s->外星人->_外星人计时->is_stopped());

@@ -470,7 +470,7 @@ TEST_F(宝藏测试, 发现特殊宝藏当即生效并提示解密后交互宝�
   // A rebirth takes the treasures held, never what was found or won.
   s->_状态.宝藏._宝藏 = {记(1, "金杯")};
   s->_状态.宝藏._宝藏序号 = 1;
-  s->宝藏->_转生清空();
+  s->_重开(保留::长久);
   EXPECT_TRUE(s->_状态.宝藏._宝藏.empty());
   EXPECT_EQ(s->_状态.宝藏._宝藏序号, 0);
   EXPECT_NEAR(数值::_特殊加成(s->_状态, 敲击加成), 0.05, 1e-12);

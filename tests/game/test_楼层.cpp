@@ -333,13 +333,13 @@ TEST_F(楼层测试, FloorOneHundredCompletesTheCard) {
   EXPECT_EQ(s->_状态.金币._金币, 100000 - 38000);
   EXPECT_EQ(状态字(s), "100/100");
   EXPECT_FALSE(价字(s)->parent()->visible());
-  EXPECT_EQ(s->卡片->_等钱的卡.get(), k);
+  EXPECT_EQ(s->_状态.卡片._等钱的卡, "下一层");
   EXPECT_EQ(k->parent()->name(), "排列") << "waits in place for its coins";
   秒(1.2);
   EXPECT_EQ(k->parent(), s->_特效层) << "flies once the coins are in";
   秒(3.0);
   EXPECT_FALSE(k->visible());
-  EXPECT_EQ(s->卡片->_飞走过.count(k), 1u);
+  EXPECT_EQ(s->_状态.卡片._飞走过.count("下一层"), 1u);
   s->卡片->_刷新矿石卡();
   EXPECT_FALSE(k->visible()) << "never comes back";
   // Nothing deeper to buy.
@@ -353,7 +353,7 @@ TEST_F(楼层测试, LoadedOnTheLastFloorShowsNoCard) {
   游戏主界面* s = 打开([](游戏主界面* m) { m->_状态.楼层._层数 = 100; });
   ASSERT_TRUE(s);
   EXPECT_FALSE(卡(s)->visible());
-  EXPECT_TRUE(s->卡片->_在飞.empty());
+  EXPECT_TRUE(s->_状态.卡片._在飞.empty());
 }
 
 TEST_F(楼层测试, TheCardBouncesWhenItBecomesAffordable) {

@@ -46,7 +46,7 @@ TEST_F(科技测试, TheCardUnlocksTheTreeForExactlyItsPrice) {
   EXPECT_EQ(存下的()["科技树"], true);
   秒(3);
   EXPECT_FALSE(卡(s)->visible()) << "the card flew away";
-  EXPECT_TRUE(s->卡片->_飞走过.count(卡(s)));
+  EXPECT_TRUE(s->_状态.卡片._飞走过.count(卡(s)->name()));
 
   s->科技->部件.科技按钮->pressed.emit();
   帧();

@@ -341,7 +341,7 @@ TEST_F(连击测试, MilestonesAreCelebratedOnceEachOnePerCheck) {
   s->连击->_查里程碑();
   EXPECT_TRUE(特效字(s, "庆祝字").empty()) << "nothing left to celebrate";
   // A rebirth forgets the ore-level ones only.
-  s->_状态.连击._庆祝过.erase("矿石 Lv.10");
+  s->_重开(保留::长久);
   s->_状态.矿石._矿石等级 = 30;
   s->连击->_查里程碑();
   ASSERT_EQ(特效字(s, "庆祝字").size(), 1u);

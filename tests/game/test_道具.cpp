@@ -94,7 +94,7 @@ TEST_F(道具测试, TheSaveKeepsCatalogueItemsAndHeldBombsBringTheirTech) {
   EXPECT_FALSE(列[1].能拖出);
   EXPECT_FALSE(列[1].介绍.empty());
 
-  s->道具->_转生清空();
+  s->_重开(保留::长久);
   存 = 存下的();
   EXPECT_EQ(存["道具"], Json::object());
   EXPECT_TRUE(存["下次可买"].contains("普通炸弹")) << "cooldowns outlive a rebirth";

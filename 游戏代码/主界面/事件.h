@@ -35,4 +35,7 @@ struct 主界面事件 {
   eng::Signal<> 地上掉落收走;                  // the field was cleared: what lies there goes
   eng::Signal<> 宝藏变了;                      // the treasure records: the warehouse's lists
   eng::Signal<int64_t> 亮出宝藏;               // an inspected record's serial: its card again
+  // Every subsystem was reset (a new game on a screen that held one, a
+  // rebirth): whatever shows the state draws it again.
+  eng::Signal<> 开局了;
 };

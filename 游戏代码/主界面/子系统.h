@@ -43,7 +43,13 @@ class 子系统 : public eng::Node {
  public:
   explicit 子系统(游戏主界面& 屏) : 屏(屏) {}
 
-  // The save. 读档 gets null for a new game (nothing to read).
+  // Starts this subsystem's state anew, and takes away what its nodes hold
+  // of the old: nothing kept for a new game, the lasting parts for a rebirth
+  // (see 游戏状态.h). The screen resets every subsystem in start-up order,
+  // then raises 开局了, on which the refreshes run.
+  virtual void 重置(保留 留) {}
+  // The save, read after the reset of a new game. 读档 gets null for a new
+  // game (nothing to read).
   virtual void 读档(const eng::Json* 存档) {}
   virtual void 写档(eng::Json& 存档) const {}
   // A section that is costly to write is left as the last save wrote it

@@ -103,6 +103,7 @@ void 游戏主界面::on_ready() {
   事件.科技变了.connect(this, [this] { _保存(); });
   事件.数值变了.connect(this, [this] { _保存(); });
   事件.图鉴记下了.connect(this, [this](const std::string&) { _保存(); });
+  事件.开局了.connect(this, [this] { _保存(); });
   存档::听写入变化([w = eng::Weak<游戏主界面>(this)](bool 能存, const std::string& 原因) {
     if (w) w->_报存档(能存, 原因);
   });
@@ -142,6 +143,11 @@ void 游戏主界面::_启动_第二帧() {
 }
 
 // ---------------------------------------------------------------- opening
+
+void 游戏主界面::_重开(保留 留) {
+  for (子系统* s : _子系统们) s->重置(留);
+  事件.开局了.emit();
+}
 
 void 游戏主界面::_开场淡入() {
   auto* 幕 = get<eng::Control>("开场淡入");

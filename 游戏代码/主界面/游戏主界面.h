@@ -115,6 +115,11 @@ class 游戏主界面 : public eng::Control {
   void _播放进账音效();
   static constexpr double 进账声间隔 = 0.07;
 
+  // --- the life cycle ---
+  // Resets every subsystem in start-up order, then raises 开局了: a new game
+  // keeps nothing, a rebirth the lasting parts.
+  void _重开(保留 留);
+
   // --- the save ---
   // Marks the save dirty: one save goes to the writer at the end of this
   // frame, however many changes it saw. Every event that changes saved state
@@ -142,6 +147,7 @@ class 游戏主界面 : public eng::Control {
   eng::Json _上次存的;     // null until a save is made from what was loaded
   bool _存档已停 = false;  // after a reset nothing may bring the file back
   bool _刚读档 = true;     // until the start-up ends
+  bool _载入过 = false;    // a game was loaded on this screen
 
   bool _已异化() const { return _状态.转生._异化过; }
   // --- later subsystems: neutral until they exist ---

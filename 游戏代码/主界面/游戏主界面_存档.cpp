@@ -249,12 +249,20 @@ void 游戏主界面::_载入(存档::读档结果 读) {
   const bool 有 = 读.状态 == 存档::读到::有;
   // Older files' keys move to where this build keeps them, once.
   if (有) 迁移旧键(读.对象);
+  // Nothing of a game held before stays: every section starts as a new
+  // game's, then reads what the file has. The first load finds the state
+  // as built (a test may have set some of it).
+  if (_载入过)
+    for (子系统* s : _子系统们) s->重置(保留::无);
+  _载入过 = true;
   for (子系统* s : _子系统们) s->读档(有 ? &读.对象 : nullptr);
   if (有) _读到的存档 = std::move(读.对象);
   // A new game's saves start from the migrated empty object.
   else
     迁移旧键(_读到的存档);
   _读到的已迁移 = true;
+  // At start-up the subsystems' own start draws the state.
+  if (!_刚读档) 事件.开局了.emit();
 }
 
 void 游戏主界面::_重置存档() {

@@ -61,14 +61,11 @@ class 助手系统 : public 子系统 {
   // … and each assistant picks up the junk right beside it.
   void _恐龙拾取();
 
-  // What a rebirth does here (the rebirth itself calls it): the hired ones
-  // and their names go; a temporary one stays.
-  void _转生清空();
-
   std::vector<助手*> _助手们() const;         // hired ones first, then the temporary one
   bool _临时恐龙在() const { return false; }  // the ad-lent dinosaur arrives later
 
   bool input(const eng::InputEvent& e) override;
+  void 重置(保留 留) override;
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
   void 启动() override;

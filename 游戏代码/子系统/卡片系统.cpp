@@ -146,7 +146,18 @@ eng::Control* 卡片系统::登记(卡片定义 定义) {
   return 卡;
 }
 
+void 卡片系统::重置(保留 留) { 重置段(状态().卡片, 留); }
+
+bool 卡片系统::_飞走过(const eng::Control* 卡) const {
+  return 状态().卡片._飞走过.contains(卡->name());
+}
+
+bool 卡片系统::_等钱(const eng::Control* 卡) const { return 状态().卡片._等钱的卡 == 卡->name(); }
+
 void 卡片系统::启动() {
+  // Connected here, after every subsystem's constructor connected its own:
+  // the cards of a new life read what the others worked out on the event.
+  屏.事件.开局了.connect(this, [this] { _刷新矿石卡(); });
   for (auto& 项 : _卡们) {
     登记项* p = 项.get();
     _开启卡片点击(p->卡, [this, p] { _点了(*p); });
@@ -186,7 +197,7 @@ void 卡片系统::_刷新(登记项& 项) {
   const 卡片定义& d = 项.定义;
   eng::Control* 卡 = 项.卡;
   if (!卡 || !d.价格) return;  // a placeholder shows as laid out
-  if (_飞走过.count(卡) || (d.可见 && !d.可见())) {
+  if (_飞走过(卡) || (d.可见 && !d.可见())) {
     卡->hide();
     return;
   }
@@ -235,9 +246,9 @@ bool 卡片系统::_照价买(登记项& 项) {
   屏._弹一下(屏.金币->部件.金币图标);
   // A purchase that completes its card waits for its spending coins before
   // it flies out: marked before the refreshes that the purchase sets off.
-  _等钱的卡 = 卡->weak<eng::Control>();
+  状态().卡片._等钱的卡 = 卡->name();
   if (d.买) d.买();
-  if (d.价格() && _等钱的卡.get() == 卡) _等钱的卡.reset();
+  if (d.价格() && _等钱(卡)) 状态().卡片._等钱的卡.clear();
   auto w = 卡->weak<eng::Control>();
   屏.金币->_花金币(屏._卡片中心(卡), [我 = weak<卡片系统>(), w] {
     if (我 && w) 我->_钱到了(w.get());
@@ -257,7 +268,7 @@ bool 卡片系统::按价买(std::string_view 名字) {
 }
 
 void 卡片系统::可以再来(std::string_view 名字) {
-  if (登记项* 项 = _项(名字); 项 && 项->卡) _飞走过.erase(项->卡);
+  if (登记项* 项 = _项(名字); 项 && 项->卡) 状态().卡片._飞走过.erase(项->卡->name());
 }
 
 void 卡片系统::_提示还差金币(eng::Control* 卡, int64_t 差额) {
@@ -269,28 +280,28 @@ void 卡片系统::_提示还差金币(eng::Control* 卡, int64_t 差额) {
 // ---------------------------------------------------------------- completion
 
 void 卡片系统::_完成后收卡(eng::Control* 卡) {
-  if (!卡 || _飞走过.count(卡)) return;
+  if (!卡 || _飞走过(卡)) return;
   if (屏._刚读档) {
     // A game loaded with nothing left to sell shows no card and no show.
     卡->hide();
-    _飞走过.insert(卡);
+    状态().卡片._飞走过.insert(卡->name());
     return;
   }
   _排进飞出(卡);
 }
 
 void 卡片系统::_排进飞出(eng::Control* 卡) {
-  if (!卡 || _飞走过.count(卡) || !卡->visible() || _等钱的卡.get() == 卡) return;
-  for (auto& w : _在飞)
-    if (w.get() == 卡) return;
-  _在飞.push_back(卡->weak<eng::Control>());
+  auto& 在飞 = 状态().卡片._在飞;
+  if (!卡 || _飞走过(卡) || !卡->visible() || _等钱(卡)) return;
+  if (std::find(在飞.begin(), 在飞.end(), 卡->name()) != 在飞.end()) return;
+  在飞.push_back(卡->name());
   _满级飞出(卡);
 }
 
 void 卡片系统::_钱到了(eng::Control* 卡) {
   if (!卡) return;
-  if (_等钱的卡.get() == 卡) {
-    _等钱的卡.reset();
+  if (_等钱(卡)) {
+    状态().卡片._等钱的卡.clear();
     _排进飞出(卡);
   } else {
     屏._弹一下(卡);
@@ -347,9 +358,14 @@ void 卡片系统::_满级飞出(eng::Control* 卡) {
       k->set_modulate(k->modulate().with_alpha(1));
       k->set_pivot(原轴);
       if (滚w) 滚w->set_scroll(原滚);
-      我->_飞走过.insert(k);
-      std::erase_if(我->_在飞,
-                    [k](const eng::Weak<eng::Control>& w) { return !w || w.get() == k; });
+      auto& 卡态 = 我->状态().卡片;
+      auto 在 = std::find(卡态._在飞.begin(), 卡态._在飞.end(), k->name());
+      if (在 != 卡态._在飞.end()) {
+        卡态._在飞.erase(在);
+        卡态._飞走过.insert(k->name());
+      } else {
+        我->_刷新矿石卡();  // a new life began meanwhile: the card may be back
+      }
     });
   });
 }

@@ -79,12 +79,8 @@ class 卡片系统 : public 子系统 {
   void _钱到了(eng::Control* 卡);
   void _满级飞出(eng::Control* 卡);
 
+  void 重置(保留 留) override;
   void 启动() override;
-
-  // Cards that flew out or were hidden as complete; in memory only.
-  std::set<const eng::Node*> _飞走过;
-  std::vector<eng::Weak<eng::Control>> _在飞;
-  eng::Weak<eng::Control> _等钱的卡;
 
  private:
   struct 登记项 {
@@ -99,6 +95,8 @@ class 卡片系统 : public 子系统 {
   bool _照价买(登记项& 项);
   登记项* _项(std::string_view 名字);
   void _刷新(登记项& 项);
+  bool _飞走过(const eng::Control* 卡) const;
+  bool _等钱(const eng::Control* 卡) const;
 
   std::vector<std::unique_ptr<登记项>> _卡们;
 };

@@ -45,8 +45,6 @@ class 史莱姆系统 : public 子系统 {
   void _金光();
   // Frees every slime and empties the list.
   void _清史莱姆();
-  // A new life: no slime, and the giant may come once more unless it was killed.
-  void _转生清空();
   // Neither appeared in this life nor ever killed.
   bool _巨史莱姆待出() const;
   // The listed slimes still on the field.
@@ -54,6 +52,7 @@ class 史莱姆系统 : public 子系统 {
 
   eng::Timer* _刷怪计时 = nullptr;  // exists from start-up on
 
+  void 重置(保留 留) override;
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
   void 启动() override;

@@ -24,6 +24,8 @@ using eng::Vec2;
   });
 }
 
+void 图鉴系统::重置(保留 留) { 重置段(状态().图鉴, 留); }
+
 void 图鉴系统::读档(const eng::Json* o) {
   if (!o) return;
   // A new game has discovered nothing, so its first rock of each kind is

@@ -23,6 +23,7 @@ class 图鉴系统 : public 子系统 {
     return n;
   }
 
+  void 重置(保留 留) override;
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
   std::optional<bool> 存档同上次() override { return _上次存的.同(状态().图鉴); }

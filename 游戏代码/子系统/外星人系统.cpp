@@ -54,7 +54,7 @@ void 外星人系统::写档(eng::Json& o) const { o["外星人"] = 状态().外
 
 void 外星人系统::启动() {
   // A ship bought in an earlier session comes after the full period.
-  _外星人首趟里 = false;
+  状态().外星人._首趟里 = false;
   _刷新外星人();
 }
 
@@ -75,7 +75,7 @@ void 外星人系统::_尝试购买外星人() {
 void 外星人系统::_买下() {
   状态().外星人._外星人已购买 = true;
   _刷新外星人卡();
-  _外星人首趟里 = true;
+  状态().外星人._首趟里 = true;
   _刷新外星人();
   屏._播放升级音效();
   屏._保存();
@@ -94,20 +94,20 @@ void 外星人系统::_刷新外星人() {
   if (!计时) return;
   if (!_已购买()) {
     计时->stop();
-    _外星人首趟里 = false;
+    状态().外星人._首趟里 = false;
     return;
   }
   double 周期 = 外星人天赋::算间隔(数值::_天赋等级(状态(), "alien_freq"));
   // Never restarted here: a restart would put every run off.
   计时->set_wait_time(周期);
-  if (计时->is_stopped()) 计时->start(_外星人首趟里 ? 外星人首趟延迟 : 周期);
+  if (计时->is_stopped()) 计时->start(状态().外星人._首趟里 ? 外星人首趟延迟 : 周期);
 }
 
 void 外星人系统::_on_外星人到时() {
   if (!_已购买()) return;
-  if (_外星人首趟里) {
+  if (状态().外星人._首趟里) {
     // The clock counts this new period from the first run on.
-    _外星人首趟里 = false;
+    状态().外星人._首趟里 = false;
     if (_外星人计时)
       _外星人计时->set_wait_time(外星人天赋::算间隔(数值::_天赋等级(状态(), "alien_freq")));
   }
@@ -165,8 +165,8 @@ bool 外星人系统::_有包() {
   return 船;
 }
 
-void 外星人系统::_转生清空() {
-  状态().外星人._外星人已购买 = false;
+void 外星人系统::重置(保留 留) {
+  重置段(状态().外星人, 留);
   if (eng::Control* 场 = 屏.矿场 ? 屏.矿场->部件.矿场 : nullptr)
     for (eng::Node* c : 场->children())
       if (auto* 船 = dynamic_cast<外星人*>(c); 船 && !船->is_queued_for_deletion())

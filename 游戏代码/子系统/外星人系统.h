@@ -30,12 +30,9 @@ class 外星人系统 : public 子系统 {
   外星人* _放一架外星人();
   // The ship on the field that is not about to be removed, if any.
   外星人* 场上的外星人() const;
-  // A new life: not bought, no ship on the field, the clock stopped.
-  void _转生清空();
-
-  bool _外星人首趟里 = false;  // waiting for the first run after buying; not saved
   eng::Timer* _外星人计时 = nullptr;
 
+  void 重置(保留 留) override;
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
   void 启动() override;

@@ -49,10 +49,7 @@ class 宝箱系统 : public 子系统 {
   木头宝箱* 正在开的箱() const { return _木头宝箱.get(); }
   宝箱种类表::情形 _情形(const 种类& 种) const;
 
-  // A rebirth: the sets empty, the chests on the field and the one being
-  // opened go.
-  void _转生清空();
-
+  void 重置(保留 留) override;
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
   std::optional<bool> 存档同上次() override { return _上次存的.同(状态().宝箱); }

@@ -274,14 +274,12 @@ int 宝藏系统::_应有特殊宝藏数() const { return 特殊宝藏表::_应�
 
 // ---------------------------------------------------------------- rebirth, save
 
-void 宝藏系统::_转生清空() {
-  auto& 宝 = 状态().宝藏;
+void 宝藏系统::重置(保留 留) {
   _收走地上宝藏();
-  宝._宝藏.clear();
-  宝._宝藏序号 = 0;
-  // What was found and won stays for the whole game.
-  _应用特殊宝藏();
-  _宝藏变了();
+  // What was found and won outlasts a rebirth, and so do its bonuses.
+  重置段(状态().宝藏, 留);
+  _不提示.clear();
+  _重算特殊加成();
 }
 
 std::vector<宝藏记录> 宝藏系统::_读宝藏记录(const eng::Json* 值) {

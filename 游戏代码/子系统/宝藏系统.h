@@ -58,8 +58,7 @@ class 宝藏系统 : public 子系统 {
   int _已发现特殊宝藏数() const;
   int _应有特殊宝藏数() const;
 
-  void _转生清空();
-
+  void 重置(保留 留) override;
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
   std::optional<bool> 存档同上次() override { return _上次存的.同(状态().宝藏); }

@@ -66,6 +66,7 @@ class 杂物系统 : public 子系统 {
                   const char* 不掉什么);
   static void _清掉没了的(地上列& 列);
 
+  void 重置(保留 留) override;
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
   std::optional<bool> 存档同上次() override { return _上次存的.同(状态().杂物); }

@@ -28,6 +28,7 @@ class 楼层系统 : public 子系统 {
   void _应用楼层();
   void _换背景();
 
+  void 重置(保留 留) override;
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
   void 启动() override;

@@ -46,6 +46,8 @@ const 楼层行* 当前楼层(const 游戏状态& s) {
 
 矿场系统::矿场系统(游戏主界面& 主屏) : 子系统(主屏) {
   set_name("矿场系统");
+  // A new life fills the field it found cleared.
+  屏.事件.开局了.connect(this, [this] { _刷新石头(); });
   部件.矿场 = 找<eng::Control>(
       "石头刷新区域", "没找到「石头刷新区域」，矿场不出石头（检查场景里节点的名字和层级）");
   屏.事件.楼层变了.connect(this, [this](int) {
@@ -59,6 +61,11 @@ const 楼层行* 当前楼层(const 游戏状态& s) {
     _刷新自动挖矿();
   });
   屏.事件.抽屉开合.connect(this, [this](bool) { _布置矿场(); });
+}
+
+void 矿场系统::重置(保留 留) {
+  _清空石头();
+  重置段(状态().矿场, 留);
 }
 
 void 矿场系统::读档(const eng::Json* o) {

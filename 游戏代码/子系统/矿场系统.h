@@ -42,6 +42,7 @@ class 矿场系统 : public 子系统 {
   // The next rock made stands here (a meteor's transform), in field coordinates.
   eng::Vec2 _待变身位置{-1, -1};
 
+  void 重置(保留 留) override;
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
   void 启动() override;

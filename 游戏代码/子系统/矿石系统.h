@@ -15,6 +15,7 @@ class 矿石系统 : public 子系统 {
   int64_t _升级花费() const;
   void _尝试升级矿石();  // what a tap on the ore card does
 
+  void 重置(保留 留) override;
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
 

@@ -35,6 +35,7 @@ class 科技系统 : public 子系统 {
   void _on_科技请求解锁(const std::string& id, int64_t 价);
   void _on_助手请求升级(const std::string& id, int64_t 价);
 
+  void 重置(保留 留) override;
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
   std::optional<bool> 存档同上次() override { return _上次存的.同(状态().科技); }

@@ -57,6 +57,11 @@ bool 还能敲(const 石头* 石) { return 石 && !石->已碎() && 石->is_in_g
   });
 }
 
+void 连击系统::重置(保留 留) {
+  重置段(状态().连击, 留);
+  if (_连击计时) _连击计时->stop();
+}
+
 void 连击系统::读档(const eng::Json* o) {
   if (o) 状态().连击._闪电闪光 = 存档::读开关(eng::json::find(*o, "闪电闪光"));
 }
@@ -216,11 +221,13 @@ void 连击系统::_on_暴击(Vec2 点) {
 // ---------------------------------------------------------------- milestones
 
 void 连击系统::_查里程碑() {
-  auto& 过 = 状态().连击._庆祝过;
+  // The ore levels come back with a new life; a pickaxe power is celebrated once.
+  auto& 矿过 = 状态().连击._矿石庆祝过;
+  auto& 镐过 = 状态().连击._镐力庆祝过;
   for (int L : {10, 20, 30}) {
     std::string 标题 = "矿石 Lv." + std::to_string(L);
-    if (状态().矿石._矿石等级 >= L && !过.contains(标题)) {
-      过.insert(标题);
+    if (状态().矿石._矿石等级 >= L && !矿过.contains(标题)) {
+      矿过.insert(标题);
       _庆祝(标题);
       return;
     }
@@ -228,8 +235,8 @@ void 连击系统::_查里程碑() {
   int64_t P = 数值::_当前镐力(状态());
   for (int T : {50, 100, 200}) {
     std::string 标题 = "镐力 " + std::to_string(T);
-    if (P >= T && !过.contains(标题)) {
-      过.insert(标题);
+    if (P >= T && !镐过.contains(标题)) {
+      镐过.insert(标题);
       _庆祝(标题);
       return;
     }

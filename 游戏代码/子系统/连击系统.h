@@ -37,6 +37,7 @@ class 连击系统 : public 子系统 {
   void _让助手兴奋(eng::Node* 谁, double 秒);
   bool 震动中() const { return _震动中; }
 
+  void 重置(保留 留) override;
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
   void 启动() override;

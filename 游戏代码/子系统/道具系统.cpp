@@ -39,6 +39,7 @@ std::string 分秒(int64_t 秒) {
 
 道具系统::道具系统(游戏主界面& 主屏) : 子系统(主屏) {
   set_name("道具系统");
+  屏.事件.开局了.connect(this, [this] { _刷新道具卡(); });
   for (auto [行, 路径] : 道具卡路径) {
     const std::string 名(物品表::表[行].名字);
     auto* 卡 = 找<eng::Control>(路径);
@@ -168,12 +169,7 @@ std::vector<仓库道具> 道具系统::_仓库道具() const {
   return 出;
 }
 
-void 道具系统::_转生清空() {
-  状态().道具._道具.clear();
-  _刷新道具卡();
-  屏._保存();
-  屏.事件.道具变了.emit();
-}
+void 道具系统::重置(保留 留) { 重置段(状态().道具, 留); }
 
 // ---------------------------------------------------------------- save
 
@@ -181,8 +177,6 @@ void 道具系统::读档(const eng::Json* o) {
   // A new game holds nothing (and a screen loaded twice keeps nothing of before).
   auto& 表 = 状态().道具._道具;
   auto& 冷 = 状态().道具._下次可买;
-  表.clear();
-  冷.clear();
   if (!o) return;
   if (const eng::Json* 存 = eng::json::find(*o, "道具"); eng::json::is_object(存))
     for (const auto& 行 : 物品表::表) {

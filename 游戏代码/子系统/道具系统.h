@@ -44,9 +44,9 @@ class 道具系统 : public 子系统 {
 
   std::vector<仓库道具> _仓库道具() const;
   // A rebirth empties the inventory; the cooldowns stay.
-  void _转生清空();
 
   // Loaded after the techs: an item held marks the tech of its card owned.
+  void 重置(保留 留) override;
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
   std::optional<bool> 存档同上次() override { return _上次存的.同(状态().道具); }

@@ -31,6 +31,10 @@ constexpr Color kWE描边{0.1f, 0.06f, 0.02f, 0.9f};
 
 金币系统::金币系统(游戏主界面& 主屏) : 子系统(主屏) {
   set_name("金币系统");
+  屏.事件.开局了.connect(this, [this] {
+    _写金币();
+    _刷收入字();
+  });
   部件.金币图标 = 找<eng::TextureRect>(
       "金币图标", "没找到「金币图标」，金币不会飞（检查场景里节点的名字和层级）");
   部件.金币数值 =
@@ -45,6 +49,8 @@ constexpr Color kWE描边{0.1f, 0.06f, 0.02f, 0.9f};
   屏.事件.楼层变了.connect(this, [this](int) { _刷镐力字(); });
   屏.事件.科技变了.connect(this, [this] { _刷镐力字(); });
 }
+
+void 金币系统::重置(保留 留) { 重置段(状态().金币, 留); }
 
 void 金币系统::读档(const eng::Json* o) {
   if (!o) return;

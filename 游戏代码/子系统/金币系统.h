@@ -36,6 +36,7 @@ class 金币系统 : public 子系统 {
   void _刷收入字();
   void _刷镐力字();
 
+  void 重置(保留 留) override;
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
   void 启动() override;

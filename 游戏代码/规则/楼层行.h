@@ -26,4 +26,5 @@ struct 楼层行 {
   int 金币加成 = 0;
   int 石头加成 = 0;
   eng::Color 深度色;
+  bool operator==(const 楼层行&) const = default;
 };

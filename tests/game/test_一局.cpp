@@ -1,0 +1,156 @@
+// The life cycle: which part of the state each field is in, and what a new
+// game and a rebirth do to each part, on the real main screen.
+#include <string>
+#include <type_traits>
+
+#include "tests/game/主界面测试.h"
+
+namespace {
+
+// A section is its parts and nothing else: a field declared on the section
+// itself would be on neither side.
+template <class T>
+constexpr bool 只由分段组成 = !requires {
+  T{std::declval<typename T::段>(), {}};
+};
+
+// Every field, named by part: a field added to a part changes the count and
+// stops this from compiling until it is named here too.
+template <class F>
+void 每个字段(游戏状态& s, F 改) {
+  auto& [金币, 矿场, 连击, 矿石, 楼层, 图鉴, 科技, 转生, 宝藏, 助手, 外星人, 道具, 杂物, 宝箱,
+         史莱姆, 卡片] = s;
+  auto 都 = [&](auto&... f) { (改(f), ...); };
+  {
+    auto& [a, b, c, d] = static_cast<金币本局&>(金币);
+    都(a, b, c, d);
+  }
+  {
+    auto& [a] = static_cast<矿场本局&>(矿场);
+    auto& [b, c] = static_cast<矿场长久&>(矿场);
+    auto& [x, y, z, w] = static_cast<矿场派生&>(矿场);
+    都(a, b, c);
+    (void)x, (void)y, (void)z, (void)w;
+  }
+  {
+    auto& [a, b] = static_cast<连击本局&>(连击);
+    auto& [c, d] = static_cast<连击长久&>(连击);
+    auto& [x] = static_cast<连击派生&>(连击);
+    都(a, b, c, d);
+    (void)x;
+  }
+  {
+    auto& [a] = static_cast<矿石本局&>(矿石);
+    auto& [b] = static_cast<楼层本局&>(楼层);
+    auto& [x, y, z, w] = static_cast<楼层派生&>(楼层);
+    auto& [c] = static_cast<图鉴长久&>(图鉴);
+    auto& [d, e, f] = static_cast<科技本局&>(科技);
+    auto& [g, h] = static_cast<转生长久&>(转生);
+    都(a, b, c, d, e, f, g, h);
+    (void)x, (void)y, (void)z, (void)w;
+  }
+  {
+    auto& [a, b] = static_cast<宝藏本局&>(宝藏);
+    auto& [c] = static_cast<宝藏长久&>(宝藏);
+    auto& [x] = static_cast<宝藏派生&>(宝藏);
+    auto& [d, e, f] = static_cast<助手本局&>(助手);
+    auto& [g, h] = static_cast<助手长久&>(助手);
+    auto& [y] = static_cast<助手派生&>(助手);
+    auto& [i, j] = static_cast<外星人本局&>(外星人);
+    都(a, b, c, d, e, f, g, h, i, j);
+    (void)x, (void)y;
+  }
+  {
+    auto& [a] = static_cast<道具本局&>(道具);
+    auto& [b] = static_cast<道具长久&>(道具);
+    auto& [c] = static_cast<杂物本局&>(杂物);
+    auto& [d, e, f] = static_cast<宝箱本局&>(宝箱);
+    auto& [g] = static_cast<史莱姆本局&>(史莱姆);
+    auto& [h] = static_cast<史莱姆长久&>(史莱姆);
+    auto& [i, j, k] = static_cast<卡片本局&>(卡片);
+    都(a, b, c, d, e, f, g, h, i, j, k);
+  }
+}
+
+// Any field away from what a new game has.
+struct 改一下 {
+  template <class T>
+  void operator()(T& v) const {
+    if constexpr (std::is_same_v<T, bool>)
+      v = !v;
+    else if constexpr (std::is_arithmetic_v<T>)
+      v = static_cast<T>(v + 7);
+    else if constexpr (std::is_same_v<T, std::string>)
+      v += "改过";
+    else if constexpr (requires { typename T::mapped_type; })
+      v.emplace("改过", typename T::mapped_type{1});
+    else if constexpr (requires { v.insert(std::string("改过")); })
+      v.insert("改过");
+    else
+      v.push_back(typename T::value_type{});
+  }
+};
+
+// Calls f(name, member) for every section.
+template <class F>
+void 每段(F f) {
+  f("金币", &游戏状态::金币);
+  f("矿场", &游戏状态::矿场);
+  f("连击", &游戏状态::连击);
+  f("矿石", &游戏状态::矿石);
+  f("楼层", &游戏状态::楼层);
+  f("图鉴", &游戏状态::图鉴);
+  f("科技", &游戏状态::科技);
+  f("转生", &游戏状态::转生);
+  f("宝藏", &游戏状态::宝藏);
+  f("助手", &游戏状态::助手);
+  f("外星人", &游戏状态::外星人);
+  f("道具", &游戏状态::道具);
+  f("杂物", &游戏状态::杂物);
+  f("宝箱", &游戏状态::宝箱);
+  f("史莱姆", &游戏状态::史莱姆);
+  f("卡片", &游戏状态::卡片);
+}
+
+template <class P, class T>
+const P& 部(const T& 段) {
+  return static_cast<const P&>(段);
+}
+
+class 一局测试 : public 主界面测试 {};
+
+TEST_F(一局测试, ANewGameStartsEverySectionAnewAndARebirthKeepsTheLastingParts) {
+  每段([](const char*, auto m) {
+    using T = std::remove_cvref_t<decltype(std::declval<游戏状态&>().*m)>;
+    static_assert(只由分段组成<T>, "a section declares a field outside its parts");
+  });
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  const 游戏状态 新 = s->_状态;
+
+  struct 例 {
+    const char* 名;
+    保留 留;
+  } 例们[] = {{"a rebirth", 保留::长久}, {"a new game", 保留::无}};
+  for (const 例& c : 例们) {
+    SCOPED_TRACE(c.名);
+    每个字段(s->_状态, 改一下{});
+    const 游戏状态 改后 = s->_状态;
+    s->_重开(c.留);
+    // A life of a mutated player owns the abyss from its start.
+    游戏状态 本局应 = 新;
+    if (c.留 == 保留::长久 && 改后.转生._异化过) 本局应.科技.已有.insert("abyss");
+    每段([&](const char* 名, auto m) {
+      const auto& 得 = s->_状态.*m;
+      using T = std::remove_cvref_t<decltype(得)>;
+      EXPECT_TRUE(部<typename T::本局>(得) == 部<typename T::本局>(本局应.*m)) << 名;
+      const auto& 长久应 = c.留 == 保留::长久 ? 改后.*m : 新.*m;
+      EXPECT_TRUE(部<typename T::长久>(得) == 部<typename T::长久>(长久应)) << 名;
+      if (c.留 == 保留::无) {
+        EXPECT_TRUE(部<typename T::派生>(得) == 部<typename T::派生>(新.*m)) << 名 << " 派生";
+      }
+    });
+  }
+}
+
+}  // namespace
