@@ -112,7 +112,15 @@ function(kd_store_masked name value placeholder)
   set(${name}_IS_PLACEHOLDER ${placeholder} CACHE INTERNAL "")
 endfunction()
 
+# A cross build (the browser's) cannot run what it compiles: it is handed
+# the helper built for this machine instead.
+set(KD_PWHASH_TOOL "" CACHE FILEPATH "The password-hash helper built for the build machine (cross builds)")
+
 function(kd_build_pwhash_tool out)
+  if(KD_PWHASH_TOOL)
+    set(${out} ${KD_PWHASH_TOOL} PARENT_SCOPE)
+    return()
+  endif()
   set(tool ${CMAKE_BINARY_DIR}/kd_tools/kd_pwhash)
   if(NOT EXISTS ${tool})
     try_compile(ok ${CMAKE_BINARY_DIR}/kd_tools/build
@@ -131,9 +139,9 @@ endfunction()
 # Salted hash of a passphrase; the text goes to the helper through its
 # environment, never through its command line.
 function(kd_pwhash clear out)
-  if(CMAKE_CROSSCOMPILING)
+  if(CMAKE_CROSSCOMPILING AND NOT KD_PWHASH_TOOL)
     message(FATAL_ERROR "Cross builds cannot hash the developer passphrase here: "
-                        "give KD_DEVELOPER_PASSPHRASE_HASH (a crypto_pwhash_str string) instead.")
+                        "give KD_DEVELOPER_PASSPHRASE_HASH (a crypto_pwhash_str string) instead, or KD_PWHASH_TOOL.")
   endif()
   kd_build_pwhash_tool(tool)
   set(ENV{KD_PWHASH_INPUT} "${clear}")

@@ -1,10 +1,10 @@
 // kuangdong: the game binary. Opens the window (or runs headless on the
 // virtual clock), shows the first screen and runs frames until asked to stop.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "engine/audio/audio_player.h"
 #include "engine/audio/audio_server.h"
@@ -17,6 +17,7 @@
 #include "engine/core/tree.h"
 #include "engine/services/files.h"
 #include "engine/ui/ui.h"
+#include "engine/sdl/frame_loop.h"
 #include "engine/sdl/platform.h"
 #include "src/demo.h"
 #include "游戏代码/服务/存档.h"
@@ -30,7 +31,8 @@ eng::Platform* g_platform = nullptr;
 
 struct Options {
   bool headless = false;
-  std::string data_dir, script, screen, data_root;
+  std::string data_dir, script, screen, data_root, font;
+  int window_w = 0, window_h = 0;
   std::string save_journal;  // the kill harness's record of writes begun
   uint64_t seed = 0;
   bool has_seed = false;
@@ -42,7 +44,7 @@ void usage() {
   std::printf(
       "usage: kuangdong [--headless] [--script FILE] [--screen LAYOUT] [--data-dir DIR]\n"
       "                 [--seed N] [--data-root DIR] [--seconds S] [--demo]\n"
-      "                 [--save-journal FILE]\n");
+      "                 [--save-journal FILE] [--font FILE] [--window WxH]\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -66,6 +68,12 @@ bool parse(int argc, char** argv, Options& o) {
       if (!value(o.save_journal)) return false;
     } else if (a == "--data-root") {
       if (!value(o.data_root)) return false;
+    } else if (a == "--font") {
+      if (!value(o.font)) return false;
+    } else if (a == "--window") {
+      if (!value(v) || std::sscanf(v.c_str(), "%dx%d", &o.window_w, &o.window_h) != 2 ||
+          o.window_w <= 0 || o.window_h <= 0)
+        return false;
     } else if (a == "--seed") {
       if (!value(v)) return false;
       char* end = nullptr;
@@ -109,6 +117,11 @@ int main(int argc, char** argv) {
 
   eng::PlatformConfig pc;
   pc.headless = opt.headless;
+  pc.font_path = opt.font;
+  if (opt.window_w > 0) {
+    pc.window_w = opt.window_w;
+    pc.window_h = opt.window_h;
+  }
   std::string platform_error;
   auto platform = eng::Platform::create(pc, &platform_error);
   if (!platform && !opt.headless) {
@@ -177,20 +190,17 @@ int main(int argc, char** argv) {
     return scripted && script.exit_code() != 0 ? script.exit_code() : tree.exit_code();
   }
 
-  // Vsync paces frames where the driver has it. Where it does not (Xvfb,
-  // software GL), and in frames that draw nothing, the loop would spin
-  // cores, so it waits out the rest of a refresh itself.
-  const double frame_period = 1.0 / platform->refresh_rate();
   double last = eng::clock::monotonic_seconds();
-  while (!tree.quit_requested()) {
-    if (!platform->pump_events(tree)) break;
-    double now = eng::clock::monotonic_seconds();
+  eng::FrameLoop loop;
+  loop.period = 1.0 / platform->refresh_rate();
+  loop.frame = [&](double now) {
+    if (tree.quit_requested() || !platform->pump_events(tree)) return false;
     // A stall (window dragged, app in the background) must not arrive as one
     // huge step.
     double dt = std::min(now - last, 0.1);
     last = now;
     // A window's script waits real seconds, whatever the frame rate.
-    if (scripted && !script.step(tree, dt)) break;
+    if (scripted && !script.step(tree, dt)) return false;
     tree.frame(dt);
     // Without a device nothing pulls the mixer (pump does nothing when one
     // runs), so its voices would never end and their players would count as
@@ -198,10 +208,11 @@ int main(int argc, char** argv) {
     eng::AudioServer::instance().pump(dt);
     // A frame where nothing changed shows what the screen already shows.
     if (tree.needs_redraw()) platform->render(tree);
-    double spare = now + frame_period - eng::clock::monotonic_seconds();
-    if (spare > 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(spare));
-  }
-  游戏::收尾();
+    return true;
+  };
+  loop.leave = [] { 游戏::收尾(); };
+  loop.describe = [&] { return eng::dump_tree(tree.root()).dump(); };
+  eng::run_frame_loop(std::move(loop));
   eng::AudioServer::instance().close_device();
   g_platform = nullptr;
   return scripted && script.exit_code() != 0 ? script.exit_code() : tree.exit_code();

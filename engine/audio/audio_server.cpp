@@ -424,7 +424,9 @@ VoiceId AudioServer::play(const SoundRef& sound, const PlayParams& params) {
     v->win = std::move(spare_windows_.back());
     spare_windows_.pop_back();
   } else {
-    v->win = std::make_unique_for_overwrite<float[]>(size_t(Voice::kWindow + 1) * 2);
+    // Left unset, as make_unique_for_overwrite would (which the browser's
+    // libc++ lacks): every sample is written before it is read.
+    v->win = std::unique_ptr<float[]>(new float[size_t(Voice::kWindow + 1) * 2]);
   }
   if (voices_.size() >= size_t(kMaxVoices)) {
     // Steal: a voice already fading out, else the oldest one-shot, else the oldest.

@@ -1,6 +1,8 @@
 #include "engine/core/loader.h"
 
 #include "engine/core/clock.h"
+#include "engine/core/main_queue.h"
+#include "engine/core/threads.h"
 
 namespace eng {
 
@@ -25,19 +27,40 @@ bool BackgroundLoader::request(const std::string& path) {
   job->path = path;
   Job* j = job.get();
   jobs_.push_back(std::move(job));
-  j->worker = std::thread([this, j] {
-    auto pkg = load_layout_package(j->path, [j](float p) { j->progress = p; });
-    j->package = std::move(pkg);
-    {
-      std::lock_guard l(mutex_);
-      j->status = j->package ? LoadStatus::loaded : LoadStatus::failed;
-    }
-    ended_.notify_all();
-  });
+  if constexpr (kHasThreads) {
+    j->worker = std::thread([this, j] { run(j); });
+  } else {
+    // No workers here: the job runs on the main loop at the next frame, so
+    // the frame that asked (a loading screen's first) is drawn first.
+    MainQueue::instance().post([this, path] { run_now(path); });
+  }
   return true;
 }
 
+void BackgroundLoader::run(Job* j) const {
+  auto pkg = load_layout_package(j->path, [j](float p) { j->progress = p; });
+  j->package = std::move(pkg);
+  {
+    std::lock_guard l(mutex_);
+    j->status = j->package ? LoadStatus::loaded : LoadStatus::failed;
+  }
+  ended_.notify_all();
+}
+
+void BackgroundLoader::run_now(const std::string& path) const {
+  Job* j = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    j = find(path);
+    if (!j || j->started) return;
+    j->started = true;
+  }
+  run(j);
+}
+
 LoadStatus BackgroundLoader::status(const std::string& path, float* progress) const {
+  // Without workers, the virtual clock's wait for the job is the job itself.
+  if (!kHasThreads && clock::is_virtual()) run_now(path);
   std::unique_lock lock(mutex_);
   Job* j = find(path);
   if (!j) return LoadStatus::invalid_request;

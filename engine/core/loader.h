@@ -41,8 +41,11 @@ class BackgroundLoader {
     std::atomic<LoadStatus> status{LoadStatus::in_progress};
     std::shared_ptr<LayoutPackage> package;  // written by the worker before status
     std::thread worker;
+    bool started = false;  // without workers: the main loop has taken it up
   };
   Job* find(const std::string& path) const;
+  void run(Job* j) const;
+  void run_now(const std::string& path) const;
   mutable std::mutex mutex_;
   mutable std::condition_variable ended_;  // a job's status left in_progress
   std::vector<std::unique_ptr<Job>> jobs_;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <system_error>
 
@@ -19,6 +20,8 @@ std::string folder_of(const std::string& path) {
   if (slash == 0) return "/";
   return path.substr(0, slash);
 }
+
+std::atomic<uint64_t> writes_done{0};
 
 }  // namespace
 
@@ -88,7 +91,10 @@ bool durable_write(std::string_view path_view, std::string_view data, std::strin
     if (err != EINVAL && err != ENOTSUP)
       log::warn("folder of " + path + " not synced after replace: " + os_text(err));
   }
+  writes_done.fetch_add(1, std::memory_order_relaxed);
   return true;
 }
+
+uint64_t durable_writes_done() { return writes_done.load(std::memory_order_relaxed); }
 
 }  // namespace eng::files

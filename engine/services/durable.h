@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -39,5 +40,9 @@ class FileSystemOps {
 // Replaces `path` with `data` as described above; `ops` null = the real calls.
 bool durable_write(std::string_view path, std::string_view data, std::string* error = nullptr,
                    FileSystemOps* ops = nullptr);
+// How many replacements have succeeded in this process (any thread). The
+// browser keeps files in memory and copies them to its own storage when
+// this moves.
+uint64_t durable_writes_done();
 
 }  // namespace eng::files

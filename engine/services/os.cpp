@@ -12,7 +12,9 @@
 #include <thread>
 #include <vector>
 
-#if !defined(_WIN32) && !defined(__ANDROID__)
+#if defined(__EMSCRIPTEN__)
+#include "engine/web/links.h"
+#elif !defined(_WIN32) && !defined(__ANDROID__)
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -50,7 +52,7 @@ std::string scheme_of(std::string_view url) {
   return s;
 }
 
-#if !defined(_WIN32) && !defined(__ANDROID__)
+#if !defined(_WIN32) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
 
 struct Child {
   pid_t pid = -1;
@@ -151,7 +153,9 @@ bool open_url(std::string_view url, std::string* error) {
   if (scheme.empty()) return fail("not a link (no scheme)");
   std::string link(url);
   if (link.find('\0') != std::string::npos) return fail("link holds a NUL byte");
-#if defined(_WIN32) || defined(__ANDROID__)
+#if defined(__EMSCRIPTEN__)
+  return web::open_link(link, error);
+#elif defined(_WIN32) || defined(__ANDROID__)
   // SDL asks the system's own link handling, which reports failure.
   if (SDL_OpenURL(link.c_str()) != 0) return fail(SDL_GetError());
   return true;

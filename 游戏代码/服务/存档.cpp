@@ -15,6 +15,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/main_queue.h"
+#include "engine/core/threads.h"
 #include "engine/services/durable.h"
 #include "engine/services/files.h"
 #include "engine/services/json.h"
@@ -280,12 +281,22 @@ class 写手 {
       // frame that made the new one.
       if (待写_) 弃_.push_back(std::move(待写_->second));
       待写_.emplace(std::move(路径), std::move(对象));
+      if constexpr (!eng::kHasThreads) {
+        // No writer thread here: the last save a frame asked for is written
+        // at the start of the next one, on the main loop.
+        if (!已约_) {
+          已约_ = true;
+          eng::MainQueue::instance().post([this] { 写掉待写(); });
+        }
+        return;
+      }
       if (!线程_.joinable()) 线程_ = std::thread([this] { 跑(); });
     }
     有活_.notify_one();
   }
 
   void 等写完() {
+    if constexpr (!eng::kHasThreads) return 写掉待写();
     std::unique_lock lock(锁_);
     写完_.wait(lock, [this] { return !待写_ && !忙_; });
   }
@@ -311,30 +322,42 @@ class 写手 {
     for (;;) {
       有活_.wait(lock, [this] { return 停_ || 待写_; });
       if (!待写_) return;  // stopping with nothing left
-      auto 活 = std::move(*待写_);
-      待写_.reset();
-      忙_ = true;
-      const int 记录 = 记录_;
-      std::vector<eng::Json> 弃;
-      弃.swap(弃_);
-      lock.unlock();
-      弃.clear();
-      std::string 明文 = eng::json::dump(活.second), 原因;
-      const uint64_t 指纹 = 记录 >= 0 ? 写入指纹(明文) : 0;
-      const int64_t 金币 = 记录 >= 0 ? 读金币(活.second) : 0;
-      if (记录 >= 0) 记一行(记录, "begin", 指纹, 金币, "");
-      const bool 成 = 保存明文(活.first, 明文, &原因);
-      if (记录 >= 0) 记一行(记录, "end", 指纹, 金币, 成 ? " ok" : " fail");
-      lock.lock();
-      忙_ = false;
-      if (成 != 能存_) {
-        能存_ = 成;
-        eng::MainQueue::instance().post([this, 成, 原因, 届 = 届_] {
-          if (届 == 届_ && 听者_) 听者_(成, 原因);
-        });
-      }
-      if (!待写_) 写完_.notify_all();
+      写一份(lock);
     }
+  }
+
+  void 写掉待写() {
+    std::unique_lock lock(锁_);
+    已约_ = false;
+    if (待写_) 写一份(lock);
+  }
+
+  // Takes the waiting save and writes it, with the lock held on entry and
+  // exit but not while writing.
+  void 写一份(std::unique_lock<std::mutex>& lock) {
+    auto 活 = std::move(*待写_);
+    待写_.reset();
+    忙_ = true;
+    const int 记录 = 记录_;
+    std::vector<eng::Json> 弃;
+    弃.swap(弃_);
+    lock.unlock();
+    弃.clear();
+    std::string 明文 = eng::json::dump(活.second), 原因;
+    const uint64_t 指纹 = 记录 >= 0 ? 写入指纹(明文) : 0;
+    const int64_t 金币 = 记录 >= 0 ? 读金币(活.second) : 0;
+    if (记录 >= 0) 记一行(记录, "begin", 指纹, 金币, "");
+    const bool 成 = 保存明文(活.first, 明文, &原因);
+    if (记录 >= 0) 记一行(记录, "end", 指纹, 金币, 成 ? " ok" : " fail");
+    lock.lock();
+    忙_ = false;
+    if (成 != 能存_) {
+      能存_ = 成;
+      eng::MainQueue::instance().post([this, 成, 原因, 届 = 届_] {
+        if (届 == 届_ && 听者_) 听者_(成, 原因);
+      });
+    }
+    if (!待写_) 写完_.notify_all();
   }
 
   // One write(2) per line: a kill leaves whole lines behind.
@@ -352,9 +375,10 @@ class 写手 {
   std::optional<std::pair<std::string, eng::Json>> 待写_;
   std::vector<eng::Json> 弃_;
   bool 忙_ = false, 停_ = false;
-  bool 能存_ = true;  // the last write's outcome, as told
-  uint64_t 届_ = 0;   // which listener a told change is meant for
-  写入变化 听者_;     // main thread only
+  bool 已约_ = false;  // without threads: a write is waiting for the next frame
+  bool 能存_ = true;   // the last write's outcome, as told
+  uint64_t 届_ = 0;    // which listener a told change is meant for
+  写入变化 听者_;      // main thread only
   int 记录_ = -1;
   std::thread 线程_;
 };

@@ -1,0 +1,105 @@
+// The browser's frame loop: frames come from the page's animation clock
+// (requestAnimationFrame), and the save folder, kept in memory, is copied to
+// IndexedDB after every frame in which a durable write finished. Hiding or
+// closing the page writes the last save first.
+#include "engine/sdl/frame_loop.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/services/durable.h"
+
+namespace eng {
+
+FrameLoop g_loop;
+
+namespace {
+
+uint64_t g_synced_writes = 0;
+bool g_running = false;
+
+// One copy to IndexedDB at a time; a write meanwhile asks for one more
+// when it ends, so the last state always gets there.
+// clang-format off
+EM_JS(void, kd_persist_saves, (), {
+  if (Module.kdSyncing) {
+    Module.kdSyncAgain = true;
+    return;
+  }
+  Module.kdSyncing = true;
+  const done = (err) => {
+    if (err) console.warn("saves not copied to IndexedDB: " + err);
+    if (Module.kdSyncAgain) {
+      Module.kdSyncAgain = false;
+      FS.syncfs(false, done);
+      return;
+    }
+    Module.kdSyncing = false;
+    Module.kdSyncs = (Module.kdSyncs || 0) + 1;
+  };
+  FS.syncfs(false, done);
+});
+// clang-format on
+
+EM_JS(void, kd_frames_ended, (), { Module.kdEnded = true; });
+
+void persist_if_written() {
+  uint64_t n = files::durable_writes_done();
+  if (n == g_synced_writes) return;
+  g_synced_writes = n;
+  kd_persist_saves();
+}
+
+void leave() {
+  if (g_loop.leave) g_loop.leave();
+  persist_if_written();
+}
+
+void step() {
+  if (!g_running) return;
+  if (!g_loop.frame(clock::monotonic_seconds())) {
+    g_running = false;
+    emscripten_cancel_main_loop();
+    leave();
+    kd_frames_ended();
+    return;
+  }
+  persist_if_written();
+}
+
+EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  if (e->hidden && g_running) leave();
+  return EM_FALSE;
+}
+
+const char* on_unload(int, const void*, void*) {
+  if (g_running) leave();
+  return nullptr;  // no "leave this page?" question
+}
+
+}  // namespace
+
+void run_frame_loop(FrameLoop loop) {
+  g_loop = std::move(loop);
+  g_running = true;
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, on_visibility);
+  emscripten_set_beforeunload_callback(nullptr, on_unload);
+  // Never returns: main's locals (the tree, the platform) stay alive for
+  // the frames to come.
+  emscripten_set_main_loop(step, 0, 1);
+}
+
+}  // namespace eng
+
+// The page's view of the tree: a JSON text the caller frees.
+extern "C" EMSCRIPTEN_KEEPALIVE char* kd_describe() {
+  std::string text = eng::g_loop.describe ? eng::g_loop.describe() : "[]";
+  char* out = static_cast<char*>(std::malloc(text.size() + 1));
+  if (out) std::memcpy(out, text.c_str(), text.size() + 1);
+  return out;
+}
