@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "engine/core/log.h"
 
@@ -25,6 +27,13 @@ constexpr int kMinSize = 4, kMaxSize = 400;
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT;
 
 int ceil_px(FT_Long v) { return static_cast<int>(((v + 63) & -64) / 64); }
+
+// A pen position in 26.6 pixels overflows an int after some 33 million
+// pixels (a line of 84 000 glyphs at the largest size): pens run in 64 bits
+// and a line's box is kept within what an int holds.
+int whole_px(int64_t pen26_6) {
+  return static_cast<int>(std::clamp<int64_t>(pen26_6 >> 6, INT32_MIN / 2, INT32_MAX / 2));
+}
 
 // A byte inside a UTF-8 character, not the start of one.
 bool continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -179,7 +188,8 @@ Vec2 FontSet::measure(std::string_view utf8, int size) {
   // rounded down to a whole pixel, and at least as wide as the pen went.
   size = std::clamp(size, kMinSize, kMaxSize);
   if (boxes_.size() > 8192) boxes_.clear();
-  int pen = 0, minx = 0, maxx = 0;
+  int64_t pen = 0;
+  int minx = 0, maxx = 0;
   for (const Placement& p : shaped) {
     uint64_t key = static_cast<uint64_t>(size) << 32 | p.index;
     auto it = boxes_.find(key);
@@ -191,12 +201,12 @@ Vec2 FontSet::measure(std::string_view utf8, int size) {
       }
       it = boxes_.emplace(key, box).first;
     }
-    int x = ((pen + p.x_offset) >> 6) + it->second.first;
+    int x = whole_px(pen + p.x_offset) + it->second.first;
     minx = std::min(minx, x);
     maxx = std::max(maxx, x + it->second.second);
     pen += p.x_advance;
   }
-  maxx = std::max(maxx, pen >> 6);
+  maxx = std::max(maxx, whole_px(pen));
   Vec2 r{static_cast<float>(maxx - minx), line_height(size)};
   keep_measured(r);
   return r;
@@ -296,7 +306,9 @@ bool FontSet::shape_run(std::string_view utf8, int size, Run& out) {
   hb_buffer_set_direction(buf, HB_DIRECTION_LTR);
   hb_buffer_set_script(buf, HB_SCRIPT_UNKNOWN);
   hb_buffer_set_flags(buf, HB_BUFFER_FLAG_PRODUCE_UNSAFE_TO_CONCAT);
-  hb_buffer_add_utf8(buf, utf8.data(), static_cast<int>(utf8.size()), 0, -1);
+  // HarfBuzz counts in int: a longer line is shaped as far as that goes.
+  hb_buffer_add_utf8(buf, utf8.data(), static_cast<int>(std::min<size_t>(utf8.size(), INT_MAX)), 0,
+                     -1);
   hb_feature_t kern{HB_TAG('k', 'e', 'r', 'n'), kerning_ ? 1u : 0u, HB_FEATURE_GLOBAL_START,
                     HB_FEATURE_GLOBAL_END};
   hb_shape(shaper, buf, &kern, 1);

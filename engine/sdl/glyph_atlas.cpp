@@ -1,6 +1,7 @@
 #include "engine/sdl/glyph_atlas.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace eng {
 
@@ -275,10 +276,15 @@ const GlyphAtlas::Line* GlyphAtlas::line(std::string_view utf8, int size, int ou
   // The box SDL_ttf gives the line (TTF_SizeUTF8): each bitmap at its pen
   // rounded down to a whole pixel, the top row at the ascent line, at
   // least the font height.
-  int pen = 0, minx = 0, maxx = 0, miny = 0, maxy = m.height;
+  // Pens in 64 bits, boxes within an int: a line of any length is safe.
+  auto whole = [](int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v >> 6, INT32_MIN / 2, INT32_MAX / 2));
+  };
+  int64_t pen = 0;
+  int minx = 0, maxx = 0, miny = 0, maxy = m.height;
   for (const FontSet::Placement& p : shaped_) {
     const Entry* e = entry(p.index, size, outline, fresh);
-    int gx = (pen + p.x_offset) >> 6, gy = m.ascent + ((-p.y_offset) >> 6);
+    int gx = whole(pen + p.x_offset), gy = m.ascent + ((-p.y_offset) >> 6);
     pen += p.x_advance;
     if (!e) continue;
     line_entries_.push_back(e);
@@ -290,7 +296,7 @@ const GlyphAtlas::Line* GlyphAtlas::line(std::string_view utf8, int size, int ou
     miny = std::min(miny, y);
     maxy = std::max(maxy, y + e->fill.h);
   }
-  maxx = std::max(maxx, pen >> 6);
+  maxx = std::max(maxx, whole(pen));
   Line l;
   l.width = maxx - minx;
   l.height = maxy - miny;

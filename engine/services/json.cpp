@@ -1,7 +1,10 @@
 #include "engine/services/json.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 namespace eng::json {
 namespace {
@@ -30,10 +33,81 @@ bool depth_ok(std::string_view text) {
   return true;
 }
 
+bool is_number_char(char c) {
+  return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+}
+
+// Whether a number token is beyond the double range. Only a token whose
+// decimal exponent reaches 308 can be, so most are settled by counting.
+bool overflows(std::string_view num) {
+  size_t i = num[0] == '-' ? 1 : 0;
+  int64_t exp10 = -1;  // of the leading digit
+  bool seen_digit = false, in_fraction = false;
+  for (; i < num.size() && num[i] != 'e' && num[i] != 'E'; ++i) {
+    if (num[i] == '.') {
+      in_fraction = true;
+    } else if (num[i] != '0' || seen_digit) {
+      if (!seen_digit) seen_digit = true;
+      if (!in_fraction && exp10 < 400) ++exp10;
+    } else if (in_fraction) {
+      if (exp10 > -400) --exp10;
+    }
+  }
+  if (!seen_digit) return false;  // zero, whatever its exponent
+  if (i < num.size()) {
+    std::optional<int64_t> e = parse_integer(num.substr(i + 1));
+    if (!e) return false;  // not a number: the parser refuses it anyway
+    exp10 += std::clamp<int64_t>(*e, -100000, 100000);
+  }
+  if (exp10 < 308) return false;
+  if (exp10 > 308) return true;
+  double d = 0;
+  auto r = std::from_chars(num.data(), num.data() + num.size(), d);
+  return r.ec == std::errc::result_out_of_range || std::isinf(d);
+}
+
+// JSON's grammar bounds no number, a double does: a number beyond its range
+// (1e400, an integer of 400 digits) would make the parser refuse the whole
+// text. It reads as the largest double of its sign instead, so each reader
+// clamps or drops it by its own rule. `text` itself when there is none.
+std::string_view tame_overflow(std::string_view text, std::string& copy) {
+  bool in_string = false;
+  size_t kept = 0;  // of `text`, already in `copy`
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (in_string) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
+      continue;
+    }
+    if (c == '"') {
+      in_string = true;
+      continue;
+    }
+    if (c != '-' && (c < '0' || c > '9')) continue;
+    size_t end = i + 1;
+    while (end < text.size() && is_number_char(text[end])) ++end;
+    std::string_view num = text.substr(i, end - i);
+    if (overflows(num)) {
+      copy.append(text.substr(kept, i - kept));
+      copy.append(num[0] == '-' ? "-1.7976931348623157e308" : "1.7976931348623157e308");
+      kept = end;
+    }
+    i = end - 1;
+  }
+  if (kept == 0) return text;
+  copy.append(text.substr(kept));
+  return copy;
+}
+
 }  // namespace
 
-std::optional<Json> parse(std::string_view text) {
-  if (!depth_ok(text)) return std::nullopt;
+std::optional<Json> parse(std::string_view text_in) {
+  if (!depth_ok(text_in)) return std::nullopt;
+  std::string tamed;
+  std::string_view text = tame_overflow(text_in, tamed);
   Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false,
                        /*ignore_comments=*/false);
   if (j.is_discarded()) return std::nullopt;

@@ -21,7 +21,8 @@ namespace eng::json {
 constexpr int kMaxDepth = 256;
 
 // The parsed value, or nullopt for malformed text, trailing garbage or
-// nesting deeper than kMaxDepth.
+// nesting deeper than kMaxDepth. A number beyond the double range (1e400)
+// reads as the largest double of its sign, not as malformed text.
 std::optional<Json> parse(std::string_view text);
 
 // Member of an object, or null when v is not an object or has no such key.

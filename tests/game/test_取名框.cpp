@@ -169,6 +169,8 @@ TEST_F(取名框测试, 最多八个字回车确认空白用默认名) {
       {{"\xE3\x80\x80\xE3\x80\x80"}, "\xE3\x80\x80\xE3\x80\x80", "恐龙3"},  // 2 ideographic spaces
       {{" 阿呆 "}, " 阿呆 ", "阿呆"},
       {{"\xE3\x80\x80大 壮\t"}, "\xE3\x80\x80大 壮\t", "大 壮"},
+      // A plate shows no control characters, even pasted inside the name.
+      {{"阿\x01呆\n\xC2\x85"}, "阿\x01呆\n\xC2\x85", "阿呆"},
   };
   for (const 例& c : 例们) {
     SCOPED_TRACE(c.输入中);

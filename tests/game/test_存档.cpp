@@ -2,6 +2,7 @@
 // unreadable and legacy files, failed writes, load conversions, the keys this
 // build only carries, and the reset.
 #include <cerrno>
+#include <functional>
 
 #include "engine/services/durable.h"
 #include "engine/services/files.h"
@@ -10,7 +11,10 @@
 #include "engine/services/settings.h"
 #include "tests/game/主界面测试.h"
 #include "游戏代码/服务/存档.h"
+#include "游戏代码/子系统/道具系统.h"
 #include "游戏代码/规则/杂物表.h"
+#include "游戏代码/规则/科技表.h"
+#include "游戏代码/规则/金币算术.h"
 #include "游戏代码/规则/矿石表.h"
 
 using eng::Json;
@@ -369,6 +373,9 @@ TEST_F(存档测试, LoadConversionsAndClamps) {
       {R"({"金币":true,"层数":null})", 0, 1, 1, 0, true, 0},
       {R"({"金币":9007199254740993})", 9007199254740991, 1, 1, 0, true, 0},  // the coin cap
       {R"({"金币":1e300})", 9007199254740991, 1, 1, 0, true, 0},
+      {R"({"金币":1e400,"收入":-1e400})", 9007199254740991, 1, 1, 0, true, 0},
+      {R"({"设置":{"碎矿":1e300}})", 0, 1, 1, 9007199254740991, true, 0},
+      {R"({"碎矿":"99999999999999999999"})", 0, 1, 1, 9007199254740991, true, 0},
       {R"({"层数":250,"矿石等级":0})", 0, 100, 1, 0, true, 0},
       {R"({"层数":"7","矿石等级":99})", 0, 7, 30, 0, true, 0},
       {R"({"层数":-3,"矿石等级":2.7})", 0, 1, 2, 0, true, 0},
@@ -390,6 +397,83 @@ TEST_F(存档测试, LoadConversionsAndClamps) {
     EXPECT_EQ(s->_状态.矿场._累计碎矿, c.碎矿);
     EXPECT_EQ(s->_状态.矿场._显示血条, c.血条);
     EXPECT_EQ(s->_状态.金币._每秒收入, c.收入);
+  }
+}
+
+// Hand-edited and hostile files: every value beyond what the game can hold
+// loads as its key's out-of-range case, and the file is never taken for
+// damaged because of it.
+TEST_F(存档测试, HostileValuesLoadAsTheirKeysOutOfRangeCase) {
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  const 游戏状态& 状 = s->_状态;
+  const int64_t 顶 = 金币算术::金币上限;
+  const std::string 长名(20000, 'a');
+  struct 例 {
+    const char* 名;
+    std::string 文件;
+    std::function<void()> 查;
+  } 例们[] = {
+      {"a cooldown end far away is at most a cooldown from now",
+       R"({"下次可买":{"普通炸弹":1e19,"高能炸弹":1e300,"樱桃":5e18}})",
+       [&] {
+         const double 现 = eng::clock::unix_seconds();
+         EXPECT_NEAR(状.道具._下次可买.at("普通炸弹") - 现, 300, 1);
+         EXPECT_NEAR(状.道具._下次可买.at("高能炸弹") - 现, 1200, 1);
+         EXPECT_LE(状.道具._下次可买.at("樱桃"), 现) << "no cooldown: nothing to wait for";
+         EXPECT_EQ(s->道具->_冷却剩("普通炸弹"), 300);
+       }},
+      {"an appraised treasure priced 0 is unappraised",
+       R"({"宝藏":[{"名字":"怀表","成色":"上乘","价":-5},{"名字":"金杯","成色":"珍奇","价":"300"},
+                  {"名字":"怀表","成色":"上乘","价":190}]})",
+       [&] {
+         ASSERT_EQ(状.宝藏._宝藏.size(), 3u);
+         for (int i : {0, 1}) {
+           EXPECT_EQ(状.宝藏._宝藏[i].成色, "") << i;
+           EXPECT_EQ(状.宝藏._宝藏[i].价, 0) << i;
+         }
+         EXPECT_EQ(状.宝藏._宝藏[2].成色, "上乘");
+         EXPECT_EQ(状.宝藏._宝藏[2].价, 190);
+       }},
+      {"numbers beyond the double range are clamped, not a damaged file",
+       R"({"金币":1e400,"层数":-1e999,"助手天赋":{"leg":1e400,"hand":-1e400},
+           "宝藏":[{"名字":"怀表","成色":"传世","价":1e400}],"杂物":{"烂木板":1e400}})",
+       [&] {
+         EXPECT_FALSE(警告过("存档里不是 JSON 对象"));
+         EXPECT_FALSE(写完后存在(路径() + ".坏"));
+         EXPECT_EQ(状.金币._金币, 顶);
+         EXPECT_EQ(状.楼层._层数, 1);
+         EXPECT_EQ(状.科技.天赋.at("leg"), 科技表::天赋上限);
+         EXPECT_EQ(状.科技.天赋.at("hand"), 0);
+         ASSERT_EQ(状.宝藏._宝藏.size(), 1u);
+         EXPECT_EQ(状.宝藏._宝藏[0].价, 顶);
+         EXPECT_EQ(状.杂物._杂物.at("烂木板"), 顶);
+       }},
+      {"names are capped as the naming dialog caps them",
+       R"({"助手":4,"助手名字":[")" + 长名 + R"(","a\u0000b\tc\u007f\u0085d",
+           "  恐龙一二三四五六七八九  ","\u0001"]})",
+       [&] {
+         ASSERT_EQ(状.助手._助手名字.size(), 4u);
+         EXPECT_EQ(状.助手._助手名字[0], "aaaaaaaa");
+         EXPECT_EQ(状.助手._助手名字[1], "abcd") << "no control characters";
+         EXPECT_EQ(状.助手._助手名字[2], "恐龙一二三四五六") << "8 code points";
+         EXPECT_EQ(状.助手._助手名字[3], "") << "nothing left: the plate's default name";
+       }},
+      {"the rock total is clamped like the coins", R"({"设置":{"碎矿":1e300}})",
+       [&] {
+         EXPECT_EQ(状.矿场._累计碎矿, 顶);
+         石头* 石 = 石头们(s).front();
+         石->敲一下(100000, true);
+         帧();
+         EXPECT_EQ(状.矿场._累计碎矿, 顶) << "and stays there when a rock breaks";
+       }},
+  };
+  for (auto& c : 例们) {
+    SCOPED_TRACE(c.名);
+    写密文(c.文件);
+    警告.clear();
+    s->_读档();
+    c.查();
   }
 }
 

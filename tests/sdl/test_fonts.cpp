@@ -40,6 +40,19 @@ TEST(FontSet, MeasuresAsAFontOpenedAtThatSizeWhateverCameBefore) {
   EXPECT_EQ(checked, 2 * 13 * 7);
 }
 
+// Past 2^31 in 26.6 pixels (about 84 000 glyphs at the largest size) an
+// int pen wraps: a name loaded from a hostile save must still measure.
+TEST(FontSet, ALineOfAnyLengthMeasuresItsWholeWidth) {
+  auto fonts = FontSet::open();
+  if (!fonts) GTEST_SKIP() << "Noto Sans CJK is not installed";
+  const int n = 90000, size = 400;
+  std::string line;
+  for (int i = 0; i < n; ++i) line += "一";
+  const float w = fonts->measure(line, size).x;
+  EXPECT_GT(w, 0.9f * n * size);
+  EXPECT_LT(w, 1.1f * n * size);
+}
+
 TEST(FontSet, ALineSplicedOntoTheOneBeforeMeasuresAsTheWholeLine) {
   // A counter's new value is measured from the earlier line's start and its
   // own last character where HarfBuzz allows it; kerned pairs across the

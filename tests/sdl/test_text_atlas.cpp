@@ -283,6 +283,25 @@ TEST_F(TextAtlas, ScaledTextIsAsCrispAsTextRasterisedAtThatSize) {
   }
 }
 
+// A line longer than an int pen holds in 26.6 pixels is placed whole, as
+// its measure says, and draws from the one glyph it has.
+TEST_F(TextAtlas, ALineOfAnyLengthIsPlacedWhole) {
+  GlyphAtlas atlas(renderer_, fonts_, false);
+  const int n = 90000, size = 400;
+  std::string text;
+  for (int i = 0; i < n; ++i) text += "一";
+  const GlyphAtlas::Line* l = atlas.line(text, size, 0);
+  ASSERT_TRUE(l);
+  EXPECT_GT(l->width, static_cast<int>(0.9 * n * size));
+  EXPECT_EQ(static_cast<float>(l->width), fonts_->measure(text, size).x);
+  ASSERT_EQ(l->fill.size(), static_cast<size_t>(n));
+  for (size_t i = 1; i < l->fill.size(); ++i)
+    if (!(l->fill[i].x0 > l->fill[i - 1].x0)) {
+      ADD_FAILURE() << "glyph " << i << " is not right of the one before";
+      break;
+    }
+}
+
 TEST_F(TextAtlas, FilteringPastAQuadsEdgeReadsOnlyClearTexels) {
   // Turned or scaled text filters up to half a texel past each quad. Every
   // quad edge that is not the seam to the next quad of its line must have

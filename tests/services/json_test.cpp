@@ -34,6 +34,36 @@ TEST(Json, ParseAcceptsDocumentsAndRefusesTheRest) {
     EXPECT_EQ(json::parse(c.text).has_value(), c.ok) << c.text.substr(0, 40);
 }
 
+// A hand-edited save's 1e400 must not make the whole file unreadable.
+TEST(Json, NumbersBeyondTheDoubleRangeReadAsTheLargestOfTheirSign) {
+  constexpr double kBig = std::numeric_limits<double>::max();
+  const std::string digits400(400, '9');
+  struct Case {
+    std::string text;
+    double want;
+  } cases[] = {
+      {"1e400", kBig},
+      {"-1E+400", -kBig},
+      {digits400, kBig},
+      {"-" + digits400 + ".5", -kBig},
+      {"1.8e308", kBig},
+      {"0.00001e309", 1e304},  // the leading zeros count
+      {"1.7976931348623157e308", kBig},
+      {"1e-400", 0.0},  // underflow is the parser's own: zero
+      {"0e99999999999999999999", 0.0},
+      {"1e99999999999999999999", kBig},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    auto v = json::parse("{\"a\":[" + c.text + "],\"b\":\"1e400\"}");
+    ASSERT_TRUE(v);
+    EXPECT_EQ((*v)["a"][0].get<double>(), c.want);
+    EXPECT_EQ((*v)["b"], "1e400") << "texts are left alone";
+    EXPECT_TRUE(json::parse(json::dump(*v))) << "and it writes back readably";
+  }
+  EXPECT_FALSE(json::parse("[1e400,]")) << "malformed text stays malformed";
+}
+
 TEST(Json, BracketsInsideStringsDoNotCountTowardDepth) {
   std::string text = "\"" + std::string(1000, '[') + "\\\"" + "\"";
   auto v = json::parse(text);

@@ -434,7 +434,9 @@ void 助手系统::读档(const eng::Json* o) {
   if (const eng::Json* 名 = eng::json::find(*o, "助手名字"); 名 && 名->is_array())
     for (const eng::Json& n : *名) {
       if (static_cast<int>(a._助手名字.size()) >= a._助手数) break;
-      a._助手名字.push_back(n.is_string() ? eng::trim_blanks(n.get<std::string>()) : "");
+      // Capped as the dialog caps a typed one: an endless name would be drawn
+      // and saved again every time.
+      a._助手名字.push_back(n.is_string() ? 取名框::收拾名字(n.get_ref<const std::string&>()) : "");
     }
   if (const eng::Json* 红 = eng::json::find(*o, "助手红皮"); 红 && 红->is_array())
     for (const eng::Json& r : *红) {

@@ -297,6 +297,8 @@ std::vector<宝藏记录> 宝藏系统::_读宝藏记录(const eng::Json* 值) {
     记.价 = 记.成色.empty() ? 0
                             : std::clamp<int64_t>(json::truncate_number(json::find(e, "价"), 0), 0,
                                                   金币算术::金币上限);
+    // Appraised at no price it could be neither sold nor appraised again.
+    if (记.价 <= 0) 记.成色.clear();
     记.层 = static_cast<int>(std::clamp<int64_t>(json::truncate_number(json::find(e, "层"), 1), 1,
                                                  std::numeric_limits<int>::max()));
     // Numbered again in saved order: serials only have to be unique.

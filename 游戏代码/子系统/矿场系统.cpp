@@ -17,6 +17,7 @@
 #include "游戏代码/主界面/游戏主界面.h"
 #include "游戏代码/场上/石头.h"
 #include "游戏代码/规则/矿石表.h"
+#include "游戏代码/规则/金币算术.h"
 
 using eng::Ease;
 using eng::Prop;
@@ -77,7 +78,7 @@ void 矿场系统::读档(const eng::Json* o) {
   // Older files kept the count at the top.
   const eng::Json* 碎矿 = eng::json::find(*o, "碎矿");
   if (!碎矿) 碎矿 = eng::json::find(设置, "碎矿");
-  场._累计碎矿 = std::max<int64_t>(存档::_整数(碎矿, 0), 0);
+  场._累计碎矿 = std::clamp<int64_t>(存档::_整数(碎矿, 0), 0, 金币算术::金币上限);
 }
 
 void 矿场系统::写档(eng::Json& o) const {
@@ -358,7 +359,7 @@ void 矿场系统::_on_石头被打碎(Vec2 中心, int64_t 金币, 石头* 石)
   auto& 场 = 状态().矿场;
   --场._石头数;
   if (石) 石->remove_from_group("石头");
-  ++场._累计碎矿;
+  场._累计碎矿 = 金币算术::相加(场._累计碎矿, 1);
   if (场._累计碎矿 >= 1000) 屏._报成就("碎矿1000");
   if (场._累计碎矿 >= 10000) 屏._报成就("碎矿10000");
   if (石 && 石->矿种名 == "黑金石") 屏._报成就("黑金石");

@@ -185,10 +185,15 @@ void 道具系统::读档(const eng::Json* o) {
       表[std::string(行.名字)] = 金币算术::夹住(n);
       if (!行.科技.empty()) 状态().科技.已有.insert(std::string(行.科技));
     }
+  // An end further off than a whole cooldown from now (a hand-edited file, a
+  // clock put back) waits one cooldown: the player is never locked out, and
+  // what is counted down stays a small number of seconds.
+  const double 现 = eng::clock::unix_seconds();
   if (const eng::Json* 存 = eng::json::find(*o, "下次可买"); eng::json::is_object(存))
     for (const auto& 行 : 物品表::表)
       if (const eng::Json* t = eng::json::find(*存, 行.名字); t && t->is_number())
-        冷[std::string(行.名字)] = std::max(eng::json::to_real(t, 0), 0.0);
+        冷[std::string(行.名字)] =
+            std::clamp(eng::json::to_real(t, 0), 0.0, 现 + std::max(行.冷却, 0.0));
 }
 
 void 道具系统::写档(eng::Json& o) const {

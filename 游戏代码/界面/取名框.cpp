@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/line_edit.h"
+#include "engine/ui/style.h"
 #include "游戏代码/界面/部件/控件.h"
 
 using eng::Color;
@@ -158,9 +159,25 @@ void 取名框::关闭() {
   });
 }
 
+std::string 取名框::收拾名字(std::string_view 名) {
+  std::string 净;
+  for (size_t i = 0; i < 名.size(); ++i) {
+    auto c = static_cast<unsigned char>(名[i]);
+    if (c < 0x20 || c == 0x7F) continue;
+    // U+0080..U+009F, the C1 controls.
+    if (c == 0xC2 && i + 1 < 名.size() && (static_cast<unsigned char>(名[i + 1]) & 0xE0) == 0x80) {
+      ++i;
+      continue;
+    }
+    净 += static_cast<char>(c);
+  }
+  净 = eng::trim_blanks(净);
+  return eng::trim_blanks(eng::utf8::prefix(净, 名字上限));
+}
+
 void 取名框::_确认() {
   if (_在关 || !is_inside_tree()) return;
-  std::string 名 = eng::trim_blanks(_输入->text());
+  std::string 名 = 收拾名字(_输入->text());
   if (名.empty()) 名 = _默认名;
   关闭();
   已命名.emit(名);

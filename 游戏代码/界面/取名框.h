@@ -37,7 +37,11 @@ class 取名框 : public eng::Control {
   bool 在关() const { return _在关; }
   const std::string& 默认名() const { return _默认名; }
 
-  // The confirmed name: trimmed, and the default when nothing is left.
+  // A name as a plate shows it, typed or loaded: no control characters,
+  // trimmed, at most 名字上限 code points. Empty when nothing is left.
+  static std::string 收拾名字(std::string_view 名);
+
+  // The confirmed name: tidied, and the default when nothing is left.
   eng::Signal<const std::string&> 已命名;
   eng::Signal<> 已取消;
 
