@@ -457,7 +457,7 @@ TEST_F(存档测试, HostileValuesLoadAsTheirKeysOutOfRangeCase) {
          EXPECT_EQ(状.助手._助手名字[0], "aaaaaaaa");
          EXPECT_EQ(状.助手._助手名字[1], "abcd") << "no control characters";
          EXPECT_EQ(状.助手._助手名字[2], "恐龙一二三四五六") << "8 code points";
-         EXPECT_EQ(状.助手._助手名字[3], "") << "nothing left: the plate's default name";
+         EXPECT_EQ(状.助手._助手名字[3], "恐龙4") << "nothing left: the default name";
        }},
       {"the rock total is clamped like the coins", R"({"设置":{"碎矿":1e300}})",
        [&] {
