@@ -2,6 +2,7 @@
 // migration and filter of every subsystem's reader on the real main screen
 // (built once per process from its layout in a headless tree), then a save,
 // and a reload of that save that must give the same state.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,9 @@
 #include "游戏代码/服务/存档.h"
 #include "游戏代码/游戏.h"
 #include "游戏代码/主界面/游戏主界面.h"
+#include "engine/ui/style.h"
+#include "游戏代码/界面/取名框.h"
+#include "游戏代码/规则/物品表.h"
 #include "游戏代码/规则/金币算术.h"
 
 #ifndef KD_SOURCE_DIR
@@ -81,6 +85,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (状.金币._金币 < 0 || 状.金币._金币 > 金币算术::金币上限) std::abort();
   if (状.楼层._层数 < 1 || 状.楼层._层数 > 游戏主界面::总层数) std::abort();
   if (状.矿石._矿石等级 < 1 || 状.矿场._累计碎矿 < 0 || 状.转生._转生次数 < 0) std::abort();
+  if (状.矿场._累计碎矿 > 金币算术::金币上限) std::abort();
+  // What a hostile file must not bring in: names a plate cannot hold,
+  // graded pieces that can never be sold, cooldowns that never end.
+  for (const std::string& 名 : 状.助手._助手名字) {
+    if (eng::utf8::length(名) > static_cast<size_t>(取名框::名字上限)) std::abort();
+    for (unsigned char ch : 名)
+      if (ch < 0x20 || ch == 0x7F) std::abort();
+  }
+  for (const auto& 记 : 状.宝藏._宝藏)
+    if (!记.成色.empty() && 记.价 <= 0) std::abort();
+  double 最长冷却 = 0;
+  for (const auto& 行 : 物品表::表) 最长冷却 = std::max(最长冷却, 行.冷却);
+  for (const auto& [名, 到] : 状.道具._下次可买)
+    if (!(到 <= eng::clock::unix_seconds() + 最长冷却)) std::abort();
 
   const eng::Json 一 = 屏._存档对象();
   const std::string 文 = eng::json::dump(一);

@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -96,5 +98,39 @@ bool durable_write(std::string_view path_view, std::string_view data, std::strin
 }
 
 uint64_t durable_writes_done() { return writes_done.load(std::memory_order_relaxed); }
+
+bool make_dirs_durable(std::string_view path_view, std::string* error, FileSystemOps* ops) {
+  FileSystemOps& fs = ops ? *ops : FileSystemOps::real();
+  namespace stdfs = std::filesystem;
+  const stdfs::path path(
+      std::u8string(reinterpret_cast<const char8_t*>(path_view.data()), path_view.size()));
+  // The folders missing now, the deepest first.
+  std::vector<stdfs::path> made;
+  std::error_code ec;
+  for (stdfs::path p = path.lexically_normal(); !p.empty() && !stdfs::exists(p, ec);
+       p = p.parent_path()) {
+    if (p.has_filename())
+      made.push_back(p);
+    else if (p == p.parent_path())
+      break;
+  }
+  stdfs::create_directories(path, ec);
+  if (ec) {
+    if (error) *error = ec.message();
+    return false;
+  }
+  for (const stdfs::path& p : made) {
+    auto parent = p.parent_path().u8string();
+    std::string dir =
+        parent.empty() ? std::string(".")
+                       : std::string(reinterpret_cast<const char*>(parent.data()), parent.size());
+    if (fs.sync_dir(dir.c_str()) != 0) {
+      int err = errno;
+      if (err != EINVAL && err != ENOTSUP)
+        log::warn("folder " + dir + " not synced after making a folder in it: " + os_text(err));
+    }
+  }
+  return true;
+}
 
 }  // namespace eng::files

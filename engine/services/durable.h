@@ -45,4 +45,10 @@ bool durable_write(std::string_view path, std::string_view data, std::string* er
 // this moves.
 uint64_t durable_writes_done();
 
+// Creates the folder and the parents it lacks, then fsyncs the folder above
+// each one made, so a power cut cannot take away a new folder (and the save
+// then written into it). A failed fsync only logs a warning.
+bool make_dirs_durable(std::string_view path, std::string* error = nullptr,
+                       FileSystemOps* ops = nullptr);
+
 }  // namespace eng::files

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/services/durable.h"
 #include "kd_settings.h"
 
 namespace eng::files {
@@ -53,6 +54,7 @@ struct UserDir {
   std::mutex mutex;
   std::string override_dir;
   std::string cached;  // resolved platform directory
+  std::string warned;  // the last failure told, so every save does not tell it again
 };
 UserDir& user_dir_state() {
   static UserDir d;
@@ -65,27 +67,41 @@ void set_user_dir_override(std::string_view dir) {
   auto& d = user_dir_state();
   std::lock_guard lock(d.mutex);
   d.override_dir = dir.empty() ? std::string() : with_slash(std::string(dir));
+  d.warned.clear();
 }
 
 std::string user_dir() {
   auto& d = user_dir_state();
   std::lock_guard lock(d.mutex);
+  auto warn_once = [&d](std::string text) {
+    if (text != d.warned) log::warn(text);
+    d.warned = std::move(text);
+  };
   if (!d.override_dir.empty()) {
     std::string err;
-    if (!is_directory(d.override_dir) && !make_dirs(d.override_dir, &err)) {
-      log::warn("data directory " + d.override_dir + " cannot be created: " + err);
+    if (!is_directory(d.override_dir) && !make_dirs_durable(d.override_dir, &err)) {
+      warn_once("data directory " + d.override_dir + " cannot be created: " + err);
       return {};
     }
+    d.warned.clear();
     return d.override_dir;
   }
   if (d.cached.empty()) {
     char* p = SDL_GetPrefPath("kuangdong", "kuangdong");
     if (!p) {
-      log::warn(std::string("no per-user data directory: ") + SDL_GetError());
+      warn_once(std::string("no per-user data directory: ") + SDL_GetError());
       return {};
     }
     d.cached = with_slash(p);
     SDL_free(p);
+    d.warned.clear();
+    // SDL may just have made it (and the folder above): synced once a run,
+    // as a new folder must be before a save inside it counts as written.
+    fs::path made = to_path(d.cached).parent_path();
+    for (int i = 0; i < 2 && made.has_parent_path(); ++i) {
+      made = made.parent_path();
+      FileSystemOps::real().sync_dir(from_path(made).c_str());
+    }
   }
   return d.cached;
 }

@@ -2,6 +2,7 @@
 // unreadable and legacy files, failed writes, load conversions, the keys this
 // build only carries, and the reset.
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 
 #include "engine/services/durable.h"
@@ -240,6 +241,30 @@ TEST_F(存档测试, ASecondUnreadableFileDoesNotOverwriteTheFirstCopy) {
   EXPECT_FALSE(写完后存在(路径() + ".坏.2"));
 }
 
+// The copy may be all that is left of a player's progress: private like the
+// save, and synced before the first save replaces the original.
+TEST_F(存档测试, TheCopyKeptAsideIsPrivateAndWrittenDurably) {
+  ASSERT_TRUE(files::write_all(路径(), "damaged"));
+  bool 新留 = false;
+  ASSERT_TRUE(存档::留底(路径(), &新留));
+  EXPECT_TRUE(新留);
+  namespace fs = std::filesystem;
+  EXPECT_EQ(fs::status(路径() + ".坏").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(存档::留底(路径(), &新留));
+  EXPECT_FALSE(新留) << "already kept: nothing new";
+
+  ASSERT_TRUE(files::write_all(路径(), "damaged again"));
+  坏一步 坏;
+  坏.步 = "sync";
+  存档::换文件操作(&坏);
+  EXPECT_FALSE(存档::留底(路径(), &新留)) << "a copy not on the disk is no copy";
+  EXPECT_FALSE(新留);
+  EXPECT_TRUE(警告过("存档留底失败（"));
+  EXPECT_FALSE(files::exists(路径() + ".坏.1"));
+  EXPECT_FALSE(files::exists(路径() + ".坏.1.new"));
+}
+
 TEST_F(存档测试, ALegacyPlainFileIsReadAndRewrittenSealed) {
   ASSERT_TRUE(
       files::write_all(路径(), R"({"金币":77,"矿石等级":3,"层数":4,"设置":{"血条":false}})"));
@@ -299,13 +324,19 @@ TEST_F(存档测试, ThePlayerHearsOnceWhenSavingStopsWorkingAndOnceWhenItWorksA
       if (auto* l = dynamic_cast<eng::Label*>(c); l && l->text() == 文字) ++n;
     return n;
   };
+  // While saves fail a small sign stays up, clear of the coins and the floor.
+  auto 告示 = [](游戏主界面* s) -> eng::Control* {
+    auto* c = s->get<eng::Control>("存档告示");
+    return c && c->is_visible_in_tree() && !c->is_queued_for_deletion() ? c : nullptr;
+  };
   struct 例 {
     const char* 名;
-    const char* 步;
+    const char* 步;  // null: the data folder cannot be made
     const char* 说;
   } 例们[] = {
       {"full disk", "write", "存档没存上：磁盘满了"},
       {"read-only folder", "open", "存档没存上：没有权限写存档文件夹"},
+      {"no data folder", nullptr, "存档没存上：存档文件夹建不起来"},
   };
   坏一步 坏;  // outlives every write handed to the writer below
   for (auto& c : 例们) {
@@ -314,8 +345,16 @@ TEST_F(存档测试, ThePlayerHearsOnceWhenSavingStopsWorkingAndOnceWhenItWorksA
     const std::string 旧 = 字节();
     游戏主界面* s = 打开();
     ASSERT_TRUE(s && s->_特效层);
-    坏.步 = c.步;
-    存档::换文件操作(&坏);
+    EXPECT_FALSE(告示(s));
+    const std::string 目录 = 数据目录.string();
+    if (c.步) {
+      坏.步 = c.步;
+      存档::换文件操作(&坏);
+    } else {
+      // A file where a folder on the way should be.
+      ASSERT_TRUE(files::write_all(目录 + "/挡路", "x"));
+      files::set_user_dir_override(目录 + "/挡路/存档");
+    }
     // The outcome comes back from the writer and shows the frame after.
     auto 到账 = [&](int64_t n) {
       s->金币->_金币到账(n);
@@ -327,14 +366,29 @@ TEST_F(存档测试, ThePlayerHearsOnceWhenSavingStopsWorkingAndOnceWhenItWorksA
     EXPECT_EQ(飘过(s, c.说), 1);
     到账(1);
     EXPECT_EQ(飘过(s, c.说), 1) << "told once, not at every save";
+    files::set_user_dir_override(目录);
     EXPECT_EQ(字节(), 旧) << "the old file stays as it was";
+    if (!c.步) files::set_user_dir_override(目录 + "/挡路/存档");
     EXPECT_EQ(飘过(s, "存档又能存上了"), 0);
+    秒(30);
+    eng::Control* 牌 = 告示(s);
+    ASSERT_TRUE(牌) << "the sign stays after the toast has gone";
+    EXPECT_EQ(牌->get<eng::Label>("字")->text(), "存档没存上");
+    EXPECT_EQ(牌->mouse_filter(), eng::MouseFilter::ignore) << "it takes no taps";
+    for (eng::Node* 别的 : {s->get_node("金币牌"), s->get_node("金币数值"), s->get_node("层数")})
+      EXPECT_FALSE(牌->global_rect().intersects(static_cast<eng::Control*>(别的)->global_rect()))
+          << 别的->name();
+    EXPECT_LE(牌->global_rect().pos.x + 牌->global_rect().size.x, 720);
     坏.步.clear();
+    files::set_user_dir_override(目录);
     到账(1);
     EXPECT_EQ(飘过(s, "存档又能存上了"), 1);
+    EXPECT_FALSE(告示(s)) << "gone once saving works again";
     到账(1);
     EXPECT_EQ(飘过(s, "存档又能存上了"), 1);
     EXPECT_EQ(读回()["金币"], 18) << "nothing earned meanwhile was lost";
+    EXPECT_FALSE(files::exists(目录 + "/挡路/存档"));
+    files::remove_file(目录 + "/挡路");
     秒(2);
     EXPECT_EQ(飘过(s, c.说) + 飘过(s, "存档又能存上了"), 0) << "the toasts go";
     存档::等写完();

@@ -125,6 +125,24 @@ TEST_F(开始测试, AnUnreadableSaveShowsTheNewGameFace) {
   ASSERT_TRUE(s);
   EXPECT_EQ(文字(s, "页脚/字"), "还没有存档 · 从头开一镐");
   EXPECT_FALSE(看得见(s, "次按钮"));
+  // Kept aside here, and the player is told so, clear of what they tap.
+  std::string 底;
+  EXPECT_TRUE(eng::files::read_all(存档::存档路径() + ".坏", 底));
+  EXPECT_EQ(底, "not a save at all");
+  EXPECT_EQ(文字(s, "坏档告示"), 开始界面::坏档告示);
+  EXPECT_TRUE(看得见(s, "坏档告示"));
+  const eng::Rect2 告 = s->get<eng::Control>("坏档告示")->global_rect();
+  for (const char* 别的 : {"主按钮", "页脚"}) {
+    SCOPED_TRACE(别的);
+    EXPECT_FALSE(告.intersects(s->get<eng::Control>(别的)->global_rect()));
+  }
+  EXPECT_GE(告.pos.y, 0);
+  EXPECT_LE(告.pos.x + 告.size.x, 720);
+  // Told once: the next start finds the copy already made.
+  s = 开始();
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(s->get_node("坏档告示"));
+  EXPECT_EQ(文字(s, "页脚/字"), "还没有存档 · 从头开一镐");
 }
 
 TEST_F(开始测试, DeleteAndStartOverAsksFirstThenRemovesTheSave) {

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/services/durable.h"
 
@@ -187,6 +189,28 @@ TEST_F(FilesTest, DurableWriteSurvivesAFolderSyncFailure) {
   std::string path = at("s"), err;
   EXPECT_TRUE(files::durable_write(path, "new", &err, &ops));  // already replaced
   EXPECT_EQ(read(path), "new");
+}
+
+// A data folder made at the first start must itself be on the disk before the
+// save inside it counts: the folder above each one made is synced.
+TEST_F(FilesTest, FoldersMadeDurablySyncTheFolderAboveEachOne) {
+  struct Recording : files::FileSystemOps {
+    std::vector<std::string> synced;
+    int sync_dir(const char* d) override {
+      synced.emplace_back(d);
+      return FileSystemOps::sync_dir(d);
+    }
+  } ops;
+  std::string err;
+  ASSERT_TRUE(files::make_dirs_durable(at("深/处/存档"), &err, &ops)) << err;
+  EXPECT_TRUE(files::is_directory(at("深/处/存档")));
+  EXPECT_EQ(ops.synced, (std::vector<std::string>{at("深/处"), at("深"), dir_.string()}));
+  ops.synced.clear();
+  ASSERT_TRUE(files::make_dirs_durable(at("深/处/存档"), &err, &ops));
+  EXPECT_TRUE(ops.synced.empty()) << "nothing made, nothing to sync";
+  ASSERT_TRUE(files::write_all(at("文件"), "x"));
+  EXPECT_FALSE(files::make_dirs_durable(at("文件/下面"), &err, &ops));
+  EXPECT_FALSE(err.empty());
 }
 
 TEST_F(FilesTest, DurableWriteIntoAMissingFolderFails) {

@@ -294,6 +294,42 @@ void 游戏主界面::_报存档(bool 能存, const std::string& 原因) {
     _飘字("存档又能存上了", 处, {0.7f, 1.0f, 0.7f, 1});
   else
     _飘字("存档没存上：" + 原因, 处, {1.0f, 0.55f, 0.45f, 1});
+  _挂存档告示(!能存);
+}
+
+// The toast is gone in a second while saving may stay broken for the rest
+// of the run: a small sign stays in the sky's right corner, level with the
+// coin plate, over nothing the player reads or taps, above the screens that
+// open over the field.
+void 游戏主界面::_挂存档告示(bool 挂) {
+  if (!挂) {
+    if (_存档告示) _存档告示->queue_free();
+    _存档告示 = nullptr;
+    return;
+  }
+  if (_存档告示) return;
+  eng::StyleBox 框;
+  框.fill = {0.12f, 0.07f, 0.05f, 0.8f};
+  框.border_color = {1.0f, 0.55f, 0.45f, 0.9f};
+  框.set_border(2);
+  框.set_radius(14);
+  auto 牌 = std::make_unique<eng::Panel>(框);
+  牌->set_name("存档告示");
+  牌->set_mouse_filter(eng::MouseFilter::ignore);
+  牌->set_z_index(90);  // under the naming dialog
+  auto 字 = std::make_unique<eng::Label>("存档没存上");
+  字->set_name("字");
+  字->set_font_size(18);
+  字->set_outline(3, kWE描边);
+  字->set_font_color({1.0f, 0.72f, 0.62f, 1});
+  字->set_mouse_filter(eng::MouseFilter::ignore);
+  const Vec2 字大小 = 字->natural_size(), 边{14, 5};
+  字->set_rect({边.x, 边.y, 字大小.x, 字大小.y});
+  const Vec2 大小 = 字大小 + 边 * 2.0f;
+  牌->set_size(大小);
+  牌->set_position({_屏幕大小().x - 大小.x - 14, 48 - 大小.y * 0.5f});
+  牌->add(std::move(字));
+  _存档告示 = add(std::move(牌));
 }
 
 void 游戏主界面::_保存() {

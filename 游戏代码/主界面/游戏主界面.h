@@ -135,8 +135,11 @@ class 游戏主界面 : public eng::Control {
   static inline bool _核对存档 = false;
   void _读档();
   void _载入(存档::读档结果 读);  // _读档 once the file is read
-  // Tells the player when saving starts failing and when it works again.
+  // Tells the player when saving starts failing and when it works again;
+  // meanwhile a small sign stays up (_存档告示).
   void _报存档(bool 能存, const std::string& 原因);
+  void _挂存档告示(bool 挂);
+  eng::Control* _存档告示 = nullptr;
   void _重置存档();
   // The object as loaded: the next save starts from it, so keys no code of
   // this build knows go back out as they came in.

@@ -177,8 +177,9 @@ Json 按序(Json 原, const 键位表& 表) {
 void 游戏主界面::_存档() {
   _存档脏 = false;
   if (_存档已停) return;
+  // Without a data folder the path is empty: the writer fails that save like
+  // any other, so the player is told, and the next one tries the folder again.
   std::string 路径 = 存档::存档路径();
-  if (路径.empty()) return;  // no data directory: already warned, play goes on
   Json o = _存档对象续写();
   if (_核对存档) {
     const std::string 续 = eng::json::dump(o), 整 = eng::json::dump(_存档对象());

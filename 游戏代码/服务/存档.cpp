@@ -176,6 +176,11 @@ bool 保存(std::string_view 路径, const eng::Json& 对象, std::string* 原�
 
 namespace {
 bool 保存明文(const std::string& 路径, const std::string& 明文, std::string* 原因) {
+  if (路径.empty()) {
+    // No data folder could be had (already warned where it was looked for).
+    if (原因) *原因 = "存档文件夹建不起来";
+    return false;
+  }
   const std::string 临时 = 路径 + ".new";
   std::string 字节;
   if (!eng::sealed::seal(eng::settings::save_passphrase(), 明文, 字节)) {
@@ -200,7 +205,8 @@ bool 保存明文(const std::string& 路径, const std::string& 明文, std::str
 }
 }  // namespace
 
-bool 留底(std::string_view 路径v) {
+bool 留底(std::string_view 路径v, bool* 新留) {
+  if (新留) *新留 = false;
   const std::string 路径(路径v);
   std::string 原;
   if (!eng::files::exists(路径) || !eng::files::read_all(路径, 原)) return false;
@@ -212,11 +218,14 @@ bool 留底(std::string_view 路径v) {
       continue;
     }
     std::string 错;
-    if (!eng::files::write_all(底, 原, &错)) {
+    // The player's only copy of what they had: private like the save, and
+    // on the disk before the first save replaces the original.
+    if (!eng::files::durable_write(底, 原, &错, g_操作)) {
       eng::log::warn("存档留底失败（" + 错 + "）：" + 底);
       return false;
     }
     eng::log::warn("读不出的存档已留底：" + 底);
+    if (新留) *新留 = true;
     return true;
   }
   return false;

@@ -45,6 +45,7 @@ eng::Json 读对象(std::string_view 路径);
 // Seals and writes through path + ".new" and an atomic rename over the old
 // file; true when the file at path now holds the object. On any failure the
 // old file is left as it was, and 原因 (when given) says why in plain words.
+// An empty path (no data folder could be made) is such a failure.
 bool 保存(std::string_view 路径, const eng::Json& 对象, std::string* 原因 = nullptr);
 // The screen saves through here: the write happens on one writer thread, so
 // a slow disk never stalls a frame. Only the newest state waits; an older one
@@ -70,7 +71,9 @@ uint64_t 写入指纹(std::string_view 明文);
 // An unreadable save is about to be replaced by a fresh game: keep a copy of
 // it beside (path + ".坏", or ".坏.1" … when that name holds something else),
 // so a file sealed under another passphrase or damaged is never simply lost.
-bool 留底(std::string_view 路径);
+// The copy is written durably, private like the save. 新留 (when given) says
+// whether a copy was made now rather than found from before.
+bool 留底(std::string_view 路径, bool* 新留 = nullptr);
 
 // Integer coercion of loaded values: integer as is, real truncated toward
 // zero, integer numeral text by value, anything else the fallback.

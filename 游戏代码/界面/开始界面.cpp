@@ -11,6 +11,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/layout.h"
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "engine/core/random.h"
 #include "engine/core/tree.h"
 #include "engine/core/tunables.h"
@@ -113,7 +114,14 @@ void 开始界面::on_ready() {
 // ---------------------------------------------------------------- save
 
 void 开始界面::_读存档() {
-  eng::Json 档 = 存档::读对象(存档::存档路径());
+  const std::string 路径 = 存档::存档路径();
+  存档::读档结果 读 = 存档::读(路径);
+  // A damaged file is kept aside before anything could replace it, and the
+  // player hears it once: when the copy is made, not at every start after.
+  bool 新留 = false;
+  if (读.状态 == 存档::读到::读不出) 存档::留底(路径, &新留);
+  if (新留) _说存档坏了();
+  eng::Json 档 = std::move(读.对象);
   _有存档 = !档.empty();
   if (_背景) _背景->set_texture_path(背景图(档));
   if (!_有存档) {
@@ -129,6 +137,25 @@ void 开始界面::_读存档() {
   std::snprintf(行, sizeof 行, "上次挖到 第 %d 层 · %s 金币", 存档::读层数(档),
                 数字格式::短(存档::读金币(档)).c_str());
   if (_页脚字) _页脚字->set_text(行);
+}
+
+void 开始界面::_说存档坏了() {
+  auto l = std::make_unique<eng::Label>(坏档告示);
+  l->set_name("坏档告示");
+  l->set_font_size(22);
+  l->set_font_color({1.0f, 0.84f, 0.7f, 1});
+  l->set_outline(4, {0.16f, 0.08f, 0.04f, 0.92f});
+  l->set_h_align(eng::HAlign::center);
+  l->set_autowrap(true);
+  l->set_mouse_filter(eng::MouseFilter::ignore);
+  // Between the start button and the footer, where nothing else stands.
+  const Vec2 屏 = _屏幕大小();
+  const float 宽 = 屏.x - 2 * 70;
+  const float 高 = eng::measure_text(坏档告示, l->text_style(), 宽 - 2 * 4).y;
+  const float 底 = _页脚 ? _页脚->position().y - 22 : 屏.y * 0.88f;
+  l->set_rect({70, 底 - 高, 宽, 高});
+  // Under the curtain that opens the screen.
+  add(std::move(l), _转场 ? _转场->index_in_parent() : -1);
 }
 
 // ---------------------------------------------------------------- store login

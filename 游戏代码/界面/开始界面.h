@@ -24,6 +24,9 @@ class 开始界面 : public eng::Control {
   const char* type_name() const override { return "开始界面"; }
 
   static constexpr const char* 账号文件名 = "ozvik账号.json";
+  // Shown once, when an unreadable save has just been kept aside.
+  static constexpr const char* 坏档告示 =
+      "原来的存档坏了读不出来，\n已经原样另存一份放在旁边，这次从头开始。";
   static constexpr double 急雨时长 = 2.5;
   static constexpr double 转场推进缩放 = 1.09;
   static constexpr double 转场合上时长 = 0.38;
@@ -80,6 +83,7 @@ class 开始界面 : public eng::Control {
 
  private:
   void _读存档();
+  void _说存档坏了();
   void _接登录();
   void _入场();
   void _落定后();
