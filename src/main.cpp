@@ -1,5 +1,8 @@
 // kuangdong: the game binary. Opens the window (or runs headless on the
 // virtual clock), shows the first screen and runs frames until asked to stop.
+#include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,71 +41,96 @@ struct Options {
   bool has_seed = false;
   double seconds = -1;  // headless without a script: how long to run
   bool demo = false;
+  bool verbose = false;  // the libraries' own lines too
 };
 
 void usage() {
   std::printf(
       "usage: kuangdong [--headless] [--script FILE] [--screen LAYOUT] [--data-dir DIR]\n"
       "                 [--seed N] [--data-root DIR] [--seconds S] [--demo]\n"
-      "                 [--save-journal FILE] [--font FILE] [--window WxH]\n");
+      "                 [--save-journal FILE] [--font FILE] [--window WxH] [--verbose]\n");
 }
 
-bool parse(int argc, char** argv, Options& o) {
+// A whole number from 0 up, in decimal and nothing after it.
+bool whole_number(const std::string& v, uint64_t* out) {
+  if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos) return false;
+  errno = 0;
+  *out = std::strtoull(v.c_str(), nullptr, 10);
+  return errno == 0;
+}
+
+// Seconds: a finite number from 0 up, and nothing after it.
+bool parse_seconds(const std::string& v, double* out) {
+  if (v.empty() || std::isspace(static_cast<unsigned char>(v[0]))) return false;
+  char* end = nullptr;
+  errno = 0;
+  double d = std::strtod(v.c_str(), &end);
+  if (errno != 0 || !end || *end || !std::isfinite(d) || d < 0) return false;
+  *out = d;
+  return true;
+}
+
+// Answers what was wrong, or nothing.
+std::string parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    std::string v;
     auto value = [&](std::string& out) {
       if (i + 1 >= argc) return false;
       out = argv[++i];
       return true;
     };
-    std::string v;
+    auto needs = [&](const char* what) { return a + " needs " + what; };
     if (a == "--headless") {
       o.headless = true;
     } else if (a == "--script") {
-      if (!value(o.script)) return false;
+      if (!value(o.script)) return needs("a FILE");
     } else if (a == "--screen") {
-      if (!value(o.screen)) return false;
+      if (!value(o.screen)) return needs("a LAYOUT");
     } else if (a == "--data-dir") {
-      if (!value(o.data_dir)) return false;
+      if (!value(o.data_dir)) return needs("a DIR");
     } else if (a == "--save-journal") {
-      if (!value(o.save_journal)) return false;
+      if (!value(o.save_journal)) return needs("a FILE");
     } else if (a == "--data-root") {
-      if (!value(o.data_root)) return false;
+      if (!value(o.data_root)) return needs("a DIR");
     } else if (a == "--font") {
-      if (!value(o.font)) return false;
+      if (!value(o.font)) return needs("a FILE");
     } else if (a == "--window") {
-      if (!value(v) || std::sscanf(v.c_str(), "%dx%d", &o.window_w, &o.window_h) != 2 ||
-          o.window_w <= 0 || o.window_h <= 0)
-        return false;
+      int used = 0;
+      if (!value(v) || std::sscanf(v.c_str(), "%dx%d%n", &o.window_w, &o.window_h, &used) != 2 ||
+          used != static_cast<int>(v.size()) || o.window_w <= 0 || o.window_h <= 0)
+        return needs("a size WIDTHxHEIGHT") + ", got \"" + v + "\"";
     } else if (a == "--seed") {
-      if (!value(v)) return false;
-      char* end = nullptr;
-      o.seed = std::strtoull(v.c_str(), &end, 10);
-      if (!end || *end) return false;
+      if (!value(v) || !whole_number(v, &o.seed))
+        return needs("a whole number from 0 to 18446744073709551615") + ", got \"" + v + "\"";
       o.has_seed = true;
     } else if (a == "--seconds") {
-      if (!value(v)) return false;
-      o.seconds = std::atof(v.c_str());
+      if (!value(v) || !parse_seconds(v, &o.seconds))
+        return needs("a number of seconds, 0 or more") + ", got \"" + v + "\"";
     } else if (a == "--demo") {
       o.demo = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--help" || a == "-h") {
       usage();
       std::exit(0);
     } else {
-      return false;
+      return "unknown option \"" + a + "\"";
     }
   }
-  return true;
+  return {};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Options opt;
-  if (!parse(argc, argv, opt)) {
+  if (std::string bad = parse(argc, argv, opt); !bad.empty()) {
+    std::fprintf(stderr, "kuangdong: %s\n", bad.c_str());
     usage();
     return 2;
   }
+  eng::log::set_verbose(opt.verbose);
   eng::clock::use_virtual(opt.headless);
   eng::rng().seed_with(opt.has_seed ? opt.seed
                                     : static_cast<uint64_t>(eng::clock::unix_seconds() * 1000));
@@ -176,12 +204,14 @@ int main(int argc, char** argv) {
   }
 
   if (opt.headless) {
-    double left = opt.seconds;
+    // Without a script: the whole frames nearest to --seconds (none unless asked).
+    double frames_left =
+        opt.seconds < 0 ? 0 : std::floor(opt.seconds / eng::SceneTree::kFrameSeconds + 0.5);
     while (!tree.quit_requested()) {
       if (scripted && !script.step(tree)) break;
       if (!scripted) {
-        if (left < 0) break;
-        left -= eng::SceneTree::kFrameSeconds;
+        if (frames_left < 1) break;
+        --frames_left;
       }
       tree.frame(eng::SceneTree::kFrameSeconds);
       eng::AudioServer::instance().pump(eng::SceneTree::kFrameSeconds);

@@ -257,6 +257,7 @@ AudioServer::~AudioServer() { close_device(); }
 
 bool AudioServer::open_device() {
   if (device_) return true;
+  log::QuietLibraries quiet;  // ALSA's lines while it looks for a card, unless --verbose
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       log::warn(std::string("audio: no audio driver (") + SDL_GetError() + "); sound is off");

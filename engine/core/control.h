@@ -72,6 +72,9 @@ class Control : public Node {
 
   // Hit test in local coordinates.
   virtual bool has_point(Vec2 local) const { return local_rect().contains(local); }
+  // A control that scrolls its content moves it so that `global` (a rect in
+  // screen pixels, of something it holds) shows; answers whether it moved.
+  virtual bool scroll_into_view(const Rect2& global) { return false; }
 
   // GUI input, position in local coordinates. Call accept_event() to stop
   // the event from bubbling further.

@@ -19,4 +19,22 @@ void tagged(std::string_view area, std::string_view text);
 using Sink = std::function<void(Level, std::string_view)>;
 void set_sink(Sink sink);
 
+// Libraries print lines of their own while they start (ALSA looking for a
+// card, Wayland for its runtime folder, Mesa for a driver), which read as
+// errors to a player. While a QuietLibraries lives, whatever is written to
+// the process's stderr is dropped and only the game's own lines show; with
+// set_verbose(true) (the binary's --verbose) nothing is dropped.
+void set_verbose(bool on);
+bool verbose();
+class QuietLibraries {
+ public:
+  QuietLibraries();
+  ~QuietLibraries();
+  QuietLibraries(const QuietLibraries&) = delete;
+  QuietLibraries& operator=(const QuietLibraries&) = delete;
+
+ private:
+  bool active_ = false;
+};
+
 }  // namespace eng::log

@@ -1,6 +1,8 @@
 #include "engine/core/script.h"
 
+#include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/control.h"
@@ -30,6 +32,11 @@ void ScriptRunner::load_text(const std::string& text) {
     lines_.push_back(line);
   }
   next_ = 0;
+  line_no_ = 0;
+  wait_left_ = 0;
+  dragging_ = false;
+  finished_ = false;
+  exit_code_ = kScriptOk;
 }
 
 void ScriptRunner::fail(int code, const std::string& message) {
@@ -38,23 +45,31 @@ void ScriptRunner::fail(int code, const std::string& message) {
   finished_ = true;
 }
 
+namespace {
+// A time in a script ends on the frame nearest to it (halves go on one more):
+// less than half a frame left is no frame, however the frames' times add up.
+bool time_left(double left, double dt) { return left >= dt * 0.5 - 1e-9; }
+}  // namespace
+
 bool ScriptRunner::step(SceneTree& tree, double dt) {
   if (finished_) return false;
   if (dragging_) {
     drag_time_ += dt;
-    double t = drag_total_ > 0 ? std::min(1.0, drag_time_ / drag_total_) : 1.0;
+    bool last = !time_left(drag_total_ - drag_time_, dt);
+    double t = last ? 1.0 : drag_time_ / drag_total_;
     Vec2 p = drag_from_ + (drag_to_ - drag_from_) * static_cast<float>(t);
     tree.push_touch(InputType::touch_drag, p);
-    if (t >= 1.0) {
+    if (last) {
       tree.push_touch(InputType::touch_release, drag_to_);
       dragging_ = false;
     }
     return true;
   }
-  if (wait_left_ > 1e-9) {
+  if (time_left(wait_left_, dt)) {
     wait_left_ -= dt;
     return true;
   }
+  wait_left_ = 0;
   while (next_ < lines_.size()) {
     line_no_ = static_cast<int>(next_) + 1;
     const std::string& line = lines_[next_++];
@@ -73,13 +88,46 @@ std::string trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
-bool parse_floats(std::istringstream& in, float* out, int n) {
+// Finite numbers only: "nan" or "inf" in a script is a mistake, not a time.
+bool parse_numbers(std::istringstream& in, double* out, int n) {
   for (int i = 0; i < n; ++i)
-    if (!(in >> out[i])) return false;
+    if (!(in >> out[i]) || !std::isfinite(out[i])) return false;
   std::string extra;
   return !(in >> extra);
 }
+
+std::optional<InputType> touch_kind(const std::string& word) {
+  if (word == "press") return InputType::touch_press;
+  if (word == "move") return InputType::touch_drag;
+  if (word == "release") return InputType::touch_release;
+  return std::nullopt;
+}
 }  // namespace
+
+bool ScriptRunner::node_point(SceneTree& tree, const std::string& path, Vec2* out) {
+  auto missing = [&](const std::string& why) {
+    fail(kScriptMissingNode,
+         "script line " + std::to_string(line_no_) + ": node " + path + " " + why);
+    return false;
+  };
+  Node* scene = tree.current_scene();
+  Node* n = scene ? scene->get_node(path) : nullptr;
+  if (!n) return missing("does not exist");
+  if (!n->is_visible_in_tree()) return missing("is hidden");
+  Control* c = as_control(n);
+  auto rect = [&] { return c ? c->global_rect() : Rect2(n->global_position(), {}); };
+  // Scroll containers bring it into view, the innermost first.
+  for (Node* a = n->parent(); a; a = a->parent())
+    if (auto* holder = as_control(a)) holder->scroll_into_view(rect());
+  Vec2 p = c ? c->to_global(c->size() * 0.5f) : n->global_position();
+  bool shown = Rect2({}, tree.screen_size()).contains(p);
+  for (Node* a = n->parent(); a && shown; a = a->parent())
+    if (auto* holder = as_control(a); holder && holder->clips_children())
+      shown = holder->has_point(holder->to_local(p));
+  if (!shown) return missing("target not on screen");
+  *out = p;
+  return true;
+}
 
 // Answers false when the command needs frames to pass before the next one.
 bool ScriptRunner::run_line(SceneTree& tree, const std::string& raw, double dt) {
@@ -91,54 +139,51 @@ bool ScriptRunner::run_line(SceneTree& tree, const std::string& raw, double dt) 
   auto bad = [&](const std::string& why) {
     fail(kScriptError, "script line " + std::to_string(line_no_) + ": " + why + ": " + line);
   };
-  float v[5];
+  double v[5];
   if (cmd == "wait") {
-    if (!parse_floats(in, v, 1) || v[0] < 0) return bad("wait needs SECONDS"), true;
-    wait_left_ = v[0];
-    if (wait_left_ <= 1e-9) return true;
-    wait_left_ -= dt;  // the frame about to run counts
+    if (!parse_numbers(in, v, 1) || v[0] < 0) return bad("wait needs SECONDS"), true;
+    if (!time_left(v[0], dt)) return true;
+    wait_left_ = v[0] - dt;  // the frame about to run counts
     return false;
   }
-  if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {
-    if (!parse_floats(in, v, 2)) return bad(cmd + " needs X Y"), true;
-    Vec2 p{v[0], v[1]};
+  std::string finger_word;
+  int finger = 0;
+  if (cmd == "finger") {
+    if (!(in >> finger >> cmd) || finger < 0 || finger > 9)
+      return bad("finger needs N (0-9) and tap|press|move|release X Y"), true;
+    finger_word = "finger " + std::to_string(finger) + " ";
+  }
+  if (cmd == "tap" || touch_kind(cmd)) {
+    if (!parse_numbers(in, v, 2)) return bad(finger_word + cmd + " needs X Y"), true;
+    Vec2 p{static_cast<float>(v[0]), static_cast<float>(v[1])};
     if (cmd == "tap") {
-      tree.push_touch(InputType::touch_press, p);
-      tree.push_touch(InputType::touch_release, p);
+      tree.push_touch(InputType::touch_press, p, finger);
+      tree.push_touch(InputType::touch_release, p, finger);
       return false;  // one frame so the tap is dispatched before what follows
     }
-    tree.push_touch(cmd == "press"  ? InputType::touch_press
-                    : cmd == "move" ? InputType::touch_drag
-                                    : InputType::touch_release,
-                    p);
+    tree.push_touch(*touch_kind(cmd), p, finger);
     return false;
   }
+  if (!finger_word.empty()) return bad("finger needs tap|press|move|release"), true;
   if (cmd == "drag") {
-    if (!parse_floats(in, v, 5) || v[4] < 0) return bad("drag needs X1 Y1 X2 Y2 SECONDS"), true;
-    drag_from_ = {v[0], v[1]};
-    drag_to_ = {v[2], v[3]};
+    if (!parse_numbers(in, v, 5) || v[4] < 0) return bad("drag needs X1 Y1 X2 Y2 SECONDS"), true;
+    drag_from_ = {static_cast<float>(v[0]), static_cast<float>(v[1])};
+    drag_to_ = {static_cast<float>(v[2]), static_cast<float>(v[3])};
     drag_total_ = v[4];
     drag_time_ = 0;
     dragging_ = true;
     tree.push_touch(InputType::touch_press, drag_from_);
     return false;
   }
-  if (cmd == "tap-node") {
+  if (cmd == "tap-node" || cmd == "press-node" || cmd == "release-node") {
     std::string path;
     std::getline(in, path);
     path = trim(path);
-    if (path.empty()) return bad("tap-node needs PATH"), true;
-    Node* scene = tree.current_scene();
-    Node* n = scene ? scene->get_node(path) : nullptr;
-    if (!n || !n->is_visible_in_tree()) {
-      fail(kScriptMissingNode, "script line " + std::to_string(line_no_) + ": node " + path +
-                                   (n ? " is hidden" : " does not exist"));
-      return true;
-    }
-    Vec2 p = n->global_position();
-    if (auto* c = as_control(n)) p = c->to_global(c->size() * 0.5f);
-    tree.push_touch(InputType::touch_press, p);
-    tree.push_touch(InputType::touch_release, p);
+    if (path.empty()) return bad(cmd + " needs PATH"), true;
+    Vec2 p;
+    if (!node_point(tree, path, &p)) return true;
+    if (cmd != "release-node") tree.push_touch(InputType::touch_press, p);
+    if (cmd != "press-node") tree.push_touch(InputType::touch_release, p);
     return false;
   }
   if (cmd == "key") {

@@ -1,10 +1,16 @@
 // Scripted play: the automation interface of headless runs.
 //
-//   wait SECONDS          the frames' time passes (virtual headless, real in a window)
+//   wait SECONDS          the frames' time passes (virtual headless, real in a
+//                         window), ending on the frame nearest to it
 //   tap X Y               press and release at logical pixels
 //   press X Y / move X Y / release X Y
+//   finger N tap|press|move|release X Y
+//                         the same with finger N (0-9; the lines above are
+//                         finger 0, the only one a phone also reports as a mouse)
 //   drag X1 Y1 X2 Y2 SECONDS
-//   tap-node PATH         tap the centre of a node under the current screen
+//   tap-node PATH         tap the centre of a node under the current screen,
+//                         first scrolled into view by the containers holding it
+//   press-node PATH / release-node PATH
 //   key NAME              escape | enter | backspace
 //   text UTF8             committed text input
 //   shot FILE.png         render the current frame to a PNG
@@ -27,7 +33,7 @@ class SceneTree;
 enum ScriptExit : int {
   kScriptOk = 0,
   kScriptError = 2,        // unreadable file, unknown command, bad arguments
-  kScriptMissingNode = 3,  // tap-node on a missing or hidden node
+  kScriptMissingNode = 3,  // a node missing, hidden or not on screen
   kScriptShotFailed = 4,
 };
 
@@ -36,6 +42,7 @@ class ScriptRunner {
   using ShotFn = std::function<bool(const std::string& png_path, std::string* error)>;
 
   bool load_file(const std::string& path);
+  // Starts over with these lines.
   void load_text(const std::string& text);
   void set_shot(ShotFn fn) { shot_ = std::move(fn); }
 
@@ -50,6 +57,9 @@ class ScriptRunner {
  private:
   bool run_line(SceneTree& tree, const std::string& line, double dt);
   void fail(int code, const std::string& message);
+  // Where a node is touched: false (the script failed) when it is missing,
+  // hidden, or still clipped away or off screen after scrolling.
+  bool node_point(SceneTree& tree, const std::string& path, Vec2* out);
 
   std::vector<std::string> lines_;
   size_t next_ = 0;

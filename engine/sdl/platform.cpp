@@ -118,6 +118,7 @@ class SdlPlatform : public Platform {
 
   bool create_window(std::string& error) {
     const PlatformConfig& cfg = cfg_;
+    log::QuietLibraries quiet;  // Wayland's and Mesa's own lines, unless --verbose
     if (cfg.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     // Our own mouse-to-touch copies replace SDL's (see input_translate.h);
     // touch-to-mouse stays on so desktop-style controls work on a phone.

@@ -58,6 +58,21 @@ void ScrollContainer::set_scroll(int v) {
   queue_sort();
 }
 
+bool ScrollContainer::scroll_into_view(const Rect2& global) {
+  Vec2 a = to_local(global.pos), b = to_local(global.end());
+  float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+  int v = scroll_;
+  if (top < 0)
+    v += static_cast<int>(std::floor(top));
+  else if (bottom > size().y)  // its top stays in view when it is taller than the view
+    v += static_cast<int>(std::ceil(std::min(bottom - size().y, top)));
+  if (laid_out_) v = std::min(v, max_scroll_);
+  v = std::max(v, 0);
+  if (v == scroll_) return false;
+  set_scroll(v);
+  return true;
+}
+
 void ScrollContainer::apply(int v, bool clamp) {
   v = std::max(0, v);
   if (clamp) v = std::min(v, max_scroll_);

@@ -54,6 +54,7 @@ class ScrollContainer : public Container {
   Vec2 content_minimum_size() const override;
   void process(double dt) override;
   bool input(const InputEvent& e) override;
+  bool scroll_into_view(const Rect2& global) override;
   void draw(Canvas& canvas) override;
   bool set_property(std::string_view key, const Json& value) override;
   void describe(Json& out) const override;

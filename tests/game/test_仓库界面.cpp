@@ -521,7 +521,7 @@ TEST_F(仓库在主界面测试, TheMainScreenHoldsItHiddenWithItsDrawerButton) 
 
 TEST_F(仓库界面测试, DocsPictureOfAStockedWarehouse) {
   if (!文档画布::要画()) GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
-  if (!文档画布::开()) GTEST_SKIP() << "no GL renderer";
+  ASSERT_TRUE(文档画布::开()) << "no GL renderer to draw with";
   // Built again under real font metrics, so the texts are measured as drawn.
   tree = std::make_unique<eng::SceneTree>();
   tree->set_screen_size({720, 1280});

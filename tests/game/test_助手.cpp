@@ -333,7 +333,7 @@ TEST_F(助手测试, NamePlateIsTrimmedHiddenWhenEmptyAndStaysOnScreen) {
 
 TEST_F(助手测试, DocsPictureOfThreeAtWork) {
   if (!文档画布::要画()) GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
-  if (!文档画布::开()) GTEST_SKIP() << "no GL renderer";
+  ASSERT_TRUE(文档画布::开()) << "no GL renderer to draw with";
   游戏主界面* s = 打开();
   ASSERT_TRUE(s);
   秒(1.0);

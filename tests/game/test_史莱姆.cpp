@@ -328,7 +328,7 @@ TEST_F(史莱姆测试, TheHiddenDinosaurPaysOnlyForATapInItsBoxWhileItPeeks) {
 // between rocks, drawn by the GPU canvas to docs/slimes.png.
 TEST_F(史莱姆测试, DocsPictureOfSlimesAndABolt) {
   if (!文档画布::要画()) GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
-  if (!文档画布::开()) GTEST_SKIP() << "no GL renderer";
+  ASSERT_TRUE(文档画布::开()) << "no GL renderer to draw with";
   游戏主界面* s = 异化开局(16);
   ASSERT_TRUE(s);
   s->_状态.科技.已有.insert("thunder");

@@ -440,7 +440,7 @@ TEST_F(宝箱测试, 转生重置与存档往返) {
 // key lying beside it, drawn by the GPU canvas to docs/chest-opening.png.
 TEST_F(宝箱测试, DocsPictureOfAChestBursting) {
   if (!文档画布::要画()) GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
-  if (!文档画布::开()) GTEST_SKIP() << "no GL renderer";
+  ASSERT_TRUE(文档画布::开()) << "no GL renderer to draw with";
   游戏主界面* s = 开到(24);
   ASSERT_TRUE(s);
   s->楼层->_应用楼层();

@@ -531,7 +531,7 @@ TEST_F(宝藏测试, 图鉴宝藏页列出二十七项没见过的给剪影和�
 
 TEST_F(宝藏测试, DocsPictureOfTheTreasurePage) {
   if (!文档画布::要画()) GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
-  if (!文档画布::开()) GTEST_SKIP() << "no GL renderer";
+  ASSERT_TRUE(文档画布::开()) << "no GL renderer to draw with";
   游戏主界面* s = 打开();
   ASSERT_TRUE(s);
   s->_状态.图鉴._图鉴已见.insert({"恐龙蛋", "云朵", "古代板斧", "潮汐贝壳", "远古巨肉"});

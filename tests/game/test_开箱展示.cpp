@@ -222,7 +222,7 @@ class 开箱展示在主界面测试 : public 主界面测试 {};
 
 TEST_F(开箱展示在主界面测试, DocsPictureOfThePrizeShow) {
   if (!文档画布::要画()) GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
-  if (!文档画布::开()) GTEST_SKIP() << "no GL renderer";
+  ASSERT_TRUE(文档画布::开()) << "no GL renderer to draw with";
   游戏主界面* m = 打开();
   ASSERT_TRUE(m);
   秒(1.0);

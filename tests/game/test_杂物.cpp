@@ -421,7 +421,7 @@ TEST_F(杂物测试, 存档只留表里的名字和正的数) {
 
 TEST_F(杂物测试, DocsPictureOfJunkOnTheField) {
   if (!文档画布::要画()) GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
-  if (!文档画布::开()) GTEST_SKIP() << "no GL renderer";
+  ASSERT_TRUE(文档画布::开()) << "no GL renderer to draw with";
   游戏主界面* s = 打开拾荒();
   ASSERT_TRUE(s);
   秒(1.0);

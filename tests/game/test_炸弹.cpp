@@ -369,7 +369,7 @@ TEST_F(炸弹测试, OnlyTheRealEventOfOnePressActsAndOnlyTheDraggingFingerLetsG
 
 TEST_F(炸弹测试, DocsPictureOfABombGoingOff) {
   if (!文档画布::要画()) GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
-  if (!文档画布::开()) GTEST_SKIP() << "no GL renderer";
+  ASSERT_TRUE(文档画布::开()) << "no GL renderer to draw with";
   游戏主界面* s = 开局(
       R"({"道具": {"普通炸弹": 3, "高能炸弹": 1}, "科技": ["bomb"], "层数": 6, "矿石等级": 6})");
   ASSERT_TRUE(s);

@@ -1,5 +1,6 @@
-// Pictures for docs/, drawn by the GPU canvas, when KD_WRITE_DOCS=1 asks for
-// them: a docs test skips unless asked and unless a GL renderer opens.
+// Pictures for docs/, drawn by the GPU canvas by tools/docs-pictures
+// (KD_WRITE_DOCS=1); ctest leaves these cases out, and run by hand without
+// KD_WRITE_DOCS they skip. Asked to draw, a missing GL renderer fails.
 #pragma once
 
 #include <cstdlib>

@@ -27,7 +27,18 @@ refuses dummy SDL_VIDEODRIVER=dummy
 if [ -e /dev/dri ]; then
   echo "no-display case skipped: this machine has a DRM device"
 else
-  refuses no-display -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY
+  # Without XDG_RUNTIME_DIR, Wayland's probe complains on its own; the
+  # terminal shows only the game's line unless --verbose asks for the rest.
+  refuses no-display -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR
+  if [ "$(wc -l <"$out/no-display.log")" != 1 ]; then
+    echo "no-display: lines beside the game's own"
+    cat "$out/no-display.log"
+    exit 1
+  fi
+  timeout 60 env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR \
+    "$bin" --verbose --data-dir "$out/data" >"$out/verbose.log" 2>&1
+  grep -q 'no display found' "$out/verbose.log" || { echo "verbose: no refusal"; cat "$out/verbose.log"; exit 1; }
+  echo "verbose: $(($(wc -l <"$out/verbose.log") - 1)) library lines shown"
 fi
 if [ -e "$out/data" ]; then
   echo "a refused run touched its data dir"
