@@ -181,7 +181,10 @@ bool LineEdit::input(const InputEvent& e) {
   // A press anywhere else ends the entry (and hides a phone's keyboard).
   if (has_focus() && e.type == InputType::mouse_button && e.pressed) {
     Vec2 local = to_local(e.global_position);
-    if (!has_point(local)) release_focus();
+    Control* keep = keep_within_.get();
+    bool kept =
+        keep && keep->is_visible_in_tree() && keep->has_point(keep->to_local(e.global_position));
+    if (!has_point(local) && !kept) release_focus();
   }
   return false;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/canvas.h"
 #include "engine/core/control.h"
 #include "engine/core/signal.h"
+#include "engine/core/weak.h"
 
 namespace eng {
 
@@ -64,6 +65,11 @@ class LineEdit : public Control {
 
   Vec2 content_minimum_size() const override;
   void gui_input(const InputEvent& e) override;
+  // Presses inside this control do not end the entry: a modal dialog keeps
+  // the keyboard with its input wherever on the dialog the finger lands.
+  void keep_focus_within(Control* area) {
+    keep_within_ = area ? area->weak<Control>() : Weak<Control>();
+  }
   bool input(const InputEvent& e) override;
   void focus_changed(bool focused) override;
   void draw(Canvas& canvas) override;
@@ -88,6 +94,7 @@ class LineEdit : public Control {
   size_t caret_ = 0, sel_from_ = 0, sel_to_ = 0;
   float scroll_x_ = 0;
   bool input_active_ = false;
+  Weak<Control> keep_within_;
 };
 
 }  // namespace eng

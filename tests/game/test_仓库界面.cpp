@@ -297,6 +297,43 @@ TEST_F(仓库界面测试, EveryRequestCarriesItsSubject) {
   EXPECT_FALSE(s->visible());
 }
 
+// Once closing has begun the warehouse answers no tap in its fade: nothing
+// is dragged out, used, sold, appraised, revealed or opened on a card.
+TEST_F(仓库界面测试, AClosingWarehouseTakesNoTaps) {
+  清单 c;
+  struct 例 {
+    const char* 做什么;
+    std::function<void()> 动作;
+  };
+  const 例 例们[] = {
+      {"press a draggable item", [&] { 按(心(格(K::道具, "普通炸弹"))); }},
+      {"press a chest", [&] { 按(心(格(K::道具, "木头宝箱"))); }},
+      {"tap junk", [&] { 点(心(格(K::杂物, "生锈齿轮"))); }},
+      {"tap a treasure", [&] { 点(心(格(K::宝藏, "怀表"))); }},
+      {"sell all", [&] { 点(s->一键卖出()->global_rect().center()); }},
+      {"appraise all", [&] { 点(s->一键鉴定()->global_rect().center()); }},
+      {"hold a mystery item",
+       [&] {
+         按(心(格(K::神秘)));
+         秒(0.1);
+       }},
+  };
+  for (const 例& e : 例们) {
+    SCOPED_TRACE(e.做什么);
+    打开(c);
+    请求.clear();
+    s->关闭();
+    帧();
+    ASSERT_TRUE(s->visible()) << "still fading";
+    e.动作();
+    EXPECT_TRUE(请求.empty());
+    EXPECT_FALSE(s->卡片开着());
+    秒(0.3);
+    放({360, 30});
+    EXPECT_FALSE(s->visible());
+  }
+}
+
 TEST_F(仓库界面测试, CardsSayWhatTheCellHolds) {
   清单 c;
   打开(c);

@@ -210,6 +210,18 @@ TEST_F(取名框测试, Esc取消且后面谁也收不到) {
   EXPECT_EQ(听->见到.size(), 2u);
 }
 
+// The backdrop and the panel take taps but not the keyboard: typing and
+// Enter still go to the input, which keeps its selection.
+TEST_F(取名框测试, 点遮罩和面板不抢走输入框的键盘) {
+  取名框* d = 开();
+  点(Vec2{700, 1260});
+  点(d->面板()->global_rect().pos + Vec2{12, 12});
+  EXPECT_TRUE(d->输入框()->has_focus());
+  打("小红");
+  键(Key::enter);
+  EXPECT_EQ(名字, std::vector<std::string>{"小红"});
+}
+
 TEST_F(取名框测试, 点遮罩碰不到下面的控件) {
   开();
   点(底钮);

@@ -130,7 +130,8 @@ void 仓库格子::gui_input(const eng::InputEvent& e) {
   // One physical press arrives as both kinds; the synthesised twin is dropped.
   if (e.emulated || !e.is_pointer()) return;
   accept_event();
-  if (_种 == 种类::空 || is_queued_for_deletion()) return;
+  // A closing warehouse still lies over the screen but answers no tap.
+  if (_种 == 种类::空 || is_queued_for_deletion() || !_屏.开着()) return;
   bool 按 = 是按(e), 放 = 是放(e);
   bool 点 = _点按.处理(e);
   // Any of these may rebuild the grid and free this cell: nothing after them.
@@ -237,6 +238,7 @@ void 仓库界面::on_ready() {
   if (_卖钮) {
     染成动作钮(*_卖钮);
     _卖钮->pressed.connect(this, [this] {
+      if (!开着()) return;
       _藏卡片();
       请求一键卖出.emit();
     });
@@ -244,6 +246,7 @@ void 仓库界面::on_ready() {
   if (_鉴钮) {
     染成动作钮(*_鉴钮);
     _鉴钮->pressed.connect(this, [this] {
+      if (!开着()) return;
       _藏卡片();
       请求一键鉴定.emit();
     });

@@ -93,6 +93,8 @@ std::unique_ptr<eng::Button> 钮(std::string 名, std::string 文字, Color 底,
   入->selection_color = 金边.with_alpha(0.4f);
   入->set_rect({(框宽 - 输入尺寸.x) * 0.5f, 80, 输入尺寸.x, 输入尺寸.y});
   _输入 = _面板->add(std::move(入));
+  // A tap on the backdrop or the panel leaves the keyboard where it is.
+  _输入->keep_focus_within(this);
   _输入->text_submitted.connect(this, [this](const std::string&) { _确认(); });
 
   auto 提 = 字("提示", "这名字会挂在它头顶上", 提示字号, 提示灰, 0);

@@ -614,10 +614,12 @@ bool 可练(const 树况& 况, const 节点& n, int64_t 金币) {
 
 // Exclusivity and the mutation branch are left out on purpose: the pick only
 // has to point somewhere useful, the detail window explains the rest.
+// Owned here means bought: a talent never is, so a trained one keeps its
+// ring and one below its top is still worth pointing at.
 std::string 自动选中(const 树况& 况, std::string_view 当前) {
-  if (!当前.empty() && !算拥有(况, 当前)) return std::string(当前);
+  if (!当前.empty() && !况.已有.contains(当前)) return std::string(当前);
   for (const 节点& n : 表) {
-    if (算拥有(况, n.id) || !n.done) continue;
+    if (况.已有.contains(n.id) || !n.done) continue;
     if (!n.分支.empty() && 况.收起分支.contains(n.分支)) continue;
     if (n.talent && 等级(况, n.id) >= 天赋上限) continue;
     if (前置满足(况, n)) return std::string(n.id);
