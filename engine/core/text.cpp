@@ -194,6 +194,38 @@ void set_font_metrics(std::unique_ptr<FontMetrics> metrics) {
   metrics_slot() = metrics ? std::move(metrics) : std::make_unique<EstimateMetrics>();
 }
 
+namespace {
+// Marks that only change how the character before them looks.
+bool is_mark_of_previous(char32_t cp) {
+  return cp == 0x200D || cp == 0x20E3 || (cp >= 0xFE00 && cp <= 0xFE0F) ||
+         (cp >= 0x1F3FB && cp <= 0x1F3FF) || (cp >= 0xE0020 && cp <= 0xE007F) ||
+         (cp >= 0xE0100 && cp <= 0xE01EF);
+}
+}  // namespace
+
+std::string drawable_only(std::string_view utf8, size_t* dropped) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t gone = 0;
+  bool last_dropped = false;
+  FontMetrics& m = font_metrics();
+  for (size_t i = 0; i < utf8.size();) {
+    size_t at = i;
+    char32_t cp = next_code_point(utf8, i);
+    bool mark = is_mark_of_previous(cp);
+    if (mark && last_dropped) continue;
+    if (cp == 0xFFFD || !m.can_draw(cp)) {
+      if (!mark) ++gone;
+      last_dropped = true;
+      continue;
+    }
+    last_dropped = false;
+    out.append(utf8.substr(at, i - at));
+  }
+  if (dropped) *dropped = gone;
+  return out;
+}
+
 std::vector<std::string> wrap_text(std::string_view utf8, int size, float width) {
   std::vector<std::string> lines;
   size_t start = 0;

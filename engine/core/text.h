@@ -32,6 +32,8 @@ class FontMetrics {
   virtual Vec2 measure_line(std::string_view utf8, int size) = 0;
   virtual float line_height(int size) = 0;
   virtual float ascent(int size) = 0;
+  // Whether the font has a glyph for the code point (the estimate draws all).
+  virtual bool can_draw(char32_t) { return true; }
 };
 
 // The metrics in use (never null).
@@ -41,6 +43,11 @@ void set_font_metrics(std::unique_ptr<FontMetrics> metrics);
 // Breaks at explicit '\n', and at the label width between CJK characters or
 // at spaces between words. width <= 0 means no wrapping.
 std::vector<std::string> wrap_text(std::string_view utf8, int size, float width);
+// The text without the characters the font cannot draw (an emoji would show
+// as a box). What only shapes a dropped character goes with it: a joiner,
+// variation selectors, tags. `dropped` counts the characters taken out,
+// not those marks. Invalid bytes are dropped as well.
+std::string drawable_only(std::string_view utf8, size_t* dropped = nullptr);
 // Size of a block of wrapped lines, outline included.
 Vec2 measure_text(std::string_view utf8, const TextStyle& style, float wrap_width = 0);
 

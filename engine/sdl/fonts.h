@@ -121,6 +121,7 @@ class SdlFontMetrics : public FontMetrics {
   }
   float line_height(int size) override { return fonts_->line_height(size); }
   float ascent(int size) override { return fonts_->ascent(size); }
+  bool can_draw(char32_t cp) override { return fonts_->has_glyph(cp); }
   const FontSet* fonts() const { return fonts_.get(); }
 
  private:

@@ -30,11 +30,21 @@ void BaseButton::cancel_press() {
   button_up.emit();
 }
 
+void BaseButton::hold_taps(double seconds) {
+  cancel_press();
+  if (SceneTree* t = tree()) taps_from_ = t->time() + seconds;
+}
+
+bool BaseButton::is_holding_taps() const {
+  const SceneTree* t = tree();
+  return t && t->time() < taps_from_;
+}
+
 void BaseButton::gui_input(const InputEvent& e) {
   // The touch twin of a press is ignored; the mouse one acts.
   if (e.is_touch()) return;
   if (e.type == InputType::key) {
-    if (e.pressed && e.key == Key::enter && has_focus() && !disabled_) {
+    if (e.pressed && e.key == Key::enter && has_focus() && !disabled_ && !is_holding_taps()) {
       accept_event();
       pressed.emit();
     }
@@ -43,6 +53,10 @@ void BaseButton::gui_input(const InputEvent& e) {
   if (e.type == InputType::mouse_button && e.button == MouseButton::left) {
     if (e.pressed) {
       if (disabled_) return;
+      if (is_holding_taps()) {
+        accept_event();
+        return;
+      }
       held_ = inside_ = true;
       button_down.emit();
     } else if (held_) {

@@ -28,6 +28,15 @@ class BaseButton : public Control, public PressCancelable {
   void cancel_press() override;
   void focus_changed(bool) override {}
 
+  // A window calls this when it shows an action button, or gives one that
+  // stays on screen a new action (检查 becoming 卖出 in the same spot): for
+  // `seconds` of the tree's time a press on it does nothing but is taken, so
+  // the second tap of a quick double tap can neither act here nor fall
+  // through to what lies behind.
+  static constexpr double kFreshSeconds = 0.3;
+  void hold_taps(double seconds = kFreshSeconds);
+  bool is_holding_taps() const;
+
   Signal<> button_down;
   Signal<> button_up;
   Signal<> pressed;  // a click
@@ -37,6 +46,7 @@ class BaseButton : public Control, public PressCancelable {
  private:
   bool held_ = false, inside_ = false;
   bool disabled_ = false;
+  double taps_from_ = 0;  // tree time
 };
 
 class Button : public BaseButton {

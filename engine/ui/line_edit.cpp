@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/input.h"
+#include "engine/core/text.h"
 #include "engine/core/tree.h"
 #include "engine/ui/style.h"
 
@@ -108,6 +109,17 @@ bool LineEdit::delete_selection() {
 }
 
 void LineEdit::insert(std::string_view committed) {
+  std::string kept;
+  size_t dropped = 0;
+  if (drop_undrawable) {
+    kept = drawable_only(committed, &dropped);
+    committed = kept;
+    // Nothing left: the text and its selection stay as they were.
+    if (committed.empty()) {
+      if (dropped > 0) chars_dropped.emit(dropped);
+      return;
+    }
+  }
   std::string before = text_;
   delete_selection();
   std::string_view add = committed;
@@ -119,7 +131,9 @@ void LineEdit::insert(std::string_view committed) {
   text_.insert(at, add);
   caret_ += utf8::length(add);
   deselect();
+  auto self = weak<LineEdit>();
   if (text_ != before) text_changed.emit(text_);
+  if (dropped > 0 && self) chars_dropped.emit(dropped);
 }
 
 std::string LineEdit::shown_text() const {

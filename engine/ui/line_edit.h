@@ -43,6 +43,9 @@ class LineEdit : public Control {
   HAlign alignment = HAlign::left;
   bool editable = true;
   bool secret = false;  // shows one dot per character
+  // Characters the font cannot draw never enter the text; chars_dropped
+  // tells how many a commit lost (after text_changed).
+  bool drop_undrawable = false;
 
   void select_all();
   void deselect();
@@ -62,6 +65,7 @@ class LineEdit : public Control {
   Signal<const std::string&> text_changed;
   Signal<const std::string&> text_submitted;
   Signal<> focus_exited;
+  Signal<size_t> chars_dropped;
 
   Vec2 content_minimum_size() const override;
   void gui_input(const InputEvent& e) override;

@@ -106,6 +106,37 @@ TEST(FontMetricsSlot, InstalledMetricsDriveWrappingAndResetRestoresEstimate) {
   EXPECT_FLOAT_EQ(font_metrics().line_height(20), 29.0f);
 }
 
+// A font without emoji or the heart: what it cannot draw never reaches a
+// line, and the marks that only shape such a character go with it.
+class NoEmojiMetrics : public FixedMetrics {
+ public:
+  bool can_draw(char32_t cp) override { return cp < 0x1F000 && cp != 0x2764 && cp != 0xFE0F; }
+};
+
+TEST(DrawableOnly, DropsWhatTheFontCannotDrawAndCountsCharactersNotMarks) {
+  set_font_metrics(std::make_unique<NoEmojiMetrics>());
+  struct Case {
+    const char* in;
+    const char* out;
+    size_t dropped;
+  } cases[] = {
+      {"小黑", "小黑", 0},
+      {"小\U0001F436黑", "小黑", 1},                          // dog face
+      {"\U0001F468\u200D\U0001F469\u200D\U0001F467", "", 3},  // a family, joined
+      {"\U0001F44D\U0001F3FD好", "好", 1},                    // thumbs up, skin tone
+      {"\u2764\uFE0F阿", "阿", 1},                            // heart with VS16
+      {"a\u200Db", "a\u200Db", 0},                            // a joiner alone stays
+      {"坏\xF0\x9F字", "坏字", 2},                            // each stray byte
+  };
+  for (const Case& c : cases) {
+    size_t n = 99;
+    EXPECT_EQ(drawable_only(c.in, &n), c.out) << c.in;
+    EXPECT_EQ(n, c.dropped) << c.in;
+  }
+  set_font_metrics(nullptr);
+  EXPECT_EQ(drawable_only("\U0001F436"), "\U0001F436") << "the estimate draws everything";
+}
+
 }  // namespace
 }  // namespace eng
 
@@ -114,7 +145,10 @@ TEST(TrimBlanks, AsciiNoBreakAndIdeographicSpacesGoInsideStays) {
       {"  恐龙1 ", "恐龙1"},
       {"\t\n", ""},
       {"\xE3\x80\x80小绿\xE3\x80\x80", "小绿"},
-      {"\xC2\xA0" "a b" "\xC2\xA0", "a b"},
+      {"\xC2\xA0"
+       "a b"
+       "\xC2\xA0",
+       "a b"},
       {"大 块 头", "大 块 头"},
       {"", ""},
   };

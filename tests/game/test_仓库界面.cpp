@@ -540,6 +540,36 @@ TEST_F(仓库界面测试, ARefreshClosesTheCardAndAnAppraisalReopensIt) {
   EXPECT_FALSE(s->卡片()->visible());
 }
 
+TEST_F(仓库界面测试, TheSecondTapOfADoubleTapOnInspectDoesNotSell) {
+  清单 c;
+  struct 例 {
+    double 隔;  // seconds between the card coming back and the second tap
+    std::vector<std::string> 应;
+  };
+  const 例 例们[] = {{0.05, {"检查 2"}}, {0.2, {"检查 2"}}, {0.4, {"检查 2", "卖宝藏 2"}}};
+  for (const 例& e : 例们) {
+    SCOPED_TRACE(e.隔);
+    c.宝藏们[1] = {2, "金杯", 宝藏图("金杯"), false, "", 0, {}};
+    打开(c);
+    点(心(格(K::宝藏, "金杯")));
+    秒(0.4);
+    请求.clear();
+    Vec2 钮 = s->卡片操作()->global_rect().center();
+    点(钮);
+    // The appraisal's answer: the card comes back with 卖出 in the same spot.
+    c.宝藏们[1] = {2, "金杯", 宝藏图("金杯"), true, "珍奇", 300, 珍奇};
+    装(c);
+    s->亮出宝藏(2);
+    ASSERT_EQ(s->卡片操作()->text(), "卖出 · +300");
+    秒(e.隔);
+    ASSERT_TRUE(s->卡片操作()->global_rect().contains(钮)) << "卖出 is where 检查 was";
+    点(钮);
+    EXPECT_EQ(请求, e.应);
+    s->关闭();
+    秒(0.4);
+  }
+}
+
 // The main screen carries the warehouse, hidden until asked for.
 class 仓库在主界面测试 : public 主界面测试 {};
 

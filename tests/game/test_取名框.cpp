@@ -151,6 +151,38 @@ TEST_F(取名框测试, 打开时铺满屏幕面板居中默认名全选并有�
   EXPECT_EQ(d->面板()->position(), (Vec2{220, 254}));
 }
 
+namespace {
+// Our font has no emoji; the estimate used in tests draws everything.
+struct 无表情字体 : eng::FontMetrics {
+  eng::Vec2 measure_line(std::string_view s, int size) override {
+    return {static_cast<float>(s.size() * size) / 3, static_cast<float>(size)};
+  }
+  float line_height(int size) override { return static_cast<float>(size) * 1.4f; }
+  float ascent(int size) override { return static_cast<float>(size); }
+  bool can_draw(char32_t cp) override { return cp < 0x1F000; }
+};
+}  // namespace
+
+TEST_F(取名框测试, 画不出来的字进不了名字并说一声) {
+  eng::set_font_metrics(std::make_unique<无表情字体>());
+  取名框* d = 开("恐龙3");
+  eng::LineEdit* 入 = d->输入框();
+  // An emoji alone leaves the offered name as it was.
+  打("\U0001F436");
+  EXPECT_EQ(入->text(), "恐龙3");
+  EXPECT_EQ(d->提示()->text(), 取名框::去掉提示);
+  打("小\U0001F436黑");
+  EXPECT_EQ(入->text(), "小黑");
+  EXPECT_EQ(d->提示()->text(), 取名框::去掉提示);
+  // The next clean commit brings the usual hint back.
+  打("白");
+  EXPECT_EQ(入->text(), "小黑白");
+  EXPECT_EQ(d->提示()->text(), 取名框::平常提示);
+  键(Key::enter);
+  EXPECT_EQ(名字, std::vector<std::string>{"小黑白"});
+  eng::set_font_metrics(nullptr);
+}
+
 // What is typed (each string one commit), what the input then holds, and the
 // name Enter confirms.
 TEST_F(取名框测试, 最多八个字回车确认空白用默认名) {

@@ -12,6 +12,16 @@
 namespace eng {
 namespace {
 
+TEST(FontSet, KnowsWhichCharactersItCanDraw) {
+  auto fonts = FontSet::open();
+  if (!fonts) GTEST_SKIP() << "Noto Sans CJK is not installed";
+  SdlFontMetrics m(fonts);
+  for (char32_t cp : {U'龙', U'A', U'，', U'·', U'×', U'３'})
+    EXPECT_TRUE(m.can_draw(cp)) << uint32_t(cp);
+  for (char32_t cp : {U'\U0001F436', U'\U0001F600', U'\U0001F44D'})
+    EXPECT_FALSE(m.can_draw(cp)) << uint32_t(cp);
+}
+
 TEST(FontSet, MeasuresAsAFontOpenedAtThatSizeWhateverCameBefore) {
   auto fonts = FontSet::open();
   if (!fonts) GTEST_SKIP() << "Noto Sans CJK is not installed";

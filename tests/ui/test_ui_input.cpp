@@ -94,6 +94,47 @@ TEST_F(ButtonInput, DisabledAndHiddenButtonsDoNotClick) {
   EXPECT_EQ(counts.clicks, 0);
 }
 
+// A button just shown, or just given a new action, takes no tap for a moment
+// of the tree's time: the second tap of a double tap does not act on it.
+TEST_F(ButtonInput, AFreshActionTakesNoTapForAMoment) {
+  struct Case {
+    double after;  // seconds from hold_taps to the press
+    int clicks;
+  };
+  const Case cases[] = {{0, 0}, {0.05, 0}, {0.25, 0}, {0.32, 1}, {1.0, 1}};
+  for (const Case& c : cases) {
+    counts = {};
+    button->hold_taps();
+    tree.advance(c.after);
+    EXPECT_EQ(button->is_holding_taps(), c.clicks == 0) << c.after;
+    finger(InputType::touch_press, {150, 140});
+    step();
+    finger(InputType::touch_release, {150, 140});
+    step();
+    EXPECT_EQ(counts.clicks, c.clicks) << c.after;
+    EXPECT_EQ(counts.down, c.clicks) << c.after << ": a held-off press is not a press at all";
+  }
+  // Enter on the focused button waits as well.
+  counts = {};
+  button->grab_focus();
+  button->hold_taps();
+  key(Key::enter);
+  EXPECT_EQ(counts.clicks, 0);
+  tree.advance(Button::kFreshSeconds + 0.02);
+  key(Key::enter);
+  EXPECT_EQ(counts.clicks, 1);
+  // Holding off while a press is under way ends that press without a click.
+  counts = {};
+  finger(InputType::touch_press, {150, 140});
+  step();
+  button->hold_taps();
+  EXPECT_FALSE(button->is_held());
+  finger(InputType::touch_release, {150, 140});
+  step();
+  EXPECT_EQ(counts.clicks, 0);
+  EXPECT_EQ(counts.up, 1);
+}
+
 TEST_F(UiTest, CaptureDeliversReleaseToControlHiddenMeanwhile) {
   auto* card = add(std::make_unique<Probe>(Rect2{0, 0, 200, 200}, MouseFilter::stop));
   finger(InputType::touch_press, {50, 50});

@@ -666,6 +666,8 @@ void 仓库界面::_开卡片(卡种 k, std::string 名, int 序号) {
   }
   if (k != 卡种::道具) _选(_卡的格());
   _卡->弹出();
+  // The card may come back with 卖出 where 检查 was just tapped.
+  _操作钮->hold_taps();
 }
 
 bool 仓库界面::_填卡片() {

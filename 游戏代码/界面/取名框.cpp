@@ -28,6 +28,7 @@ constexpr Color 金边{0.86f, 0.74f, 0.42f, 0.85f};
 constexpr Color 字色{1, 0.95f, 0.84f, 1};
 constexpr Color 描边色{0.08f, 0.05f, 0.03f, 0.9f};
 constexpr Color 提示灰{0.62f, 0.6f, 0.66f, 1};
+constexpr Color 提醒色{1, 0.72f, 0.45f, 1};
 constexpr int 标题字号 = 30, 输入字号 = 24, 提示字号 = 17, 按钮字号 = 22;
 constexpr Vec2 输入尺寸{420, 54};
 constexpr Vec2 按钮尺寸{130, 56};
@@ -97,9 +98,19 @@ std::unique_ptr<eng::Button> 钮(std::string 名, std::string 文字, Color 底,
   _输入->keep_focus_within(this);
   _输入->text_submitted.connect(this, [this](const std::string&) { _确认(); });
 
-  auto 提 = 字("提示", "这名字会挂在它头顶上", 提示字号, 提示灰, 0);
+  auto 提 = 字("提示", 平常提示, 提示字号, 提示灰, 0);
   提->set_rect({0, 144, 框宽, 26});
-  _面板->add(std::move(提));
+  _提示 = _面板->add(std::move(提));
+  // An emoji would show as a box on the name plate: it never gets in.
+  _输入->drop_undrawable = true;
+  _输入->chars_dropped.connect(this, [this](size_t) {
+    _提示->set_text(去掉提示);
+    _提示->set_font_color(提醒色);
+  });
+  _输入->text_changed.connect(this, [this](const std::string&) {
+    _提示->set_text(平常提示);
+    _提示->set_font_color(提示灰);
+  });
 
   const float 左 = std::floor((框宽 - 按钮尺寸.x * 2 - 按钮间距) * 0.5f);
   const float 顶 = 框高 - 按钮尺寸.y - 34;

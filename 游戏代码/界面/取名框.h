@@ -15,6 +15,7 @@
 
 namespace eng {
 class Button;
+class Label;
 class LineEdit;
 class Panel;
 class Tween;
@@ -28,6 +29,8 @@ class 取名框 : public eng::Control {
   static constexpr int 名字上限 = 8;  // code points
   static constexpr float 框宽 = 560, 框高 = 292;
   static constexpr double 淡入时长 = 0.14, 弹入时长 = 0.2, 淡出时长 = 0.12;
+  static constexpr const char* 平常提示 = "这名字会挂在它头顶上";
+  static constexpr const char* 去掉提示 = "表情这类字显示不出来，已去掉";
 
   // Fills the input with the default, selects all of it, plays the entrance
   // and gives the input the keyboard.
@@ -48,6 +51,7 @@ class 取名框 : public eng::Control {
   eng::LineEdit* 输入框() const { return _输入; }
   eng::Button* 确定钮() const { return _确定钮; }
   eng::Button* 取消钮() const { return _取消钮; }
+  eng::Label* 提示() const { return _提示; }
   eng::Panel* 面板() const { return _面板; }
 
   void draw(eng::Canvas& canvas) override;
@@ -67,5 +71,6 @@ class 取名框 : public eng::Control {
   eng::LineEdit* _输入 = nullptr;
   eng::Button* _确定钮 = nullptr;
   eng::Button* _取消钮 = nullptr;
+  eng::Label* _提示 = nullptr;
   std::weak_ptr<eng::Tween> _淡入;
 };

@@ -1020,7 +1020,10 @@ void 科技界面::_弹出卡片() {
   _卡->藏();  // a close under way ends here
   _卡->show();
   _填卡片();
-  if (_卡->visible()) _卡->弹出();
+  if (_卡->visible()) {
+    _卡->弹出();
+    _操作钮->hold_taps();
+  }
 }
 
 void 科技界面::_收卡片() { _卡->收起(); }
