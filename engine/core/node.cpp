@@ -192,6 +192,12 @@ void Node::queue_redraw() {
   if (tree_) tree_->queue_redraw();
 }
 
+void Node::set_input_priority(int p) {
+  if (input_priority_ == p) return;
+  input_priority_ = p;
+  if (wants_input_) bump_walk_generation(static_cast<size_t>(Below::input));
+}
+
 void Node::set_flag(bool& flag, bool on, Below what) {
   if (flag == on) return;
   flag = on;

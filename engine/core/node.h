@@ -117,6 +117,10 @@ class Node {
   // Global input hook: sees every event before the GUI; return true to consume.
   void set_process_input(bool on) { set_flag(wants_input_, on, Below::input); }
   bool is_processing_input() const { return wants_input_; }
+  // Hooks of a higher priority see an event first (default 0); among equal
+  // priorities the front-most hook, the later in tree order, goes first.
+  void set_input_priority(int p);
+  int input_priority() const { return input_priority_; }
   void set_process_unhandled_input(bool on) { set_flag(wants_unhandled_, on, Below::unhandled); }
   bool is_processing_unhandled_input() const { return wants_unhandled_; }
 
@@ -257,6 +261,7 @@ class Node {
   Vec2 position_{}, scale_{1, 1}, pivot_{};
   float rotation_ = 0;
   int z_index_ = 0;
+  int input_priority_ = 0;
   bool z_relative_ = true;
   bool visible_ = true;
   Color modulate_{}, self_modulate_{};

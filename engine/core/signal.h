@@ -4,9 +4,12 @@
 // destroy the signal (free the node that owns it): the emission holds the
 // slot list alive and runs no further slots. A slot that captures what is
 // not a node (a test's locals, a plain object) is held by a ScopedConnection,
-// so it cannot run once that owner's scope has ended.
+// so it cannot run once that owner's scope has ended. Slots run in the order
+// they were connected, unless connected at an order (lower first; plain slots
+// are 0).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -75,14 +78,22 @@ class Signal {
 
   // A slot with no receiver lives as long as the signal.
   Connection connect(Fn fn, bool once = false) { return add(std::move(fn), nullptr, {}, once); }
+  // A slot that runs after every slot of a lower order and before every one
+  // of a higher order, whenever either was connected; equal orders keep
+  // their connection order.
+  Connection connect_at(int order, const Node* receiver, Fn fn) {
+    return add(std::move(fn), receiver, {}, false, order);
+  }
   // A slot bound to a receiver is dropped when the receiver dies.
   Connection connect(const Node* receiver, Fn fn, bool once = false) {
     return add(std::move(fn), receiver, {}, once);
   }
   // A slot that lives until the returned handle goes (or the signal does).
   [[nodiscard]] ScopedConnection connect_scoped(Fn fn) {
-    add(std::move(fn), nullptr, {}, false);
-    return ScopedConnection(state_->slots.back());
+    Connection id = add(std::move(fn), nullptr, {}, false);
+    for (auto& s : state_->slots)
+      if (s->id == id) return ScopedConnection(s);
+    return {};
   }
   // Member slots can be asked about later with is_connected(receiver, method).
   template <class R>
@@ -164,6 +175,7 @@ class Signal {
     const Node* receiver_ptr = nullptr;
     AnchorRef receiver;  // null for free slots
     Key key;
+    int order = 0;
     bool once = false;
     bool live() const { return !dead && (!receiver_ptr || (receiver && receiver->node)); }
   };
@@ -175,7 +187,7 @@ class Signal {
     return k;
   }
 
-  Connection add(Fn fn, const Node* receiver, Key key, bool once) {
+  Connection add(Fn fn, const Node* receiver, Key key, bool once, int order = 0) {
     auto s = std::make_shared<Slot>();
     s->id = detail::next_connection_id();
     s->fn = std::move(fn);
@@ -183,10 +195,20 @@ class Signal {
     if (receiver) s->receiver = detail::anchor_of(receiver);
     s->key = std::move(key);
     s->once = once;
+    s->order = order;
     if (!state_) state_ = std::make_shared<State>();
     prune();
-    state_->slots.push_back(std::move(s));
-    return state_->slots.back()->id;
+    auto& v = state_->slots;
+    Connection id = s->id;
+    if (v.empty() || v.back()->order <= order) {
+      v.push_back(std::move(s));
+    } else {
+      auto at =
+          std::upper_bound(v.begin(), v.end(), order,
+                           [](int o, const std::shared_ptr<Slot>& x) { return o < x->order; });
+      v.insert(at, std::move(s));
+    }
+    return id;
   }
 
   struct State {

@@ -495,6 +495,12 @@ const std::vector<AnchorRef>& SceneTree::flagged(Node::Below what) {
   if (!f.valid || f.generation != g) {
     f.nodes.clear();
     if (root_->count_below(what) > 0) collect_flagged(root_, what, f.nodes);
+    // Hooks are walked from the back: the highest priority goes last here,
+    // and equal ones keep their tree order.
+    if (what == Node::Below::input)
+      std::stable_sort(f.nodes.begin(), f.nodes.end(), [](const AnchorRef& a, const AnchorRef& b) {
+        return a->node->input_priority() < b->node->input_priority();
+      });
     f.generation = g;
     f.valid = true;
   }

@@ -660,3 +660,56 @@ TEST_F(TreeTest, SubtreeCountsFollowEveryChange) {
             << "step " << step << " kind " << static_cast<int>(k) << " at " << m->path();
   }
 }
+
+// Where the order of handlers matters, it can be stated instead of following
+// the order things were connected or added in.
+TEST_F(TreeTest, SlotsAtAnOrderAndHooksOfAPriorityRunInThatOrder) {
+  Signal<> broke;
+  std::vector<std::string> ran;
+  Node* r = tree.root()->add_child(named("r"));
+  broke.connect_at(30, r, [&] { ran.push_back("30"); });
+  broke.connect_at(10, r, [&] { ran.push_back("10a"); });
+  broke.connect([&] { ran.push_back("plain"); });
+  broke.connect_at(20, nullptr, [&] { ran.push_back("20"); });
+  broke.connect_at(10, r, [&] {
+    ran.push_back("10b");
+    broke.connect_at(15, r, [&] { ran.push_back("15"); });  // joins the next emission
+  });
+  broke.emit();
+  EXPECT_EQ(ran, (std::vector<std::string>{"plain", "10a", "10b", "20", "30"}));
+  ran.clear();
+  broke.emit();
+  EXPECT_EQ(ran, (std::vector<std::string>{"plain", "10a", "10b", "15", "20", "30"}));
+
+  struct Hook : Node {
+    std::vector<std::string>* log;
+    bool take = false;
+    Hook(std::string n, std::vector<std::string>* l) : log(l) {
+      set_name(std::move(n));
+      set_process_input(true);
+    }
+    bool input(const InputEvent& e) override {
+      if (e.emulated) return false;  // the platform's mouse copy of the touch
+      log->push_back(name());
+      return take;
+    }
+  };
+  std::vector<std::string> saw;
+  auto* a = tree.root()->add(std::make_unique<Hook>("a", &saw));
+  auto* b = a->add_child(std::make_unique<Hook>("b", &saw));
+  auto* c = tree.root()->add_child(std::make_unique<Hook>("c", &saw));
+  auto press = [&] {
+    saw.clear();
+    tree.push_touch(InputType::touch_press, {1, 1});
+    tree.frame(0);
+    return saw;
+  };
+  EXPECT_EQ(press(), (std::vector<std::string>{"c", "b", "a"})) << "front-most first";
+  a->set_input_priority(2);
+  b->set_input_priority(1);
+  EXPECT_EQ(press(), (std::vector<std::string>{"a", "b", "c"}));
+  c->set_input_priority(1);
+  EXPECT_EQ(press(), (std::vector<std::string>{"a", "c", "b"})) << "equal ones: front-most first";
+  a->take = true;
+  EXPECT_EQ(press(), (std::vector<std::string>{"a"}));
+}

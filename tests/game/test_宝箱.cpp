@@ -239,11 +239,17 @@ TEST_F(宝箱测试, 恐龙拾取先捡宝箱) {
   游戏主界面* s = 打开();
   ASSERT_TRUE(s && s->助手);
   s->杂物->_抛出杂物({"烂木板", "游戏图片/杂物图片/烂木板.png"}, 场中(s));
+  ASSERT_TRUE(s->宝藏->_抛出宝藏(宝藏表::表[0], 场中(s)));
   s->_状态.宝藏.特殊加成["宝箱掉落"] = 1.0;
-  s->宝箱->_撒落宝箱(场中(s));  // thrown after the junk, taken before it
+  s->宝箱->_撒落宝箱(场中(s));  // thrown after the junk and the treasure, taken before both
   ASSERT_EQ(场上宝箱(s), 1);
+  const size_t 宝藏数 = s->_状态.宝藏._宝藏.size();
   s->助手->_跑恐龙拾取();
   EXPECT_EQ(s->道具->数("木头宝箱"), 1);
+  EXPECT_EQ(s->_状态.宝藏._宝藏.size(), 宝藏数);
+  EXPECT_EQ(s->杂物->数("烂木板"), 0);
+  s->助手->_跑恐龙拾取();
+  EXPECT_EQ(s->_状态.宝藏._宝藏.size(), 宝藏数 + 1) << "then the treasure";
   EXPECT_EQ(s->杂物->数("烂木板"), 0);
   s->助手->_跑恐龙拾取();
   EXPECT_EQ(s->杂物->数("烂木板"), 1);

@@ -13,13 +13,14 @@
 #include "engine/core/signal.h"
 #include "engine/core/texture.h"
 #include "engine/core/tween.h"
+#include "游戏代码/场上/地上可捡.h"
 #include "游戏代码/规则/点按识别.h"
 
 namespace eng {
 class TextureRect;
 }
 
-class 木头宝箱 : public eng::Control {
+class 木头宝箱 : public eng::Control, public 地上可捡 {
  public:
   木头宝箱();
   ~木头宝箱() override;
@@ -53,14 +54,17 @@ class 木头宝箱 : public eng::Control {
   void 该收场了();
   void 蛋收场();
   // By a tap or an assistant; false when it was gone already.
-  bool 捡起();
+  bool 捡起() override;
+  bool 可捡() const override { return !_没了 && !is_queued_for_deletion(); }
+  // On the field for the assistants to fetch (see 地上可捡).
+  void 可捡入组(int 顺位) { 入组(*this, 顺位, false); }
 
   eng::Signal<eng::Vec2> 被捡起;  // the screen position of its centre
   eng::Signal<> 蛋冒出来了;
 
   bool 没了() const { return _没了; }
   bool 开了() const { return _开了; }
-  eng::Vec2 中心() const { return position() + size() * 0.5f; }  // on the field
+  eng::Vec2 中心() const override { return position() + size() * 0.5f; }  // on the field
   eng::TextureRect* 图标() const { return _图标; }
   eng::TextureRect* 影子() const { return _影子; }
   eng::Control* 光晕() const { return _光晕; }

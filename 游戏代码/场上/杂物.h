@@ -12,6 +12,7 @@
 #include "engine/core/control.h"
 #include "engine/core/signal.h"
 #include "engine/core/tween.h"
+#include "游戏代码/场上/地上可捡.h"
 #include "游戏代码/规则/杂物表.h"
 #include "游戏代码/规则/点按识别.h"
 
@@ -39,7 +40,7 @@ struct 杂物调校 {
   double 捡起飞高 = 46.0;
 };
 
-class 杂物 : public eng::Control {
+class 杂物 : public eng::Control, public 地上可捡 {
  public:
   杂物();
   ~杂物() override;
@@ -57,7 +58,10 @@ class 杂物 : public eng::Control {
   // Expires now: lost, nothing reported.
   void 收摊();
   // The pick-up, by a tap or an assistant; false when it was gone already.
-  bool 捡起();
+  bool 捡起() override;
+  bool 可捡() const override { return !_没了 && !is_queued_for_deletion(); }
+  // On the field for the assistants to fetch (see 地上可捡).
+  void 可捡入组(int 顺位, bool 路过就捡) { 入组(*this, 顺位, 路过就捡); }
   // How a picked-up thing leaves: it rises, shrinks and fades with its parts
   // (any may be null), then is removed. Chests leave the same way.
   static void 飞走(eng::Tween& t, eng::Node* 谁, eng::Node* 图标, eng::Node* 光晕, eng::Node* 影子,
@@ -82,7 +86,7 @@ class 杂物 : public eng::Control {
   bool 预警中() const { return _预警中; }
   bool 是剪影() const { return _剪影 != nullptr; }
   const 杂物调校& 调校() const { return _调校; }
-  eng::Vec2 中心() const { return position() + size() * 0.5f; }  // on the field
+  eng::Vec2 中心() const override { return position() + size() * 0.5f; }  // on the field
 
   void gui_input(const eng::InputEvent& e) override;
 

@@ -19,4 +19,6 @@ class 仓库系统 : public 子系统 {
   struct 部件 {
     仓库界面* 界面 = nullptr;
   } 部件;
+  // The warehouse screen, for its requests; null when missing.
+  仓库界面* 界面() const { return 部件.界面; }
 };

@@ -26,6 +26,7 @@
 #include "游戏代码/规则/特殊宝藏表.h"
 #include "游戏代码/规则/玩家天赋.h"
 #include "游戏代码/规则/金币算术.h"
+#include "游戏代码/主界面/顺位.h"
 
 using eng::Color;
 using eng::Vec2;
@@ -86,8 +87,10 @@ std::string 第几只(int i) { return "恐龙" + std::to_string(i); }
     _应用助手天赋();
     _刷新计时();
   });
-  屏.事件.石头碎了.connect(this, [this](const 碎石& 碎) { _on_石头碎了(碎.中心); });
+  屏.事件.石头碎了.connect_at(顺位::碎石::助手, this,
+                              [this](const 碎石& 碎) { _on_石头碎了(碎.中心); });
   set_process_input(true);
+  set_input_priority(顺位::按下::助手);
 }
 
 // ---------------------------------------------------------------- hiring
@@ -216,7 +219,7 @@ void 助手系统::_刷新助手() {
 }
 
 助手* 助手系统::_放一只助手(int 序号, bool 临时) {
-  eng::Control* 场 = 屏.矿场 ? 屏.矿场->部件.矿场 : nullptr;
+  eng::Control* 场 = 屏.矿场 ? 屏.矿场->场地() : nullptr;
   if (!场) return nullptr;
   if (!_助手包) {
     _助手包 = eng::load_layout_package(助手场景);
@@ -303,7 +306,7 @@ bool 助手系统::input(const eng::InputEvent& e) {
   // A press on the field goes to an assistant under it before any rock;
   // both streams of one physical press are taken, the real one pokes.
   if (!e.is_press() || (e.is_mouse() && e.button != eng::MouseButton::left)) return false;
-  eng::Control* 场 = 屏.矿场 ? 屏.矿场->部件.矿场 : nullptr;
+  eng::Control* 场 = 屏.矿场 ? 屏.矿场->场地() : nullptr;
   if (!场 || !场->is_visible_in_tree() || !tree()) return false;
   助手* d = _助手在(e.global_position);
   if (!d) return false;
@@ -377,36 +380,14 @@ void 助手系统::_拾起樱桃(const std::string& 名字, Vec2 处) {
 
 void 助手系统::_跑恐龙拾取() {
   if (!数值::_科(状态(), "dino_loot") || _助手们().empty()) return;
-  // Chests come first, then treasures, then junk.
-  if (屏.宝箱)
-    for (const auto& w : 屏.宝箱->地上())
-      if (木头宝箱* 箱 = w.get(); 箱 && !箱->没了() && !箱->is_queued_for_deletion()) {
-        箱->捡起();
-        return;
-      }
-  for (const 杂物系统::地上列* 列 :
-       {屏.宝藏 ? &屏.宝藏->地上() : nullptr, 屏.杂物 ? &屏.杂物->地上() : nullptr}) {
-    if (!列) continue;
-    for (const auto& w : *列)
-      if (杂物* 物 = w.get(); 物 && !物->没了() && !物->is_queued_for_deletion()) {
-        物->捡起();
-        return;
-      }
-  }
+  // One thing a run, in the pickup order, wherever the assistants are.
+  if (地上可捡* 物 = tree() ? 地上可捡::先捡(*tree()) : nullptr) 物->捡起();
 }
 
 void 助手系统::_恐龙拾取() {
-  if (!数值::_科(状态(), "dino_loot") || !屏.杂物) return;
-  for (助手* d : _助手们()) {
-    Vec2 心 = d->中心();
-    for (const auto& w : 屏.杂物->地上()) {
-      杂物* 物 = w.get();
-      if (!物 || 物->没了() || 物->is_queued_for_deletion()) continue;
-      if (物->中心().distance_to(心) > 近拾距离) continue;
-      物->捡起();
-      break;
-    }
-  }
+  if (!数值::_科(状态(), "dino_loot") || !tree()) return;
+  for (助手* d : _助手们())
+    if (地上可捡* 物 = 地上可捡::路过捡(*tree(), d->中心(), 近拾距离)) 物->捡起();
 }
 
 void 助手系统::_撒落香蕉(Vec2 处) {

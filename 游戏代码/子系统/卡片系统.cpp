@@ -243,7 +243,7 @@ bool 卡片系统::_照价买(登记项& 项) {
     _提示还差金币(卡, *价 - 状态().金币._金币);
     return false;
   }
-  屏._弹一下(屏.金币->部件.金币图标);
+  屏._弹一下(屏.金币->金币图标());
   // A purchase that completes its card waits for its spending coins before
   // it flies out: marked before the refreshes that the purchase sets off.
   状态().卡片._等钱的卡 = 卡->name();

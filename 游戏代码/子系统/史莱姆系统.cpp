@@ -101,7 +101,7 @@ void 史莱姆系统::_刷史莱姆() {
 }
 
 史莱姆* 史莱姆系统::_放一只(double 留边, int64_t 血, int64_t 金币, bool 巨型) {
-  eng::Control* 场 = 屏.矿场 ? 屏.矿场->部件.矿场 : nullptr;
+  eng::Control* 场 = 屏.矿场 ? 屏.矿场->场地() : nullptr;
   if (!场 || !_有包()) return nullptr;
   auto 节点 = eng::instance_package(*_包);
   auto* 它 = dynamic_cast<史莱姆*>(节点.get());

@@ -8,6 +8,7 @@
 #include "游戏代码/子系统/抽屉系统.h"
 #include "游戏代码/主界面/游戏主界面.h"
 #include "游戏代码/规则/特殊宝藏表.h"
+#include "游戏代码/主界面/顺位.h"
 
 using eng::Color;
 using eng::Ease;
@@ -19,7 +20,7 @@ using eng::Vec2;
   set_name("图鉴系统");
   部件.界面 =
       找<图鉴界面>("图鉴界面", "没找到「图鉴界面」，图鉴功能停用（检查场景里节点的名字和层级）");
-  屏.事件.石头碎了.connect(this, [this](const 碎石& 碎) {
+  屏.事件.石头碎了.connect_at(顺位::碎石::图鉴, this, [this](const 碎石& 碎) {
     if (!碎.矿种名.empty()) _记入图鉴(碎.矿种名);
   });
 }

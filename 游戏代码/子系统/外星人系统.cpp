@@ -127,7 +127,7 @@ bool 外星人系统::_有包() {
 }
 
 外星人* 外星人系统::场上的外星人() const {
-  eng::Control* 场 = 屏.矿场 ? 屏.矿场->部件.矿场 : nullptr;
+  eng::Control* 场 = 屏.矿场 ? 屏.矿场->场地() : nullptr;
   if (!场) return nullptr;
   for (eng::Node* c : 场->children())
     if (auto* 船 = dynamic_cast<外星人*>(c); 船 && !船->is_queued_for_deletion()) return 船;
@@ -135,7 +135,7 @@ bool 外星人系统::_有包() {
 }
 
 外星人* 外星人系统::_放一架外星人() {
-  eng::Control* 场 = 屏.矿场 ? 屏.矿场->部件.矿场 : nullptr;
+  eng::Control* 场 = 屏.矿场 ? 屏.矿场->场地() : nullptr;
   if (!场) return nullptr;
   if (!_有包()) return nullptr;
   auto 节点 = eng::instance_package(*_外星人包);
@@ -167,7 +167,7 @@ bool 外星人系统::_有包() {
 
 void 外星人系统::重置(保留 留) {
   重置段(状态().外星人, 留);
-  if (eng::Control* 场 = 屏.矿场 ? 屏.矿场->部件.矿场 : nullptr)
+  if (eng::Control* 场 = 屏.矿场 ? 屏.矿场->场地() : nullptr)
     for (eng::Node* c : 场->children())
       if (auto* 船 = dynamic_cast<外星人*>(c); 船 && !船->is_queued_for_deletion())
         船->queue_free();

@@ -19,6 +19,7 @@
 #include "游戏代码/主界面/游戏主界面.h"
 #include "游戏代码/规则/物品表.h"
 #include "游戏代码/规则/特殊宝藏表.h"
+#include "游戏代码/主界面/顺位.h"
 
 using eng::Color;
 using eng::Vec2;
@@ -38,14 +39,9 @@ constexpr float 保底提示高 = 470;
   set_name("宝箱系统");
   // Only a floor entered in play runs the pity: loading never emits this.
   屏.事件.楼层变了.connect(this, [this](int) { _检查发宝箱保底(); });
-  if (屏.仓库 && 屏.仓库->部件.界面)
-    屏.仓库->部件.界面->请求使用.connect(this, [this](const std::string& 名) { _on_仓库使用(名); });
-}
-
-void 宝箱系统::启动() {
-  // Connected once every subsystem is built, so the chests and keys roll
-  // after everything else a broken rock drops.
-  屏.事件.石头碎了.connect(this, [this](const 碎石& 碎) {
+  if (屏.仓库 && 屏.仓库->界面())
+    屏.仓库->界面()->请求使用.connect(this, [this](const std::string& 名) { _on_仓库使用(名); });
+  屏.事件.石头碎了.connect_at(顺位::碎石::宝箱, this, [this](const 碎石& 碎) {
     _撒落宝箱(碎.中心);
     _撒落钥匙(碎.中心);
   });
@@ -127,7 +123,7 @@ std::unique_ptr<木头宝箱> 宝箱系统::_新箱() {
 }
 
 木头宝箱* 宝箱系统::_抛出宝箱(const 宝箱种类& 种, Vec2 处) {
-  eng::Control* 场 = 屏.杂物 ? 屏.杂物->部件.矿场 : nullptr;
+  eng::Control* 场 = 屏.杂物 ? 屏.杂物->场地() : nullptr;
   if (!场) return nullptr;
   auto 新 = _新箱();
   if (!新) {
@@ -146,6 +142,7 @@ std::unique_ptr<木头宝箱> 宝箱系统::_新箱() {
   const std::string 名(种.名字);
   箱->被捡起.connect(
       this, [this, w = 箱->weak<木头宝箱>(), 名](Vec2 在) { _on_地上宝箱被捡起(在, w.get(), 名); });
+  箱->可捡入组(顺位::拾取::宝箱);
   _清掉没了的();
   _地上宝箱.push_back(箱->weak<木头宝箱>());
   return 箱;
@@ -239,7 +236,7 @@ void 宝箱系统::_开宝箱(const 宝箱种类& 种) {
     内容.作用 = std::string(行->效果说明);
     内容.贴图 = std::string(行->贴图);
   }
-  if (屏.仓库 && 屏.仓库->部件.界面) 屏.仓库->部件.界面->关闭();
+  if (屏.仓库 && 屏.仓库->界面()) 屏.仓库->界面()->关闭();
   if (屏.开箱锁) 屏.开箱锁->_上开箱锁();
   auto 报提示 = [this, 宝贝, 新的] {
     if (屏.宝藏 && 新的) 屏.宝藏->_提示特殊宝藏(宝贝);
@@ -247,7 +244,7 @@ void 宝箱系统::_开宝箱(const 宝箱种类& 种) {
   eng::SceneTree* t = tree();
   if (!t) return;
   t->after(this, 摆箱延时, [this, 种, 内容, 报提示] {
-    eng::Control* 场 = 屏.杂物 ? 屏.杂物->部件.矿场 : nullptr;
+    eng::Control* 场 = 屏.杂物 ? 屏.杂物->场地() : nullptr;
     auto 新 = 场 ? _新箱() : nullptr;
     if (!新) {
       eng::log::warn("木头宝箱的场景读不出来，开箱展示不了");

@@ -53,7 +53,6 @@ class 宝箱系统 : public 子系统 {
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
   std::optional<bool> 存档同上次() override { return _上次存的.同(状态().宝箱); }
-  void 启动() override;
   // The "宝箱" object as a save holds it, with the loading's coercions.
   static 宝箱状态 _读宝箱状态(const eng::Json* 值);
 

@@ -16,6 +16,7 @@
 #include "游戏代码/主界面/游戏主界面.h"
 #include "游戏代码/规则/特殊宝藏表.h"
 #include "游戏代码/规则/金币算术.h"
+#include "游戏代码/主界面/顺位.h"
 
 using eng::Color;
 using eng::Vec2;
@@ -31,7 +32,8 @@ constexpr float 发现提示高 = 300;
 宝藏系统::宝藏系统(游戏主界面& 主屏) : 子系统(主屏) {
   set_name("宝藏系统");
   // After the junk's roll: both hear the same broken rock, the junk first.
-  屏.事件.石头碎了.connect(this, [this](const 碎石& 碎) { _撒落宝藏(碎.中心); });
+  屏.事件.石头碎了.connect_at(顺位::碎石::宝藏, this,
+                              [this](const 碎石& 碎) { _撒落宝藏(碎.中心); });
   屏.事件.图鉴记下了.connect(this, [this](const std::string& 名) { _on_图鉴记下了(名); });
   屏.事件.地上掉落收走.connect(this, [this] { _收走地上宝藏(); });
   // Junk, cherries and keys land clear of the treasures lying there.
@@ -60,7 +62,7 @@ void 宝藏系统::_撒落宝藏(Vec2 位置) {
   杂物* 物 =
       屏.杂物->_放到地上(_宝藏类, 屏.调校().宝藏场景, 屏.调校().地上宝藏上限, "宝藏场景", "宝藏");
   if (!物) return nullptr;
-  eng::Control* 场 = 屏.杂物->部件.矿场;
+  eng::Control* 场 = 屏.杂物->场地();
   // The serial is the throw's, so a piece is named the same on the ground
   // and in the warehouse.
   const int64_t 序号 = ++状态().宝藏._宝藏序号;
@@ -70,6 +72,7 @@ void 宝藏系统::_撒落宝藏(Vec2 位置) {
   物->设置({std::string(行.名字), std::string(行.贴图)}, 宝藏表::宝藏光晕色, 起点, 落点);
   物->被捡起.connect(this,
                      [this, 序号](const std::string& 名, Vec2 处) { _拾起宝藏(名, 处, 序号); });
+  物->可捡入组(顺位::拾取::宝藏, false);
   _宝藏类.列.push_back(物->weak<杂物>());
   return 物;
 }
@@ -180,7 +183,7 @@ void 宝藏系统::_on_仓库一键卖出() {
 void 宝藏系统::_卖出后(const std::string& 提示, Color 颜色, bool 响) {
   // The junk's payment bounces the coin and plays the sound already.
   if (响) {
-    if (屏.金币) 屏._弹一下(屏.金币->部件.金币图标);
+    if (屏.金币) 屏._弹一下(屏.金币->金币图标());
     屏._播放卖出音效();
   }
   if (屏.卡片) 屏.卡片->_刷新矿石卡();

@@ -12,6 +12,7 @@
 #include "游戏代码/规则/杂物表.h"
 #include "游戏代码/主界面/游戏主界面.h"
 #include "游戏代码/规则/金币算术.h"
+#include "游戏代码/主界面/顺位.h"
 
 using eng::Color;
 using eng::Vec2;
@@ -20,7 +21,8 @@ using eng::Vec2;
   set_name("杂物系统");
   部件.矿场 = 找<eng::Control>(
       "石头刷新区域", "没找到「石头刷新区域」，地上不掉杂物（检查场景里节点的名字和层级）");
-  屏.事件.石头碎了.connect(this, [this](const 碎石& 碎) { _撒落杂物(碎.中心); });
+  屏.事件.石头碎了.connect_at(顺位::碎石::杂物, this,
+                              [this](const 碎石& 碎) { _撒落杂物(碎.中心); });
   屏.事件.地上掉落收走.connect(this, [this] { _收走地上杂物(); });
 }
 
@@ -95,6 +97,7 @@ void 杂物系统::_清掉没了的(地上列& 列) {
     物->被捡起.connect(this, std::move(捡起时));
   else
     物->被捡起.connect(this, [this](const std::string& 名, Vec2 处) { _拾起杂物(名, 处); });
+  物->可捡入组(顺位::拾取::杂物, true);
   _杂物类.列.push_back(物->weak<杂物>());
   return 物;
 }
@@ -185,7 +188,7 @@ void 杂物系统::_到账卖杂物(int64_t 收入) {
   // A sale is paid as it stands: no coin-flow bonus applies.
   if (屏.金币) {
     屏.金币->_加金币(收入);
-    屏._弹一下(屏.金币->部件.金币图标);
+    屏._弹一下(屏.金币->金币图标());
   }
   屏._播放卖出音效();
   屏._保存();

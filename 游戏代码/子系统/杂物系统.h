@@ -74,6 +74,8 @@ class 杂物系统 : public 子系统 {
   struct 部件 {
     eng::Control* 矿场 = nullptr;  // 石头刷新区域
   } 部件;
+  // The rock field things are thrown on; null when missing.
+  eng::Control* 场地() const { return 部件.矿场; }
 
  private:
   地上一类 _杂物类;

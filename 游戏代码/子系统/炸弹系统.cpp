@@ -17,6 +17,7 @@
 #include "游戏代码/场上/炸弹.h"
 #include "游戏代码/规则/物品表.h"
 #include "游戏代码/场上/石头.h"
+#include "游戏代码/主界面/顺位.h"
 
 using eng::Color;
 using eng::Ease;
@@ -33,15 +34,16 @@ constexpr double 摇摆角 = 6, 摇摆半程 = 0.42;
 
 炸弹系统::炸弹系统(游戏主界面& 主屏) : 子系统(主屏) {
   set_name("炸弹系统");
-  if (屏.仓库 && 屏.仓库->部件.界面)
-    屏.仓库->部件.界面->请求拖出.connect(
+  if (屏.仓库 && 屏.仓库->界面())
+    屏.仓库->界面()->请求拖出.connect(
         this, [this](const std::string& 名字, Vec2 起点) { _on_仓库拖出(名字, 起点); });
   set_process_input(true);
+  set_input_priority(顺位::按下::炸弹拖动);
 }
 
 void 炸弹系统::_on_仓库拖出(const std::string& 名字, Vec2 起点) {
   if (!物品表::找(名字)) return;
-  if (屏.仓库 && 屏.仓库->部件.界面) 屏.仓库->部件.界面->关闭();
+  if (屏.仓库 && 屏.仓库->界面()) 屏.仓库->界面()->关闭();
   _开始拖炸弹(名字, 起点);
 }
 
@@ -97,7 +99,7 @@ void 炸弹系统::_开始拖炸弹(const std::string& 名字, Vec2 点) {
 }
 
 bool 炸弹系统::_在矿场里(Vec2 点) const {
-  eng::Control* 场 = 屏.矿场 ? 屏.矿场->部件.矿场 : nullptr;
+  eng::Control* 场 = 屏.矿场 ? 屏.矿场->场地() : nullptr;
   return 场 && 场->is_visible_in_tree() && 场->global_rect().contains(点);
 }
 
@@ -196,7 +198,7 @@ void 炸弹系统::_丢下一枚炸弹(Vec2 场上点) {
   std::string 名 = _拖炸弹名字;
   _影子走了(false);
   const 物品表::物品* 行 = 物品表::找(名);
-  eng::Control* 场 = 屏.矿场 ? 屏.矿场->部件.矿场 : nullptr;
+  eng::Control* 场 = 屏.矿场 ? 屏.矿场->场地() : nullptr;
   std::shared_ptr<eng::LayoutPackage> 包 = 行 && !行->场景.empty() && 场 ? _包(行->场景) : nullptr;
   if (!包) {
     // Nothing is thrown, so nothing is used up.
@@ -248,7 +250,7 @@ void 炸弹系统::_on_炸弹爆炸(Vec2 中心, double 半径, int64_t 力度) 
       ++炸到;
     }
   if (炸到 == 0) {
-    eng::Control* 场 = 屏.矿场->部件.矿场;
+    eng::Control* 场 = 屏.矿场->场地();
     屏._飘字("什么都没炸到", 场 ? 场->to_global(中心) : 中心);
   }
 }

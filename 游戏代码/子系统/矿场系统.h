@@ -51,6 +51,8 @@ class 矿场系统 : public 子系统 {
   struct 部件 {
     eng::Control* 矿场 = nullptr;  // 石头刷新区域
   } 部件;
+  // The rock field everything on it is placed on; null when missing.
+  eng::Control* 场地() const { return 部件.矿场; }
 
  private:
   void _on_石头被打碎(eng::Vec2 中心, int64_t 金币, 石头* 石);

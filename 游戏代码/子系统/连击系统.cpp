@@ -15,6 +15,7 @@
 #include "游戏代码/规则/数值.h"
 #include "游戏代码/主界面/游戏主界面.h"
 #include "游戏代码/场上/石头.h"
+#include "游戏代码/主界面/顺位.h"
 
 using eng::Color;
 using eng::Ease;
@@ -46,7 +47,7 @@ bool 还能敲(const 石头* 石) { return 石 && !石->已碎() && 石->is_in_g
   事.石头被敲击.connect(this, &连击系统::_on_石头被敲击);
   事.重击.connect(this, [this](Vec2) { _震一下(); });
   事.暴击.connect(this, &连击系统::_on_暴击);
-  事.石头碎了.connect(this, [this](const 碎石& 碎) {
+  事.石头碎了.connect_at(顺位::碎石::连击, this, [this](const 碎石& 碎) {
     if (!碎.特殊效果.empty()) _放特殊矿效果(碎.特殊效果, 碎.中心);
   });
   事.数值变了.connect(this, [this] { _查里程碑(); });
@@ -323,7 +324,7 @@ int 连击系统::_炸一圈(Vec2 中心, double 半径, int64_t 伤害) {
 
 std::vector<eng::Node*> 连击系统::_放迷幻气(Vec2 中心) {
   std::vector<eng::Node*> 兴奋了;
-  eng::Control* 场 = 屏.矿场 ? 屏.矿场->部件.矿场 : nullptr;
+  eng::Control* 场 = 屏.矿场 ? 屏.矿场->场地() : nullptr;
   if (!场) return 兴奋了;
   bool 浓 = 数值::_科(状态(), "gas");
   double 半径 = 浓 ? 273 : 210;

@@ -12,6 +12,7 @@
 #include "游戏代码/规则/数字格式.h"
 #include "游戏代码/主界面/游戏主界面.h"
 #include "游戏代码/规则/金币算术.h"
+#include "游戏代码/主界面/顺位.h"
 
 using eng::Color;
 using eng::Ease;
@@ -41,7 +42,7 @@ constexpr Color kWE描边{0.1f, 0.06f, 0.02f, 0.9f};
       找<eng::Label>("金币数值", "没找到「金币数值」，金币数不显示（检查场景里节点的名字和层级）");
   部件.金币增量 = 找<eng::Label>("金币增量");
   部件.层数牌 = 找<eng::Control>("层数");
-  屏.事件.石头碎了.connect(this, [this](const 碎石& 碎) {
+  屏.事件.石头碎了.connect_at(顺位::碎石::金币, this, [this](const 碎石& 碎) {
     _撒零钱(碎.中心, 金币算术::取最近(static_cast<double>(碎.金币) * _金币翻倍倍()));
   });
   屏.事件.金币变了.connect(this, [this](int64_t) { _金币变了(); });

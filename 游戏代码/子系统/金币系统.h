@@ -51,6 +51,8 @@ class 金币系统 : public 子系统 {
     eng::Label* 镐力字 = nullptr;
     eng::Label* 收入字 = nullptr;
   } 部件;
+  // Where spent coins fly from; null when missing.
+  eng::TextureRect* 金币图标() const { return 部件.金币图标; }
 
  private:
   void _飘金币增量(int64_t 数额);
