@@ -499,6 +499,12 @@ void SceneTree::add_back_layer(Node* owner, int rank, std::function<bool()> is_o
   back_layers_.push_back({owner->weak<Node>(), rank, std::move(is_open), std::move(close)});
 }
 
+bool SceneTree::back_layer_open() const {
+  for (const BackLayer& l : back_layers_)
+    if (l.owner && l.owner->is_inside_tree() && l.is_open()) return true;
+  return false;
+}
+
 bool SceneTree::close_top_layer() {
   std::erase_if(back_layers_, [](const BackLayer& l) { return !l.owner; });
   const BackLayer* top = nullptr;

@@ -154,6 +154,8 @@ class SceneTree {
                       std::function<void()> close);
   // Closes the top open layer; false when none is open.
   bool close_top_layer();
+  // Whether a registered layer is open now.
+  bool back_layer_open() const;
 
   // --- screens and services ---
   // The current screen is the last child of root that is not a service.
