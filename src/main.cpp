@@ -143,12 +143,18 @@ int main(int argc, char** argv) {
   // Nothing is drawn unless a shot is asked for, which decodes what it draws.
   eng::TextureCache::instance().set_pixels_on_demand(opt.headless);
 
+  if (!opt.data_dir.empty()) eng::files::set_user_dir_override(opt.data_dir);
   eng::PlatformConfig pc;
   pc.headless = opt.headless;
   pc.font_path = opt.font;
   if (opt.window_w > 0) {
+    // Exactly the size asked for, and nothing remembered.
     pc.window_w = opt.window_w;
     pc.window_h = opt.window_h;
+    pc.fit_to_display = false;
+  } else if (!opt.headless) {
+    // Beside the save, never in it: a window's size belongs to this desktop.
+    pc.window_state_file = "窗口.json";
   }
   std::string platform_error;
   auto platform = eng::Platform::create(pc, &platform_error);
@@ -163,7 +169,6 @@ int main(int argc, char** argv) {
     if (g_platform) g_platform->set_text_input(on, caret);
   });
 
-  if (!opt.data_dir.empty()) eng::files::set_user_dir_override(opt.data_dir);
   if (!opt.save_journal.empty()) 存档::记下写入到(opt.save_journal);
   eng::register_ui_types();
   eng::register_audio_types();

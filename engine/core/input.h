@@ -52,6 +52,7 @@ struct InputEvent {
   float wheel = 0;
   float factor = 1;
   Key key = Key::unknown;
+  bool repeat = false;  // a held key's automatic repeat
   bool ctrl = false, shift = false;
   std::string text;
   int cursor = 0;

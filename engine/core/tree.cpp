@@ -482,11 +482,40 @@ void SceneTree::dispatch_input(const InputEvent& e) {
   if (event_accepted_) return;
 
   // 3. Unhandled.
-  if (root_->count_below(Node::Below::unhandled) == 0) return;
-  const std::vector<AnchorRef>& rest = flagged(Node::Below::unhandled);
-  for (auto it = rest.rbegin(); it != rest.rend(); ++it)
-    if (Node* n = (*it)->node; n && n->is_processing_unhandled_input() && n->unhandled_input(e))
-      return;
+  if (root_->count_below(Node::Below::unhandled) > 0) {
+    const std::vector<AnchorRef>& rest = flagged(Node::Below::unhandled);
+    for (auto it = rest.rbegin(); it != rest.rend(); ++it)
+      if (Node* n = (*it)->node; n && n->is_processing_unhandled_input() && n->unhandled_input(e))
+        return;
+  }
+
+  // 4. The back key. A held key's repeats close nothing more.
+  if (e.type == InputType::key && e.key == Key::escape && e.pressed && !e.repeat) close_top_layer();
+}
+
+void SceneTree::add_back_layer(Node* owner, int rank, std::function<bool()> is_open,
+                               std::function<void()> close) {
+  if (!owner || !is_open || !close) return;
+  back_layers_.push_back({owner->weak<Node>(), rank, std::move(is_open), std::move(close)});
+}
+
+bool SceneTree::back_layer_open() const {
+  for (const BackLayer& l : back_layers_)
+    if (l.owner && l.owner->is_inside_tree() && l.is_open()) return true;
+  return false;
+}
+
+bool SceneTree::close_top_layer() {
+  std::erase_if(back_layers_, [](const BackLayer& l) { return !l.owner; });
+  const BackLayer* top = nullptr;
+  for (const BackLayer& l : back_layers_)
+    if (l.owner->is_inside_tree() && (!top || l.rank >= top->rank) && l.is_open()) top = &l;
+  if (!top) return false;
+  // The close may register or drop layers: it runs from a copy.
+  auto close = top->close;
+  close();
+  redraw_ = true;
+  return true;
 }
 
 const std::vector<AnchorRef>& SceneTree::flagged(Node::Below what) {

@@ -145,6 +145,18 @@ class SceneTree {
   // drawn front-most there (see render).
   Control* gui_pick(Vec2 screen_point) const;
 
+  // --- the back key (Escape; a phone's back button arrives as Escape) ---
+  // What can be closed registers once: how to tell it is open, how to close
+  // it, and its rank (higher lies on top). A press nobody took closes the
+  // open layer of highest rank (the latest registered on a tie), one per
+  // press; with none open it does nothing. A layer goes with its owner.
+  void add_back_layer(Node* owner, int rank, std::function<bool()> is_open,
+                      std::function<void()> close);
+  // Closes the top open layer; false when none is open.
+  bool close_top_layer();
+  // Whether a registered layer is open now.
+  bool back_layer_open() const;
+
   // --- screens and services ---
   // The current screen is the last child of root that is not a service.
   Node* current_scene() const { return scene_.get(); }
@@ -236,6 +248,13 @@ class SceneTree {
   Weak<Node> scene_;
   std::vector<Weak<Node>> services_;
   std::vector<std::pair<Weak<Node>, std::function<void()>>> before_render_;
+  struct BackLayer {
+    Weak<Node> owner;
+    int rank;
+    std::function<bool()> is_open;
+    std::function<void()> close;
+  };
+  std::vector<BackLayer> back_layers_;
 
   bool quit_requested_ = false;
   int exit_code_ = 0;

@@ -161,6 +161,7 @@ std::vector<InputEvent> InputTranslator::translate(const SDL_Event& e) {
       ev.type = InputType::key;
       ev.key = k;
       ev.pressed = e.type == SDL_KEYDOWN;
+      ev.repeat = e.key.repeat != 0;
       ev.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
       ev.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
       out.push_back(ev);

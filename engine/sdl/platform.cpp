@@ -4,10 +4,15 @@
 #include <dlfcn.h>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "engine/core/log.h"
+#include "engine/services/durable.h"
+#include "engine/services/files.h"
 #include "engine/sdl/input_translate.h"
 #include "engine/sdl/sdl_canvas.h"
+#include "engine/sdl/window_place.h"
 
 #include <stb/stb_image_write.h>
 
@@ -66,9 +71,27 @@ std::string no_display_reason(const char* driver) {
 // stopped waiting for it.
 constexpr Uint64 kGraceMs = 500;
 
+// A title bar's height before the window manager says what it draws.
+constexpr WindowFrame kFrameGuess{28, 0, 0, 0};
+// How long a window manager may take to tell its frame; past it, there is none.
+constexpr Uint64 kFrameWaitMs = 1500;
+
+// The usable area of each display (the whole display where SDL cannot say).
+std::vector<WindowBox> usable_areas() {
+  std::vector<WindowBox> out;
+  int n = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < n; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(i, &r) != 0 && SDL_GetDisplayBounds(i, &r) != 0) continue;
+    if (r.w > 0 && r.h > 0) out.push_back({r.x, r.y, r.w, r.h});
+  }
+  return out;
+}
+
 class SdlPlatform : public Platform {
  public:
   ~SdlPlatform() override {
+    remember_window();
     canvas_.reset();
     // Layout code goes back to the estimate rather than a font nobody holds.
     if (installed_metrics_) {
@@ -142,11 +165,20 @@ class SdlPlatform : public Platform {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (cfg.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(cfg.window_w, 1), std::max(cfg.window_h, 1), flags);
+    WindowBox box{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(cfg.window_w, 1),
+                  std::max(cfg.window_h, 1)};
+    if (!cfg.headless && cfg.fit_to_display) box = place_window(kFrameGuess);
+    window_ = SDL_CreateWindow(cfg.title.c_str(), box.x, box.y, box.w, box.h, flags);
     if (!window_) {
       error = std::string("cannot open a window: ") + SDL_GetError();
       return false;
+    }
+    if (!cfg.headless) {
+      placed_ = windowed_ = current_box();
+      if (cfg.fit_to_display) {
+        placed_since_ = std::max<Uint64>(SDL_GetTicks64(), 1);
+        place_again();
+      }
     }
     Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
                     (cfg.headless ? 0 : SDL_RENDERER_PRESENTVSYNC);
@@ -180,6 +212,12 @@ class SdlPlatform : public Platform {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_RESIZED)
           sync_size();
+        // Full screen and maximised are not sizes to open at next time.
+        if ((e.window.event == SDL_WINDOWEVENT_MOVED ||
+             e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+            !(SDL_GetWindowFlags(window_) &
+              (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+          windowed_ = current_box();
         // The window system may have lost what was shown: draw it again.
         if (e.window.event != SDL_WINDOWEVENT_MOVED) tree.queue_redraw();
       }
@@ -188,6 +226,7 @@ class SdlPlatform : public Platform {
       for (const InputEvent& ev : input_.translate(e)) tree.push_input(ev);
       if (e.type == SDL_TEXTEDITING_EXT && e.editExt.text) SDL_free(e.editExt.text);
     }
+    if (placed_since_) place_again();
     // Each frame starts from the size the window has now, whatever was asked.
     sync_size();
     sync_tree(tree);
@@ -289,6 +328,73 @@ class SdlPlatform : public Platform {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
   }
 
+  WindowBox current_box() const {
+    WindowBox b;
+    SDL_GetWindowPosition(window_, &b.x, &b.y);
+    SDL_GetWindowSize(window_, &b.w, &b.h);
+    return b;
+  }
+
+  // Where the window opens: as the last run left it, kept inside the
+  // display it was on (or the first, if that one went), else the largest
+  // portrait window the first display fits.
+  WindowBox place_window(const WindowFrame& frame) {
+    std::vector<WindowBox> areas = usable_areas();
+    if (areas.empty())
+      return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(cfg_.window_w, 1),
+              std::max(cfg_.window_h, 1)};
+    if (!read_state_) {
+      read_state_ = true;
+      std::string path =
+          cfg_.window_state_file.empty() ? "" : files::user_path(cfg_.window_state_file);
+      std::string text;
+      if (!path.empty() && files::exists(path)) {
+        if (files::read_all(path, text)) saved_ = parse_window_state(text);
+        if (!saved_)
+          log::warn("platform: " + path +
+                    " does not say where the window was; it opens fitted to the screen");
+      }
+    }
+    if (!saved_) return fit_portrait(areas[0], frame);
+    WindowBox area = areas[0];
+    for (const WindowBox& a : areas)
+      if (centre_in(*saved_, a)) area = a;
+    return keep_inside(*saved_, area, frame);
+  }
+
+  // The window was placed for a guessed frame. The window manager tells the
+  // real one some time after the window shows (or never, when there is
+  // none): then it is placed again for it, so neither the title bar nor the
+  // bottom falls off screen — unless the player moved or sized it first.
+  void place_again() {
+    WindowFrame f;
+    bool told = SDL_GetWindowBordersSize(window_, &f.top, &f.left, &f.bottom, &f.right) == 0 &&
+                f != WindowFrame{};
+    bool late = SDL_GetTicks64() - placed_since_ >= kFrameWaitMs;
+    if (!told && !late) return;
+    placed_since_ = 0;
+    // The window manager may have moved it already; only a new size is the player's.
+    WindowBox now = current_box();
+    if (now.w != placed_.w || now.h != placed_.h ||
+        (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)))
+      return;
+    if (!told) f = {};
+    WindowBox b = place_window(f);
+    if (b == now) return;
+    SDL_SetWindowSize(window_, b.w, b.h);
+    SDL_SetWindowPosition(window_, b.x, b.y);
+  }
+
+  // Kept for the next run; a failure costs only that.
+  void remember_window() {
+    if (!window_ || headless_ || cfg_.window_state_file.empty() || windowed_.w <= 0) return;
+    if (saved_ && *saved_ == windowed_) return;
+    std::string path = files::user_path(cfg_.window_state_file), why;
+    if (path.empty()) return;  // no data folder: said when it was sought
+    if (!files::durable_write(path, window_state_text(windowed_), &why))
+      log::warn("platform: the window's size and place are not kept for next time: " + why);
+  }
+
   // The letterbox comes from the pixels the renderer draws to; pointer
   // events arrive in window points, which differ from pixels on high-DPI
   // screens.
@@ -354,6 +460,11 @@ class SdlPlatform : public Platform {
   Uint64 disagree_since_ = 0;  // SDL ticks; 0 = SDL agrees with the X server
   int corrections_ = 0;        // in a row, without agreement between them
   Color clear_{0, 0, 0, 1};
+  bool read_state_ = false;
+  std::optional<WindowBox> saved_;  // from the settings file
+  WindowBox windowed_;              // the last size and place not full screen
+  WindowBox placed_;                // where the window opened, for a guessed frame
+  Uint64 placed_since_ = 0;         // SDL ticks; 0 once placed for the real frame
 };
 
 }  // namespace

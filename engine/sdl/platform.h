@@ -15,7 +15,15 @@ namespace eng {
 
 struct PlatformConfig {
   bool headless = false;
+  // Headless runs draw at this size. A window opens at the largest
+  // portrait size the display fits, or as the last run left it.
   int window_w = 540, window_h = 960;
+  // Off: the window opens at window_w x window_h, wherever SDL puts it.
+  bool fit_to_display = true;
+  // The small settings file in the user's data folder where the window's
+  // size and place are kept between runs; empty: nothing is remembered.
+  // The folder is made only once a window shows.
+  std::string window_state_file;
   std::string title = "矿洞深处";
   std::string font_path;  // empty = Noto Sans CJK from fonts-noto-cjk
   int font_index = -1;    // -1 = find the Simplified Chinese face

@@ -270,3 +270,65 @@ TEST_F(InputTest, PickSeesChangesDeepInASubtree) {
     EXPECT_EQ(got ? got->name() : "nothing", s.want) << s.change;
   }
 }
+
+// The back key closes the open layer ranked highest, one per press, and
+// nothing once none is open; a key someone took, a held key's repeats and a
+// layer whose owner is gone or out of the tree close nothing.
+TEST_F(InputTest, BackKeyClosesTheTopOpenLayerOnePerPress) {
+  struct Layer {
+    Node* owner;
+    bool open = true;
+  };
+  std::vector<Layer> layers;
+  auto add = [&](const std::string& name, int rank) {
+    Node* n = tree.root()->add_child(std::make_unique<Node>());
+    n->set_name(name);
+    layers.push_back({n});
+    size_t i = layers.size() - 1;
+    tree.add_back_layer(
+        n, rank, [&layers, i] { return layers[i].open; },
+        [this, &layers, i] {
+          layers[i].open = false;
+          log.push_back(layers[i].owner->name());
+        });
+  };
+  add("drawer", 10);
+  add("card", 50);
+  add("screen", 30);
+  add("screen too", 30);  // same rank: the later one lies on top
+  auto back = [&](bool repeat = false) {
+    InputEvent e;
+    e.type = InputType::key;
+    e.key = Key::escape;
+    e.pressed = true;
+    e.repeat = repeat;
+    tree.dispatch_input(e);
+    e.pressed = false;
+    tree.dispatch_input(e);
+  };
+
+  back();
+  back(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"card"}));
+  back();
+  back();
+  EXPECT_EQ(log, (std::vector<std::string>{"card", "screen too", "screen"}));
+
+  // Taken by a hook: the drawer stays open.
+  auto* hook = tree.root()->add(std::make_unique<Hook>(&log));
+  hook->consume = true;
+  back();
+  EXPECT_EQ(log.size(), 3u);
+  hook->queue_free();
+  tree.frame(0);
+
+  // The card's owner leaves the tree and then is freed while open: neither counts.
+  layers[1].open = true;
+  auto out = tree.root()->remove_child(layers[1].owner);
+  back();
+  EXPECT_EQ(log.back(), "drawer");
+  out.reset();
+  back();
+  EXPECT_EQ(log.size(), 4u) << "nothing open: the bare screen hears nothing";
+  EXPECT_FALSE(tree.close_top_layer());
+}

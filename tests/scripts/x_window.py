@@ -1,5 +1,11 @@
 """The windowed game in Xvfb, driven by xdotool as a player would.
 
+The window opens at the largest portrait size the screen fits (checked on a
+1366 x 768 laptop screen and a 1920 x 1080 one, under a window manager, with
+the coin counter and the drawer handle on screen), and at the size and place
+the player left it at on the next run, kept on a screen that shrank since;
+a damaged settings file only costs the remembering.
+
 The game runs a probe script that only dumps the tree a few times a second,
 so the test can find the button, rocks and drawer and see what they did;
 every input is a real X event. Views are checked on screenshots of the root
@@ -25,6 +31,7 @@ from PIL import Image
 BIN, OUT = sys.argv[1], sys.argv[2]
 SCREEN = (1600, 1200)
 SAVE = "挖矿存档.json"
+WINDOW_STATE = "窗口.json"
 # Mean difference (0-255) between thumbnails of the same screen drawn at two
 # sizes; animation and filtering stay well under it, a cropped or misplaced
 # view is far over it.
@@ -59,10 +66,10 @@ def run(*cmd, check=True):
     return r.stdout
 
 
-def start_xvfb():
+def start_xvfb(size=SCREEN):
     r, w = os.pipe()
-    log = open(os.path.join(OUT, "xvfb.log"), "w")
-    p = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+    log = open(os.path.join(OUT, f"xvfb-{size[0]}x{size[1]}.log"), "w")
+    p = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", f"{size[0]}x{size[1]}x24",
                           "-nolisten", "tcp", "-br", "-noreset"], pass_fds=(w,), stdout=log, stderr=log)
     children.append(p)
     os.close(w)
@@ -76,9 +83,28 @@ def start_xvfb():
             number += chunk
     os.close(r)
     if not number.strip().isdigit():
-        print(f"skipped: no X server could be started (Xvfb: see {OUT}/xvfb.log)")
+        print(f"skipped: no X server could be started (Xvfb: see {log.name})")
         sys.exit(77)
     env["DISPLAY"] = ":" + number.strip().decode()
+    return p
+
+
+def stop(p):
+    if p.poll() is None:
+        p.terminate()
+        try:
+            p.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            p.wait()
+
+
+def start_wm():
+    wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    children.append(wm)
+    poll("the window manager", lambda: subprocess.run(["wmctrl", "-m"], env=env, capture_output=True)
+         .returncode == 0, timeout=30)
+    return wm
 
 
 class Game:
@@ -147,6 +173,25 @@ class Game:
         x, y = self.centre(node)
         run("xdotool", "mousemove", "--window", self.win, str(x), str(y), "click", "--repeat", str(times),
             "--delay", "120", "1")
+
+    def frame(self):
+        """What the window manager draws around the window: (left, right, top, bottom)."""
+        out = run("xprop", "-id", self.win, "_NET_FRAME_EXTENTS", check=False)
+        if "=" not in out:
+            return (0, 0, 0, 0)
+        return tuple(int(v) for v in out.split("=", 1)[1].split(","))
+
+    def on_screen(self, path, screen, whole=True):
+        """Whether the node, through the letterbox, lies inside the screen (or its centre does)."""
+        n = self.node(path)
+        if not n or not n["visible"]:
+            return False
+        x, y, w, h = n["rect"]
+        wx, wy, _, _ = self.geometry()
+        if not whole:
+            x, y, w, h = x + w / 2, y + h / 2, 0, 0
+        (ax, ay), (bx, by) = self.to_window((x, y)), self.to_window((x + w, y + h))
+        return 0 <= wx + ax and wx + bx <= screen[0] and 0 <= wy + ay and wy + by <= screen[1]
 
     def key(self, name):
         run("xdotool", "windowfocus", "--sync", self.win)
@@ -288,14 +333,106 @@ def save_mode(data_dir):
         return f.read()
 
 
+def fitted(game, screen):
+    """Why the window is not the largest 9:16 one the screen holds with its frame, or None."""
+    x, y, w, h = game.geometry()
+    left, right, top, bottom = game.frame()
+    if x - left < 0 or y - top < 0 or x + w + right > screen[0] or y + h + bottom > screen[1]:
+        return f"window {w}x{h} at {x},{y} (frame {left},{right},{top},{bottom}) leaves the screen"
+    if abs(w * 16 - h * 9) > 16:
+        return f"window {w}x{h} is not 9:16"
+    if h < screen[1] - top - bottom - 2:
+        return f"window {w}x{h} is smaller than the {screen[1]} px screen allows"
+    return None
+
+
+def expect_fitted(game, screen, tag):
+    """The window fits the screen once the window manager has told its frame."""
+    why = [None]
+
+    def ok():
+        why[0] = fitted(game, screen)
+        return why[0] is None
+
+    try:
+        poll(f"the window to fit the screen", ok, timeout=30, every=0.2)
+    except Fail:
+        raise Fail(f"{tag}: {why[0]} ({screen[0]}x{screen[1]})")
+    x, y, w, h = game.geometry()
+    print(f"{tag}: opened {w}x{h} at {x},{y}, frame {game.frame()}")
+    return x, y, w, h
+
+
+def write_state(data, box):
+    os.makedirs(data, exist_ok=True)
+    with open(os.path.join(data, WINDOW_STATE), "w") as f:
+        f.write(box)
+
+
+def fit_and_remember(screen):
+    """A first run fits the screen; the size and place the player leaves it at come back."""
+    xvfb = start_xvfb(screen)
+    wm = start_wm()
+    tag = f"{screen[0]}x{screen[1]}"
+    data = os.path.join(OUT, f"data-{tag}")
+    game = Game(data, tag)
+    expect_fitted(game, screen, tag)
+    if screen == (1366, 768):
+        open_main_screen(game)
+        # The handle reaches past the screen's foot by design; a player taps its middle.
+        for path, whole in (("/root/游戏主界面/金币数值", True), ("/root/游戏主界面/游戏菜单/菜单按钮", False)):
+            poll(f"{path} on the screen", lambda: game.on_screen(path, screen, whole), timeout=30)
+        settled_view(game, "laptop-1366x768")
+        closed = drawer_y(game)
+        game.click(game.node("/root/游戏主界面/游戏菜单/菜单按钮"))
+        poll("the drawer to open on a tap", lambda: (d := drawer_y(game)) is not None and d < closed - 300,
+             timeout=30)
+        settled_view(game, "laptop-1366x768-drawer")
+        print(f"{tag}: the coin counter and the drawer handle are on the screen; a tap opens the drawer")
+    # The player makes it smaller and puts it elsewhere, then closes it.
+    want = (360, 640)
+    run("xdotool", "windowsize", game.win, str(want[0]), str(want[1]))
+    poll(f"the window to take {want}", lambda: game.geometry()[2:] == want, timeout=30)
+    before = game.geometry()
+    run("xdotool", "windowmove", game.win, "40", "60")
+    poll("the window to move", lambda: game.geometry()[:2] != before[:2], timeout=30)
+    game.frames_pass(2)
+    left_at = game.geometry()
+    game.quit_and_check("close request", lambda: run("wmctrl", "-i", "-c", game.win))
+    game = Game(data, tag + "-again")
+    poll("the window where it was left",
+         lambda: all(abs(a - b) <= 2 for a, b in zip(game.geometry(), left_at)), timeout=30)
+    print(f"{tag}: reopened at {game.geometry()} as left")
+    game.quit_and_check("close request", lambda: run("wmctrl", "-i", "-c", game.win))
+    if screen == (1366, 768):
+        # Kept on a bigger screen, far right and taller than this one: shrunk and moved on.
+        write_state(data, '{"x": 1500, "y": 40, "w": 594, "h": 1056}')
+        game = Game(data, tag + "-shrank")
+        expect_fitted(game, screen, tag + "-shrank")
+        game.quit_and_check("close request", lambda: run("wmctrl", "-i", "-c", game.win))
+        # A damaged file: a warning, and the fitted window.
+        write_state(data, '{"x": 12, "w": "wide"')
+        game = Game(data, tag + "-damaged")
+        expect_fitted(game, screen, tag + "-damaged")
+        game.quit_and_check("close request", lambda: run("wmctrl", "-i", "-c", game.win))
+        with open(game.log.name) as f:
+            if "does not say where the window was" not in f.read():
+                raise Fail("a damaged window settings file passed without a warning")
+        print(f"{tag}: a damaged settings file gives a warning and the fitted window")
+    stop(wm)
+    stop(xvfb)
+
+
 def main():
+    for screen in ((1366, 768), (1920, 1080)):
+        fit_and_remember(screen)
+
     start_xvfb()
     data = os.path.join(OUT, "data")
 
     # No window manager: full screen cannot be granted; the view must stay whole.
     game = Game(data, "plain")
-    if game.geometry()[2:] != (540, 960):
-        raise Fail(f"window is {game.geometry()[2:]}, not 540 x 960")
+    opened = expect_fitted(game, SCREEN, "plain")[2:]
     title = run("xprop", "-id", game.win, "_NET_WM_NAME")
     if "矿洞深处" not in title:
         raise Fail(f"window title: {title.strip()}")
@@ -304,9 +441,9 @@ def main():
     closed = drag_drawer_open(game)
     base = settled_view(game, "plain-windowed")
     game.key("F11")
-    expect_view(game, base, "plain-f11", size=(540, 960))
+    expect_view(game, base, "plain-f11", size=opened)
     game.key("F11")
-    expect_view(game, base, "plain-f11-again", size=(540, 960))
+    expect_view(game, base, "plain-f11-again", size=opened)
     run("xdotool", "windowsize", game.win, "1000", "800")
     poll("the window to take 1000 x 800", lambda: game.geometry()[2:] == (1000, 800), timeout=30)
     expect_view(game, base, "plain-resized", size=(1000, 800))
@@ -321,18 +458,16 @@ def main():
     print("SIGTERM: quit, save written (0600)")
 
     # A window manager grants full screen, and closing the window quits.
-    wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    children.append(wm)
-    poll("the window manager", lambda: subprocess.run(["wmctrl", "-m"], env=env, capture_output=True)
-         .returncode == 0, timeout=30)
+    start_wm()
     game = Game(data, "wm")
+    opened = game.geometry()[2:]
     open_main_screen(game)
     poll("the coins kept in the save", lambda: (c := coins(game)) is not None and c > 0, timeout=30)
     base = settled_view(game, "wm-windowed")
     game.key("F11")
     expect_view(game, base, "wm-fullscreen", size=SCREEN)
     game.key("F11")
-    expect_view(game, base, "wm-windowed-again", size=(540, 960))
+    expect_view(game, base, "wm-windowed-again", size=opened)
     break_a_rock(game)
     game.quit_and_check("close request", lambda: run("wmctrl", "-i", "-c", game.win))
     if save_mode(data) == first_save:

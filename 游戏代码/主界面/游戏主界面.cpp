@@ -19,6 +19,7 @@
 #include "游戏代码/子系统/宝藏系统.h"
 #include "游戏代码/子系统/宝箱系统.h"
 #include "游戏代码/子系统/开箱锁系统.h"
+#include "游戏代码/子系统/引导系统.h"
 #include "游戏代码/子系统/彩蛋系统.h"
 #include "游戏代码/子系统/抽屉系统.h"
 #include "游戏代码/子系统/卡片系统.h"
@@ -80,6 +81,7 @@ void 游戏主界面::装全套(游戏主界面& 屏) {
   屏.史莱姆 = 屏.装上(std::make_unique<史莱姆系统>(屏));
   屏.雷电 = 屏.装上(std::make_unique<雷电系统>(屏));
   屏.彩蛋 = 屏.装上(std::make_unique<彩蛋系统>(屏));
+  屏.装上(std::make_unique<引导系统>(屏));  // only looks and points: nobody calls it
 }
 
 Vec2 游戏主界面::_屏幕大小() const {

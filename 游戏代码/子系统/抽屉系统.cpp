@@ -7,6 +7,7 @@
 #include "engine/core/tree.h"
 #include "engine/ui/scroll_container.h"
 #include "游戏代码/主界面/游戏主界面.h"
+#include "游戏代码/界面/返回层.h"
 #include "游戏代码/规则/点按识别.h"
 
 抽屉系统::抽屉系统(游戏主界面& 主屏) : 子系统(主屏) {
@@ -21,6 +22,9 @@
 }
 
 void 抽屉系统::启动() {
+  if (eng::SceneTree* t = tree())
+    t->add_back_layer(
+        this, 返回层::抽屉, [this] { return _open; }, [this] { 收起(); });
   // Mouse drag-scrolling of the card column (a touchscreen scrolls it by
   // itself); the handle catches its own input.
   if (部件.滚动)

@@ -18,6 +18,7 @@
 #include "engine/ui/scroll_container.h"
 #include "游戏代码/界面/部件/控件.h"
 #include "游戏代码/界面/部件/详情卡.h"
+#include "游戏代码/界面/返回层.h"
 #include "游戏代码/规则/数字格式.h"
 #include "游戏代码/规则/金币算术.h"
 
@@ -227,6 +228,12 @@ void 仓库界面::on_ready() {
     _滚动->resized_signal.connect(this, [this] { _裁剪(); });
   }
   if (auto* 关 = get<eng::Button>("面板/顶栏/关闭")) 关->pressed.connect(this, [this] { 关闭(); });
+  if (eng::SceneTree* t = tree()) {
+    t->add_back_layer(
+        this, 返回层::仓库, [this] { return 开着(); }, [this] { 关闭(); });
+    t->add_back_layer(
+        this, 返回层::详情卡, [this] { return 开着() && 卡片开着(); }, [this] { _收卡片(); });
+  }
   if (auto* 遮 = get<eng::Control>("遮罩")) {
     遮->set_mouse_filter(eng::MouseFilter::stop);
     遮->gui_input_signal.connect(this, [this](const eng::InputEvent& e) {

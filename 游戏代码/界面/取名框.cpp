@@ -13,6 +13,7 @@
 #include "engine/ui/line_edit.h"
 #include "engine/ui/style.h"
 #include "游戏代码/界面/部件/控件.h"
+#include "游戏代码/界面/返回层.h"
 
 using eng::Color;
 using eng::Ease;
@@ -129,6 +130,12 @@ void 取名框::on_enter() {
   _铺满();
   // The window may be resized while the dialog waits for a name.
   tree()->root()->resized_signal.connect_unique(this, &取名框::_铺满);
+  if (!_登记了返回) {
+    _登记了返回 = true;
+    tree()->add_back_layer(
+        this, 返回层::取名框, [this] { return !_在关 && is_visible_in_tree(); },
+        [this] { _取消(); });
+  }
 }
 
 void 取名框::_铺满() {
@@ -206,8 +213,10 @@ bool 取名框::input(const eng::InputEvent& e) {
   if (e.type != eng::InputType::key || e.key != eng::Key::escape || !is_visible_in_tree())
     return false;
   // While an input method composes, Escape drops the composition, not the
-  // dialog. Either way nothing behind the dialog hears the key.
-  if (e.pressed && _输入->composition().empty()) _取消();
+  // dialog; otherwise it is the back key and closes the top layer (this
+  // dialog while it is open). Either way nothing behind the dialog hears it.
+  if (e.pressed && !e.repeat && _输入->composition().empty())
+    if (eng::SceneTree* t = tree()) t->close_top_layer();
   return true;
 }
 

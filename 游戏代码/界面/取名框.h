@@ -67,6 +67,7 @@ class 取名框 : public eng::Control {
 
   std::string _默认名;
   bool _在关 = false;
+  bool _登记了返回 = false;
   eng::Panel* _面板 = nullptr;
   eng::LineEdit* _输入 = nullptr;
   eng::Button* _确定钮 = nullptr;

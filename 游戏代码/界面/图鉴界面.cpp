@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/tree.h"
 #include "engine/ui/basic.h"
 #include "engine/ui/button.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_container.h"
 #include "游戏代码/界面/部件/控件.h"
+#include "游戏代码/界面/返回层.h"
 
 using eng::Color;
 using eng::Ease;
@@ -75,6 +77,9 @@ void 图鉴界面::on_ready() {
   if (_网格) _网格->set_columns(列数);
 
   if (auto* 关 = get<eng::Button>("面板/顶栏/关闭")) 关->pressed.connect(this, [this] { 关闭(); });
+  if (eng::SceneTree* t = tree())
+    t->add_back_layer(
+        this, 返回层::图鉴, [this] { return 开着(); }, [this] { 关闭(); });
   if (auto* 遮 = get<eng::Control>("遮罩")) {
     遮->set_mouse_filter(eng::MouseFilter::stop);
     遮->gui_input_signal.connect(this, [this](const eng::InputEvent& e) {

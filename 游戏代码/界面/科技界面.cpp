@@ -12,6 +12,7 @@
 #include "engine/ui/label.h"
 #include "游戏代码/界面/部件/控件.h"
 #include "游戏代码/界面/部件/详情卡.h"
+#include "游戏代码/界面/返回层.h"
 #include "游戏代码/规则/数字格式.h"
 
 using eng::Color;
@@ -457,6 +458,12 @@ void 科技界面::on_ready() {
     _树区 = _面板->add(std::move(区), 0);
   }
   if (auto* 关 = get<eng::Button>("面板/顶栏/关闭")) 关->pressed.connect(this, [this] { 关闭(); });
+  if (eng::SceneTree* t = tree()) {
+    t->add_back_layer(
+        this, 返回层::科技, [this] { return 开着(); }, [this] { 关闭(); });
+    t->add_back_layer(
+        this, 返回层::详情卡, [this] { return 开着() && 卡片开着(); }, [this] { _收卡片(); });
+  }
   if (auto* 遮 = get<eng::Control>("遮罩")) {
     遮->set_mouse_filter(eng::MouseFilter::stop);
     遮->gui_input_signal.connect(this, [this](const eng::InputEvent& e) {
