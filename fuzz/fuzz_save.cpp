@@ -1,7 +1,8 @@
 // The save loader on arbitrary bytes, as a plain legacy save: every coercion,
 // migration and filter of every subsystem's reader on the real main screen
 // (built once per process from its layout in a headless tree), then a save,
-// and a reload of that save that must give the same state.
+// a reload of that save that must give the same state, and a new game that
+// must keep nothing of it.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -36,6 +37,7 @@ namespace {
 struct 场 {
   std::unique_ptr<eng::SceneTree> 树;
   游戏主界面* 屏 = nullptr;
+  eng::Json 新局存档;  // what a new game writes, but for the time
 };
 
 场& 开场() {
@@ -60,6 +62,8 @@ struct 场 {
     c.屏->_存档已停 = true;
     c.树->change_scene(std::move(n));
     for (int i = 0; i < 3; ++i) c.树->frame(eng::SceneTree::kFrameSeconds);
+    c.新局存档 = c.屏->_存档对象();
+    c.新局存档.erase("最后时间");
     return c;
   }();
   return c;
@@ -111,5 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   屏._载入(std::move(再读));
   const eng::Json 二 = 屏._存档对象();
   if (一 != 二) 坏("a save reloads to another state", 一, 二);
+
+  // A new game on the screen that held this one keeps nothing of it.
+  屏._载入({});
+  auto 不计时间 = [](eng::Json o) {
+    o.erase("最后时间");
+    return o;
+  };
+  if (不计时间(屏._存档对象()) != c.新局存档)
+    坏("a new game keeps something of the last", 屏._存档对象(), c.新局存档);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/services/json.h"
 #include "tests/game/主界面测试.h"
 
 namespace {
@@ -151,6 +152,53 @@ TEST_F(一局测试, ANewGameStartsEverySectionAnewAndARebirthKeepsTheLastingPar
       }
     });
   }
+}
+
+TEST_F(一局测试, ANewGameOnAScreenThatHeldAFullOneIsAFreshScreensGame) {
+  auto 不计时间 = [](eng::Json o) {
+    o.erase("最后时间");
+    return o;
+  };
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  const eng::Json 新存 = 不计时间(s->_存档对象());
+  const 游戏状态 新 = s->_状态;
+  tree.reset();
+  存档::等写完();
+  tree = std::make_unique<eng::SceneTree>();
+  tree->set_screen_size({720, 1280});
+
+  写存档(R"({"金币": 123456, "收入": 40, "矿石等级": 12, "层数": 37, "转生": 2, "异化过": true,
+      "科技": ["hire", "alien", "bomb", "dino_more"], "科技树": true,
+      "助手天赋": {"miasma": 3}, "助手": 2, "助手名字": ["阿甲", "阿乙"], "助手红皮": [false, true],
+      "外星人": true, "道具": {"普通炸弹": 2, "木头钥匙": 1, "樱桃": 4},
+      "下次可买": {"普通炸弹": 99999}, "杂物": {"破布": 3},
+      "宝藏": [{"序号": 1, "名字": "金杯", "成色": "", "价": 0, "层": 30}],
+      "解密过": ["远古巨肉"], "已发现": ["石头", "金矿", "远古巨肉", "恐龙蛋"],
+      "宝箱": {"开过": {"木头宝箱": true}, "钥匙掉过": {"铁制钥匙": true}, "发过": {"木头宝箱": true}},
+      "巨史莱姆已杀": true, "闪电闪光": true, "未知的键": 7,
+      "设置": {"血条": false, "恐龙名字": false, "自动喂樱桃": true, "碎矿": 4321, "音乐": 0.2}})");
+  s = 打开();
+  ASSERT_TRUE(s);
+  ASSERT_EQ(s->_状态.楼层._层数, 37);
+  ASSERT_EQ(s->_状态.助手._助手数, 2);
+  ASSERT_TRUE(s->_状态.宝箱._宝箱开过.contains("木头宝箱"));
+  ASSERT_TRUE(s->_状态.史莱姆._巨史莱姆已杀);
+  帧(30);
+
+  s->_载入({});  // no file: a new player
+  EXPECT_EQ(不计时间(s->_存档对象()), 新存);
+  每段([&](const char* 名, auto m) {
+    const auto& 得 = s->_状态.*m;
+    using T = std::remove_cvref_t<decltype(得)>;
+    EXPECT_TRUE(部<typename T::本局>(得) == 部<typename T::本局>(新.*m)) << 名;
+    EXPECT_TRUE(部<typename T::长久>(得) == 部<typename T::长久>(新.*m)) << 名;
+    EXPECT_TRUE(部<typename T::派生>(得) == 部<typename T::派生>(新.*m)) << 名 << " 派生";
+  });
+  // And the screen shows it: the first floor, no assistant on the field.
+  帧(3);
+  EXPECT_EQ(s->楼层->部件.层数文字->text(), "第1层");
+  EXPECT_TRUE(s->tree()->group("助手").empty());
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include "engine/services/sealed.h"
 #include "engine/services/settings.h"
 #include "tests/game/主界面测试.h"
+#include "游戏代码/子系统/宝藏系统.h"
+#include "游戏代码/子系统/杂物系统.h"
+#include "游戏代码/子系统/道具系统.h"
 #include "游戏代码/服务/存档.h"
 #include "游戏代码/子系统/道具系统.h"
 #include "游戏代码/规则/杂物表.h"
@@ -654,6 +657,15 @@ TEST_F(存档测试, EveryChangeIsSavedOnceByTheEndOfItsFrame) {
        [](const Json& o) { return o["金币"] == 1; }},
       {"a discovery", [](游戏主界面* s) { s->图鉴->_记入图鉴("金矿"); },
        [](const Json& o) { return o["已发现"] == Json::parse(R"(["金矿"])"); }},
+      {"junk picked up",
+       [](游戏主界面* s) {
+         s->杂物->_拾起杂物(std::string(杂物表::表[0].名字), {100, 300});
+       },
+       [](const Json& o) { return o["杂物"][std::string(杂物表::表[0].名字)] == 1; }},
+      {"an item added", [](游戏主界面* s) { s->道具->_加道具("普通炸弹"); },
+       [](const Json& o) { return o["道具"]["普通炸弹"] == 1; }},
+      {"a decryption won", [](游戏主界面* s) { s->宝藏->_记下解密("远古巨肉"); },
+       [](const Json& o) { return o["解密过"] == Json::parse(R"({"远古巨肉": true})"); }},
       {"three credits in one frame",
        [](游戏主界面* s) {
          for (int i = 0; i < 3; ++i) s->金币->_金币到账(2);
@@ -676,6 +688,53 @@ TEST_F(存档测试, EveryChangeIsSavedOnceByTheEndOfItsFrame) {
     帧(3);
     存档::等写完();
     EXPECT_EQ(数.次数, 1);
+    存档::换文件操作(nullptr);
+  }
+}
+
+TEST_F(存档测试, EachEventThatChangesSavedStateMarksOneSaveByTheEndOfItsFrame) {
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  主界面事件& 事 = s->事件;
+  struct 例 {
+    const char* 名;
+    std::function<void()> 发;
+  } 例们[] = {
+      {"金币变了", [&] { 事.金币变了.emit(0); }},
+      {"石头碎了",
+       [&] {
+         事.石头碎了.emit(
+             {.中心 = {100, 300}, .金币 = 0, .矿种名 = "石头", .特殊效果 = "", .石 = nullptr});
+       }},
+      {"楼层变了", [&] { 事.楼层变了.emit(1); }},
+      {"科技变了", [&] { 事.科技变了.emit(); }},
+      {"数值变了", [&] { 事.数值变了.emit(); }},
+      {"图鉴记下了", [&] { 事.图鉴记下了.emit("石头"); }},
+      {"道具变了", [&] { 事.道具变了.emit(); }},
+      {"杂物变了", [&] { 事.杂物变了.emit(); }},
+      {"宝藏变了", [&] { 事.宝藏变了.emit(); }},
+      {"宝箱变了", [&] { 事.宝箱变了.emit(); }},
+      {"助手变了", [&] { 事.助手变了.emit(); }},
+      {"外星人变了", [&] { 事.外星人变了.emit(); }},
+      {"巨史莱姆死了", [&] { 事.巨史莱姆死了.emit(); }},
+      {"开局了", [&] { 事.开局了.emit(); }},
+  };
+  帧(3);
+  for (auto& c : 例们) {
+    SCOPED_TRACE(c.名);
+    存档::等写完();
+    数写入 数;
+    存档::换文件操作(&数);
+    c.发();
+    EXPECT_TRUE(s->存档脏());
+    存档::等写完();
+    EXPECT_EQ(数.次数, 0) << "not before the frame ends";
+    帧();
+    存档::等写完();
+    EXPECT_EQ(数.次数, 1);
+    帧(3);
+    存档::等写完();
+    EXPECT_EQ(数.次数, 1) << "and nothing more";
     存档::换文件操作(nullptr);
   }
 }

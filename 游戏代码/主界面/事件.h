@@ -35,6 +35,10 @@ struct 主界面事件 {
   eng::Signal<> 地上掉落收走;                  // the field was cleared: what lies there goes
   eng::Signal<> 宝藏变了;                      // the treasure records: the warehouse's lists
   eng::Signal<int64_t> 亮出宝藏;               // an inspected record's serial: its card again
+  eng::Signal<> 宝箱变了;                      // the chests opened, keys dropped and pity given
+  eng::Signal<> 助手变了;      // hired, named, turned red, or the cap moved: the card redraws
+  eng::Signal<> 外星人变了;    // bought: its card and its clock
+  eng::Signal<> 巨史莱姆死了;  // for good
   // Every subsystem was reset (a new game on a screen that held one, a
   // rebirth): whatever shows the state draws it again.
   eng::Signal<> 开局了;

@@ -99,13 +99,7 @@ void 游戏主界面::on_ready() {
   _背景 = get<eng::Control>("背景");
 
   if (_装法) _装法(*this);
-  // Whatever changes saved state says so by an event; each one marks the save.
-  事件.金币变了.connect(this, [this](int64_t) { _保存(); });
-  事件.楼层变了.connect(this, [this](int) { _保存(); });
-  事件.科技变了.connect(this, [this] { _保存(); });
-  事件.数值变了.connect(this, [this] { _保存(); });
-  事件.图鉴记下了.connect(this, [this](const std::string&) { _保存(); });
-  事件.开局了.connect(this, [this] { _保存(); });
+  _听存档事件();
   存档::听写入变化([w = eng::Weak<游戏主界面>(this)](bool 能存, const std::string& 原因) {
     if (w) w->_报存档(能存, 原因);
   });
@@ -332,6 +326,32 @@ void 游戏主界面::_挂存档告示(bool 挂) {
   牌->set_position({_屏幕大小().x - 大小.x - 14, 48 - 大小.y * 0.5f});
   牌->add(std::move(字));
   _存档告示 = add(std::move(牌));
+}
+
+namespace {
+template <class... A>
+void 听着存(游戏主界面* 屏, eng::Signal<A...>& 事) {
+  事.connect(屏, [屏](const A&...) { 屏->_保存(); });
+}
+}  // namespace
+
+void 游戏主界面::_听存档事件() {
+  // Whatever changes saved state says so by one of these; no subsystem
+  // marks the save by hand. A new kind of saved change joins this list.
+  听着存(this, 事件.金币变了);
+  听着存(this, 事件.石头碎了);  // the broken-rock total
+  听着存(this, 事件.楼层变了);
+  听着存(this, 事件.科技变了);
+  听着存(this, 事件.数值变了);
+  听着存(this, 事件.图鉴记下了);
+  听着存(this, 事件.道具变了);
+  听着存(this, 事件.杂物变了);
+  听着存(this, 事件.宝藏变了);
+  听着存(this, 事件.宝箱变了);
+  听着存(this, 事件.助手变了);
+  听着存(this, 事件.外星人变了);
+  听着存(this, 事件.巨史莱姆死了);
+  听着存(this, 事件.开局了);
 }
 
 void 游戏主界面::_保存() {

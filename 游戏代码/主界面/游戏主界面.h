@@ -122,8 +122,8 @@ class 游戏主界面 : public eng::Control {
 
   // --- the save ---
   // Marks the save dirty: one save goes to the writer at the end of this
-  // frame, however many changes it saw. Every event that changes saved state
-  // marks it by itself.
+  // frame, however many changes it saw. The events that change saved state
+  // call it (_听存档事件); no subsystem does.
   void _保存();
   bool 存档脏() const { return _存档脏; }
   void _存档();                 // writes now
@@ -161,6 +161,7 @@ class 游戏主界面 : public eng::Control {
   void on_exit() override;
 
  private:
+  void _听存档事件();
   void _启动_第一帧();
   void _启动_第二帧();
   void _开场淡入();

@@ -33,7 +33,6 @@ class 助手系统 : public 子系统 {
   void _尝试雇佣助手();
   void _雇下助手(const std::string& 名字);
   void _放弃雇佣助手();
-  void _刷新助手卡();
   void _重算恐龙上限();
   void _刷新助手();
   助手* _放一只助手(int 序号, bool 临时);

@@ -99,6 +99,10 @@ void 价格卡::藏价格() {
   屏.事件.数值变了.connect(this, [this] { _刷新矿石卡(); });
   屏.事件.楼层变了.connect(this, [this](int) { _刷新矿石卡(); });
   屏.事件.科技变了.connect(this, [this] { _刷新矿石卡(); });
+  屏.事件.道具变了.connect(this, [this] { _刷新矿石卡(); });
+  屏.事件.宝藏变了.connect(this, [this] { _刷新矿石卡(); });
+  屏.事件.助手变了.connect(this, [this] { _刷新矿石卡(); });
+  屏.事件.外星人变了.connect(this, [this] { _刷新矿石卡(); });
 }
 
 void 卡片系统::_登记待建的卡() {

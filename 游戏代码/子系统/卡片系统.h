@@ -1,7 +1,8 @@
 // The drawer's cards as data: a registry of what each card sells, one
 // price-card widget that writes them, the taps, the shortfall hint, and
-// completion with the fly-out show. Cards refresh themselves whenever coins,
-// stats or the floor change.
+// completion with the fly-out show. Cards refresh themselves on every event
+// that changes what they show (coins, stats, floor, techs, items, treasures,
+// assistants, the alien, a new life).
 #pragma once
 
 #include <functional>

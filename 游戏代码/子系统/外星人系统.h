@@ -22,7 +22,6 @@ class 外星人系统 : public 子系统 {
 
   // The card's tap.
   void _尝试购买外星人();
-  void _刷新外星人卡();
   // The run clock follows the purchase and the alien_freq level; a running
   // clock keeps its countdown and takes a new period from its next round.
   void _刷新外星人();

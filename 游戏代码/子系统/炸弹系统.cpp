@@ -202,12 +202,9 @@ void 炸弹系统::_丢下一枚炸弹(Vec2 场上点) {
   std::shared_ptr<eng::LayoutPackage> 包 = 行 && !行->场景.empty() && 场 ? _包(行->场景) : nullptr;
   if (!包) {
     // Nothing is thrown, so nothing is used up.
-    if (屏.卡片) 屏.卡片->_刷新矿石卡();
     return;
   }
-  if (屏.道具) 屏.道具->_取一个(名);  // never below 0; it saves and redraws the item cards
-  if (屏.卡片) 屏.卡片->_刷新矿石卡();
-  屏._保存();
+  if (屏.道具) 屏.道具->_取一个(名);  // never below 0; its event saves and redraws the cards
   auto 节点 = eng::instance_package(*包);
   if (!dynamic_cast<炸弹*>(节点.get())) {
     eng::log::warn("炸弹场景的根不是「炸弹」：" + std::string(行->场景));

@@ -364,8 +364,6 @@ void 矿场系统::_on_石头被打碎(Vec2 中心, int64_t 金币, 石头* 石)
   if (场._累计碎矿 >= 10000) 屏._报成就("碎矿10000");
   if (石 && 石->矿种名 == "黑金石") 屏._报成就("黑金石");
   碎石 碎{中心, 金币, 石 ? 石->矿种名 : std::string(), 石 ? 石->特殊效果 : std::string(), 石};
-  // The count above is saved state too.
-  屏._保存();
   屏.事件.石头碎了.emit(碎);
   if (eng::SceneTree* t = tree())
     t->after(this, 数值::_当前补石间隔(状态()), [this] { _刷新石头(); });

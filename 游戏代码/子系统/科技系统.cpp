@@ -148,11 +148,10 @@ void 科技系统::_on_科技请求解锁(const std::string& id, int64_t 价) {
   屏._弹一下(屏.金币->金币图标());
   状态().科技.已有.insert(id);
   if (部件.界面) 部件.界面->标记解锁(id);
-  if (屏.卡片) 屏.卡片->_刷新矿石卡();
   _刷新科技界面();
+  // The cards and the save hear the change.
   _应用科技效果();
   屏._播放升级音效();
-  屏._保存();
 }
 
 void 科技系统::_on_助手请求升级(const std::string& id, int64_t 价) {
@@ -165,7 +164,6 @@ void 科技系统::_on_助手请求升级(const std::string& id, int64_t 价) {
   // The assistants take their talents on the change event.
   _应用科技效果();
   屏._播放升级音效();
-  屏._保存();
 }
 
 // ---------------------------------------------------------------- effects
@@ -206,10 +204,9 @@ void 科技系统::_尝试解锁科技树() {
   屏._弹一下(屏.金币->金币图标());
   屏._播放升级音效();
   _锁弹飞();
-  // The refresh takes the card away (it has nothing left to sell) and hides the lock.
-  if (屏.卡片) 屏.卡片->_刷新矿石卡();
+  // The cards' refresh takes this one away (it has nothing left to sell).
+  屏.事件.科技变了.emit();
   _刷新科技锁();
-  屏._保存();
   if (eng::Button* 按 = 部件.科技按钮) {
     屏.金币->_花金币(屏._卡片中心(按), [我 = weak<科技系统>(), w = 按->weak()] {
       if (我 && w) 我->屏._弹一下(w.get());
