@@ -96,13 +96,17 @@ TEST(子系统依赖, EachCallsOnlyThoseBuiltBeforeIt) {
   const fs::path 根 = KD_SOURCE_DIR;
   const std::string 装 = 读(根 / "游戏代码/主界面/游戏主界面.cpp");
   std::map<std::string, int> 指针位, 类位;  // 金币 → 0, 金币系统 → 0
-  // 屏.金币 = 屏.装上(std::make_unique<金币系统>(屏));
-  const std::string 装上 = " = 屏.装上(std::make_unique<";
-  for (size_t at = 装.find(装上); at != std::string::npos; at = 装.find(装上, at + 1)) {
-    const size_t 头 = 装.rfind("屏.", at) + std::string("屏.").size();
+  // 屏.金币 = 屏.装上(std::make_unique<金币系统>(屏)); or, for one nobody
+  // calls, 屏.装上(std::make_unique<引导系统>(屏)); with no pointer.
+  const std::string 装上 = "屏.装上(std::make_unique<", 赋 = " = ";
+  int 位 = 0;
+  for (size_t at = 装.find(装上); at != std::string::npos; at = 装.find(装上, at + 1), ++位) {
+    if (at >= 赋.size() && 装.compare(at - 赋.size(), 赋.size(), 赋) == 0) {
+      const size_t 尾 = at - 赋.size();
+      const size_t 头 = 装.rfind("屏.", 尾) + std::string("屏.").size();
+      指针位[装.substr(头, 尾 - 头)] = 位;
+    }
     const size_t 类头 = at + 装上.size();
-    const int 位 = static_cast<int>(指针位.size());
-    指针位[装.substr(头, at - 头)] = 位;
     类位[装.substr(类头, 装.find('>', 类头) - 类头)] = 位;
   }
   ASSERT_GE(类位.size(), 20u) << "the install lines were not found";
