@@ -257,6 +257,9 @@ bool Button::set_property(std::string_view key, const Json& v) {
 void Button::describe(Json& out) const {
   BaseButton::describe(out);
   out["text"] = text_;
+  TextStyle ts = text_style_;
+  ts.color = ts.color * current_text_color();
+  describe_text_style(ts, out);
   if (disabled()) out["disabled"] = true;
 }
 

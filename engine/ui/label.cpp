@@ -186,6 +186,7 @@ bool Label::set_property(std::string_view key, const Json& v) {
 void Label::describe(Json& out) const {
   Control::describe(out);
   out["text"] = text_;
+  describe_text_style(style_, out);
 }
 
 }  // namespace eng

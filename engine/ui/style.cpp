@@ -97,6 +97,16 @@ bool json_text_style_key(std::string_view key, const Json& v, TextStyle& out, bo
   return false;
 }
 
+void describe_text_style(const TextStyle& s, Json& out) {
+  auto rgba = [](Color c) { return Json::array({c.r, c.g, c.b, c.a}); };
+  out["font_size"] = s.size;
+  out["font_color"] = rgba(s.color);
+  if (s.outline > 0) {
+    out["outline"] = s.outline;
+    out["outline_color"] = rgba(s.outline_color);
+  }
+}
+
 bool json_text_style(const Json& v, TextStyle& out) {
   if (!v.is_object()) return false;
   TextStyle s = out;

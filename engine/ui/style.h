@@ -24,6 +24,10 @@ bool json_style_box(const Json& v, StyleBox& out);
 bool json_text_style_key(std::string_view key, const Json& v, TextStyle& out, bool& handled);
 // A whole {"size", "color", "outline", ...} object.
 bool json_text_style(const Json& v, TextStyle& out);
+// The drawn text style under the same keys, for dumps (a contrast check
+// finds the glyphs of a text coloured in code by it): "font_size",
+// "font_color", and "outline" with "outline_color" when there is one.
+void describe_text_style(const TextStyle& s, Json& out);
 
 bool json_halign(const Json& v, HAlign& out);  // "left" | "center" | "right"
 bool json_valign(const Json& v, VAlign& out);  // "top" | "center" | "bottom"

@@ -124,3 +124,24 @@ TEST_F(UiTest, HoverFromTheRealMouseOnlyAndFocusFrames) {
   tap(*this, tree, {50, 30});
   EXPECT_FALSE(b->has_focus());
 }
+
+// A dump tells the colour a text is drawn with, whoever set it: the contrast
+// check finds a text coloured in code by it.
+TEST_F(UiTest, ADumpCarriesTheDrawnTextColourSizeAndOutline) {
+  auto* l = add(std::make_unique<Label>("题"));
+  l->set_font_size(30);
+  l->set_font_color({0.2f, 0.4f, 0.6f, 1});
+  l->set_outline(4, {0.1f, 0, 0, 1});
+  auto* b = add(std::make_unique<Button>("好"));
+  b->text_style().color = {1, 0.5f, 0.5f, 1};
+  b->color_normal = {0.5f, 1, 1, 1};
+  Json lj, bj;
+  l->describe(lj);
+  b->describe(bj);
+  EXPECT_EQ(lj["font_size"], 30);
+  EXPECT_EQ(lj["font_color"], Json::array({0.2f, 0.4f, 0.6f, 1.0f}));
+  EXPECT_EQ(lj["outline"], 4);
+  EXPECT_EQ(lj["outline_color"], Json::array({0.1f, 0.0f, 0.0f, 1.0f}));
+  EXPECT_EQ(bj["font_color"], Json::array({0.5f, 0.5f, 0.5f, 1.0f})) << "style times state colour";
+  EXPECT_FALSE(bj.contains("outline"));
+}
