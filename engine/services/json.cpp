@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
 
@@ -61,9 +62,11 @@ bool overflows(std::string_view num) {
   }
   if (exp10 < 308) return false;
   if (exp10 > 308) return true;
-  double d = 0;
-  auto r = std::from_chars(num.data(), num.data() + num.size(), d);
-  return r.ec == std::errc::result_out_of_range || std::isinf(d);
+  // strtod, not from_chars: the browser build's libc++ has no floating-point
+  // from_chars. At this exponent only an overflow is out of range, and it
+  // gives an infinity.
+  const std::string digits(num);
+  return std::isinf(std::strtod(digits.c_str(), nullptr));
 }
 
 // JSON's grammar bounds no number, a double does: a number beyond its range
