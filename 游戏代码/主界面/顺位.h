@@ -9,7 +9,8 @@ namespace 顺位 {
 // The listeners of 石头碎了, lower first: the coins scatter, the encyclopedia
 // records the kind, the combo fires the special ore's effect; then what falls
 // out of the rock: junk, treasures, the assistants' cherries and bananas, and
-// last chests and keys (their rolls come after everything else a rock drops).
+// chests and keys (their rolls come after everything else a rock drops), and
+// then the guidance, which only looks.
 namespace 碎石 {
 inline constexpr int 金币 = 100;
 inline constexpr int 图鉴 = 200;
@@ -18,6 +19,7 @@ inline constexpr int 杂物 = 400;
 inline constexpr int 宝藏 = 500;
 inline constexpr int 助手 = 600;
 inline constexpr int 宝箱 = 700;
+inline constexpr int 引导 = 800;  // the first minute's hand goes once the rock has paid
 }  // namespace 碎石
 
 // Presses, higher first (an input hook's priority): a bomb or fruit being

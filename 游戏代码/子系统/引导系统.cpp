@@ -10,6 +10,7 @@
 #include "engine/ui/basic.h"
 #include "engine/ui/scroll_container.h"
 #include "游戏代码/主界面/游戏主界面.h"
+#include "游戏代码/主界面/顺位.h"
 
 namespace {
 constexpr eng::Color 描边色{0.24f, 0.14f, 0.08f, 1};
@@ -109,7 +110,7 @@ void 滚动提示::draw(eng::Canvas& cv) {
   部件.菜单背景 = 找<eng::Control>("游戏菜单/菜单背景");
   部件.滚动 = 找<eng::ScrollContainer>(
       "游戏菜单/菜单背景/滚动", "[引导] 没找到「游戏菜单/菜单背景/滚动」，卡片栏下面没有提示");
-  屏.事件.石头碎了.connect(this, [this](const 碎石&) { _收手(); });
+  屏.事件.石头碎了.connect_at(顺位::碎石::引导, this, [this](const 碎石&) { _收手(); });
   屏.事件.抽屉开合.connect(this, [this](bool 开) {
     _抽屉开 = 开;
     if (auto* p = _提示.get()) {
