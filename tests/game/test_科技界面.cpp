@@ -188,7 +188,8 @@ TEST_F(科技界面测试, ATalentAboveLevelZeroCountsAsOwnedForLooksConnectorsA
   s->刷新(10'000);
   EXPECT_EQ(扫->按钮底色(), (eng::Color{0.34f, 0.27f, 0.19f, 1}));
   EXPECT_EQ(扫->锁()->modulate(), (eng::Color{0.7f, 0.66f, 0.62f, 0.9f}));
-  EXPECT_EQ(扫->名字()->modulate().a, 0.55f);
+  EXPECT_EQ(扫->名字()->text_style().color.a, 0.55f);
+  EXPECT_EQ(扫->名字()->modulate().a, 1.f) << "the ring stays whole";
 
   // A maxed talent: gold "满级", no price.
   天赋["leg"] = 20;

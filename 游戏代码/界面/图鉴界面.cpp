@@ -156,11 +156,11 @@ void 图鉴界面::_重建() {
       行("详情",
          有 ? "硬度 " + std::to_string(种.硬度) + " · " + std::to_string(种.金币) + " 金币"
             : std::string("还没挖到"),
-         70, 26, 17, 有 ? Color{0.45f, 0.28f, 0.12f, 1} : Color{0.55f, 0.49f, 0.42f, 1});
+         70, 26, 17, 有 ? Color{0.45f, 0.28f, 0.12f, 1} : Color{0.42f, 0.37f, 0.32f, 1});
       int 层 = 矿石表::_矿种登场层(种.名字, _楼层);
       行("层",
          层 > 0 ? "第 " + std::to_string(层) + " 层起出现" : std::string("表里没说在哪层出现"), 98,
-         24, 16, 有 ? Color{0.55f, 0.38f, 0.2f, 1} : Color{0.6f, 0.54f, 0.47f, 1});
+         24, 16, 有 ? Color{0.55f, 0.38f, 0.2f, 1} : Color{0.45f, 0.4f, 0.34f, 1});
     }
   } else {
     for (const 图鉴宝藏& 宝 : _宝藏) {
@@ -172,7 +172,7 @@ void 图鉴界面::_重建() {
       auto l = std::make_unique<eng::Label>(宝.说明);
       l->set_name("说明");
       l->set_font_size(16);
-      l->set_font_color(有 ? Color{0.45f, 0.28f, 0.12f, 1} : Color{0.55f, 0.49f, 0.42f, 1});
+      l->set_font_color(有 ? Color{0.45f, 0.28f, 0.12f, 1} : Color{0.42f, 0.37f, 0.32f, 1});
       l->set_autowrap(true);
       l->set_mouse_filter(eng::MouseFilter::ignore);
       l->set_rect({文字左, 64, 说明宽, 格子大小.y - 64 - 8});

@@ -31,6 +31,7 @@ constexpr Color 浅棕底{0.62f, 0.47f, 0.28f, 1};
 constexpr Color 深棕底{0.34f, 0.27f, 0.19f, 1};
 constexpr Color 钮边{0.16f, 0.09f, 0.03f, 1};
 constexpr Color 锁金{1.0f, 0.87f, 0.46f, 1};
+constexpr Color 名色{1, 0.97f, 0.9f, 1};
 constexpr Color 锁灰{0.7f, 0.66f, 0.62f, 0.9f};
 constexpr Color 环色{1.0f, 0.8f, 0.32f, 1};
 constexpr Color 闪色{1.6f, 1.5f, 1.1f, 1};
@@ -165,7 +166,9 @@ void 科技节点::搭建(const 科技表::节点& 行, eng::TextureRef 金币�
   锁->set_pivot({25, 29.5f});
   _锁 = _钮->add(std::move(锁));
 
-  auto 名 = 字("名字", 20, Color{1, 0.95f, 0.84f, 1}, 4);
+  // Larger than the other node texts and ringed darker: at the fitted zoom a
+  // name is about 14 px, and a locked one is drawn at 0.55.
+  auto 名 = 字("名字", 22, 名色, 5);
   名->set_text(std::string(行.name));
   名->set_h_align(eng::HAlign::center);
   名->set_rect({-20, 100, 尺寸.x + 40, 30});
@@ -269,7 +272,9 @@ void 科技节点::刷新(bool 拥有, bool 前置满足, int64_t 金币, bool �
     _价->set_rect({x0 + 28, 0, n.x, 32});
     _价行->set_modulate(够 ? kWhite : kShort);
   }
-  _名->set_modulate(kWhite.with_alpha(前置满足 ? 1.f : 0.55f));
+  // Only the letters fade: the ring stays whole, or a faded name would sink
+  // into the board.
+  _名->set_font_color(名色.with_alpha(前置满足 ? 1.f : 0.55f));
 
   _拥有 = 拥有;
   _前置 = 前置满足;
