@@ -81,7 +81,7 @@ void 游戏主界面::装全套(游戏主界面& 屏) {
   屏.史莱姆 = 屏.装上(std::make_unique<史莱姆系统>(屏));
   屏.雷电 = 屏.装上(std::make_unique<雷电系统>(屏));
   屏.彩蛋 = 屏.装上(std::make_unique<彩蛋系统>(屏));
-  屏.装上(std::make_unique<引导系统>(屏));  // only looks and points: nobody calls it
+  屏.引导 = 屏.装上(std::make_unique<引导系统>(屏));
 }
 
 Vec2 游戏主界面::_屏幕大小() const {
