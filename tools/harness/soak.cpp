@@ -206,6 +206,13 @@ class 机器人 {
     验屏->_载入(std::move(读));
     if (eng::Json 再 = 验屏->_存档对象(); 再 != 存)
       破("reloading changes the save: " + eng::json::dump(再).substr(0, 300));
+    // This screen runs no frames, so the rocks each load clears would fade on
+    // its field for ever and every new rock would sort past all of them.
+    if (eng::Control* 场 = 验屏->矿场 ? 验屏->矿场->场地() : nullptr) {
+      for (eng::Node* c : 场->children())
+        if (dynamic_cast<石头*>(c) && !c->is_in_group("石头")) c->queue_free();
+      验树->frame(0);
+    }
   }
 
   void 重开() {
