@@ -175,7 +175,9 @@ void 图鉴界面::_重建() {
       l->set_font_color(有 ? Color{0.45f, 0.28f, 0.12f, 1} : Color{0.42f, 0.37f, 0.32f, 1});
       l->set_autowrap(true);
       l->set_mouse_filter(eng::MouseFilter::ignore);
-      l->set_rect({文字左, 64, 说明宽, 格子大小.y - 64 - 8});
+      // Three wrapped lines are 69 px: starting just under the name line
+      // keeps the third clear of the cell's border.
+      l->set_rect({文字左, 60, 说明宽, 格子大小.y - 60 - 6});
       格->add(std::move(l));
     }
   }
