@@ -24,6 +24,8 @@
 #include "游戏代码/游戏.h"
 #include "游戏代码/主界面/游戏主界面.h"
 #include "engine/ui/style.h"
+#include "游戏代码/场上/石头.h"
+#include "游戏代码/子系统/矿场系统.h"
 #include "游戏代码/界面/取名框.h"
 #include "游戏代码/规则/物品表.h"
 #include "游戏代码/规则/金币算术.h"
@@ -124,5 +126,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   if (不计时间(屏._存档对象()) != c.新局存档)
     坏("a new game keeps something of the last", 屏._存档对象(), c.新局存档);
+  // This screen runs no frames, so the rocks each load clears would fade on
+  // its field for ever and every new rock would sort past all of them.
+  if (eng::Control* 地 = 屏.矿场 ? 屏.矿场->场地() : nullptr) {
+    for (eng::Node* n : 地->children())
+      if (dynamic_cast<石头*>(n) && !n->is_in_group("石头")) n->queue_free();
+    c.树->frame(0);
+  }
   return 0;
 }

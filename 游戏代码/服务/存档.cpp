@@ -262,6 +262,9 @@ uint64_t 写入指纹(std::string_view 明文) {
 }
 
 eng::files::FileSystemOps* 换文件操作(eng::files::FileSystemOps* 操作) {
+  // A write in flight finishes with the operations it began with: the writer
+  // thread reads them while it works.
+  等写完();
   auto* 旧 = g_操作;
   g_操作 = 操作;
   return 旧;
