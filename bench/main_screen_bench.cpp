@@ -586,6 +586,10 @@ int main(int argc, char** argv) {
     print_ms("  update (tree.frame)", f.update_ms);
     print_ms("  batching (traversal -> GPU canvas)", f.draw_ms);
     print_slowest(f, f.frame_ms);
+    // Counted as the GL canvas would submit them.
+    double ff = static_cast<double>(std::max<size_t>(f.frames(), 1));
+    std::printf("    draw calls per frame: mean %.1f, max %d; commands mean %.0f\n",
+                f.batches_sum / ff, f.batches_max, f.commands_sum / ff);
     print_play(f);
   }
 

@@ -50,7 +50,8 @@ void GlyphAtlas::empty_page(size_t i) {
   for (const PatchKey& k : p.patches) patches_.erase(k);
   p.glyphs.clear();
   p.patches.clear();
-  stbrp_init_target(&p.pack->ctx, kPageSize, kPageSize, p.pack->nodes.data(),
+  p.full = false;
+  stbrp_init_target(&p.pack->ctx, kPageSize, kPageSize - kWhiteRows, p.pack->nodes.data(),
                     static_cast<int>(p.pack->nodes.size()));
   // Every cached line may point into this page.
   ++generation_;
@@ -59,6 +60,10 @@ void GlyphAtlas::empty_page(size_t i) {
 bool GlyphAtlas::place(int w, int h, Slot& slot, int prefer) {
   if (w >= kPageSize || h >= kPageSize || !renderer_) return false;
   auto try_page = [&](size_t i) {
+    // A page that once turned a block away takes no stragglers into its
+    // gaps: they would keep it in use every frame, and a page in use is
+    // never emptied, so the atlas would grow past its limit for good.
+    if (pages_[i].full) return false;
     stbrp_rect r{};
     // One clear texel right of and below every slot: a quad drawn turned or
     // scaled filters half a texel past its slot's edge, which must not pick
@@ -66,7 +71,11 @@ bool GlyphAtlas::place(int w, int h, Slot& slot, int prefer) {
     r.w = w + 1;
     r.h = h + 1;
     stbrp_pack_rects(&pages_[i].pack->ctx, &r, 1);
-    if (!r.was_packed) return false;
+    if (!r.was_packed) {
+      // Only an ordinary block says so; a huge one says little of the gaps.
+      if (w <= kPageSize / 8 && h <= kPageSize / 8) pages_[i].full = true;
+      return false;
+    }
     slot = {static_cast<int>(i), r.x, r.y};
     pages_[i].frame = frame_;
     return true;
@@ -105,10 +114,13 @@ bool GlyphAtlas::place(int w, int h, Slot& slot, int prefer) {
       SDL_Rect band{0, y, kPageSize, kRows};
       SDL_UpdateTexture(p.tex, &band, clear.data(), kPageSize * 4);
     }
+    std::vector<uint32_t> white(4 * kWhiteRows, 0xFFFFFFFFu);
+    SDL_Rect block{0, kPageSize - kWhiteRows, 4, kWhiteRows};
+    SDL_UpdateTexture(p.tex, &block, white.data(), 4 * 4);
   }
-  p.pack = std::make_unique<Page::Packer>();
+  p.pack = std::make_unique<Packer>();
   p.pack->nodes.resize(kPageSize);
-  stbrp_init_target(&p.pack->ctx, kPageSize, kPageSize, p.pack->nodes.data(),
+  stbrp_init_target(&p.pack->ctx, kPageSize, kPageSize - kWhiteRows, p.pack->nodes.data(),
                     static_cast<int>(p.pack->nodes.size()));
   pages_.push_back(std::move(p));
   return try_page(pages_.size() - 1);

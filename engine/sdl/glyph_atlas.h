@@ -24,13 +24,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/sdl/fonts.h"
 
 namespace eng {
 
 class GlyphAtlas {
  public:
-  static constexpr int kPageSize = 1024, kPad = 2;
+  static constexpr int kPageSize = 2048, kPad = 2, kWhiteRows = 4;
 
   GlyphAtlas(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts, bool premultiplied);
   ~GlyphAtlas();
@@ -64,6 +65,14 @@ class GlyphAtlas {
   uint64_t glyphs_rasterised() const { return rasterised_; }
   void set_max_pages(size_t n) { max_pages_ = n < 1 ? 1 : n; }
 
+  // The centre of a white block every page keeps below what it packs.
+  static Vec2 white_uv() { return {2.0f / kPageSize, (kPageSize - 2.0f) / kPageSize}; }
+  // On the heap: the context points into itself, so it must not move.
+  struct Packer {
+    stbrp_context ctx{};
+    std::vector<stbrp_node> nodes;
+  };
+
  private:
   struct Slot {
     int page = -1, x = 0, y = 0;  // top-left of the bitmap in the page
@@ -90,13 +99,9 @@ class GlyphAtlas {
   };
   struct Page {
     SDL_Texture* tex = nullptr;
-    // On the heap: the context points into itself, so it must not move.
-    struct Packer {
-      stbrp_context ctx{};
-      std::vector<stbrp_node> nodes;
-    };
     std::unique_ptr<Packer> pack;
     uint64_t frame = 0;
+    bool full = false;
     std::vector<uint64_t> glyphs;
     std::vector<PatchKey> patches;
   };
@@ -121,7 +126,7 @@ class GlyphAtlas {
   std::shared_ptr<FontSet> fonts_;
   bool premultiplied_;
   std::vector<Page> pages_;
-  size_t max_pages_ = 8;
+  size_t max_pages_ = 2;
   std::unordered_map<uint64_t, Entry> glyphs_;
   std::unordered_map<PatchKey, Patch, PatchHash> patches_;
   std::unordered_map<std::string, Line> lines_;

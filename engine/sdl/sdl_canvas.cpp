@@ -23,6 +23,10 @@ struct SdlCanvas::GpuTexture {
   // outside draws nothing anyway. `whole` once a user maps the full picture.
   SDL_Rect part{0, 0, 0, 0};
   bool whole = false;
+  // The linear copy on a picture page (not owned): its index and where the
+  // part lies there.
+  int page = -1;
+  SDL_Rect cell{0, 0, 0, 0};
 };
 
 namespace {
@@ -52,6 +56,11 @@ void release_hook(void* handle) {
 }
 
 void destroy_gpu(SdlCanvas::GpuTexture* g) {
+  if (g->page >= 0) {
+    if (g->owner) g->owner->release_picture(*g);
+    g->page = -1;
+    g->tex[0] = nullptr;
+  }
   for (SDL_Texture*& t : g->tex) {
     if (t) SDL_DestroyTexture(t);
     t = nullptr;
@@ -167,6 +176,8 @@ SdlCanvas::~SdlCanvas() {
   if (owns_metrics_ && m && m->fonts() == fonts_.get()) set_font_metrics(nullptr);
   atlas_.reset();
   silhouettes_.clear();
+  for (PicturePage& p : picture_pages_)
+    if (p.tex) SDL_DestroyTexture(p.tex);
   if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -270,7 +281,10 @@ SDL_Texture* SdlCanvas::upload(Texture& t, Filter filter, bool whole) {
     g->whole = g->whole || whole;
   }
   int slot = filter == Filter::nearest ? 1 : 0;
-  if (g->tex[slot]) return g->tex[slot];
+  if (g->tex[slot]) {
+    set_uv(*g, slot);
+    return g->tex[slot];
+  }
   if (!renderer_) return nullptr;
   // A second filter or a new canvas needs the pixels again after release.
   Image again;
@@ -281,13 +295,19 @@ SDL_Texture* SdlCanvas::upload(Texture& t, Filter filter, bool whole) {
   SDL_Texture* other = g->tex[1 - slot];
   if (!other) g->part = g->whole ? SDL_Rect{0, 0, img.width, img.height} : visible_part(img);
   const SDL_Rect& part = g->part;
+  const uint8_t* from = img.pixels.data() + (static_cast<size_t>(part.y) * img.width + part.x) * 4;
+  if (slot == 0 && picture_pages_on_ && part.w <= kPictureMax && part.h <= kPictureMax &&
+      place_picture(*g, from, img.width * 4)) {
+    if (!t.keeps_pixels()) t.release_pixels();
+    return g->tex[0];
+  }
+  uv_ = {0, 0, 1, 1};
   SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        part.w, part.h);
   if (!tex) {
     log::warn("canvas: cannot upload " + t.path() + ": " + SDL_GetError());
     return nullptr;
   }
-  const uint8_t* from = img.pixels.data() + (static_cast<size_t>(part.y) * img.width + part.x) * 4;
   if (premultiplied_) {
     std::vector<uint8_t> pm(static_cast<size_t>(part.w) * part.h * 4);
     for (int y = 0; y < part.h; ++y) {
@@ -310,8 +330,105 @@ SDL_Texture* SdlCanvas::upload(Texture& t, Filter filter, bool whole) {
   return tex;
 }
 
+void SdlCanvas::set_uv(const GpuTexture& g, int slot) {
+  if (slot == 0 && g.page >= 0) {
+    constexpr float k = 1.0f / kPicturePage;
+    uv_ = {static_cast<float>(g.cell.x) * k, static_cast<float>(g.cell.y) * k,
+           static_cast<float>(g.cell.w) * k, static_cast<float>(g.cell.h) * k};
+  } else {
+    uv_ = {0, 0, 1, 1};
+  }
+}
+
+bool SdlCanvas::place_picture(GpuTexture& g, const uint8_t* px, int pitch) {
+  if (!renderer_) return false;
+  const SDL_Rect& part = g.part;
+  // Edge texels repeat into the padding: filtering at the picture's edge
+  // then sees what a texture of its own clamps to.
+  int pw = part.w + 2 * kPicturePad, ph = part.h + 2 * kPicturePad;
+  stbrp_rect r{};
+  r.w = pw;
+  r.h = ph;
+  size_t i = 0;
+  for (; i < picture_pages_.size(); ++i) {
+    stbrp_pack_rects(&picture_pages_[i].pack->ctx, &r, 1);
+    if (r.was_packed) break;
+  }
+  if (i == picture_pages_.size()) {
+    PicturePage p;
+    p.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                              kPicturePage, kPicturePage);
+    if (!p.tex) return false;
+    SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+    std::vector<uint32_t> white(16, 0xFFFFFFFFu);
+    SDL_Rect block{0, kPicturePage - 4, 4, 4};
+    SDL_UpdateTexture(p.tex, &block, white.data(), 16);
+    p.pack = std::make_unique<GlyphAtlas::Packer>();
+    p.pack->nodes.resize(kPicturePage);
+    stbrp_init_target(&p.pack->ctx, kPicturePage, kPicturePage - 4, p.pack->nodes.data(),
+                      static_cast<int>(p.pack->nodes.size()));
+    picture_pages_.push_back(std::move(p));
+    stbrp_pack_rects(&picture_pages_[i].pack->ctx, &r, 1);
+    if (!r.was_packed) return false;
+  }
+  std::vector<uint8_t> buf(static_cast<size_t>(pw) * ph * 4);
+  for (int y = 0; y < ph; ++y) {
+    int sy = std::clamp(y - kPicturePad, 0, part.h - 1);
+    const uint8_t* src = px + static_cast<size_t>(sy) * pitch;
+    uint8_t* dst = buf.data() + static_cast<size_t>(y) * pw * 4;
+    for (int x = 0; x < pw; ++x) {
+      const uint8_t* s = src + std::clamp(x - kPicturePad, 0, part.w - 1) * 4;
+      uint8_t* d = dst + x * 4;
+      unsigned a = s[3];
+      for (int k = 0; k < 3; ++k)
+        d[k] = premultiplied_ ? static_cast<uint8_t>((s[k] * a + 127) / 255) : s[k];
+      d[3] = static_cast<uint8_t>(a);
+    }
+  }
+  SDL_Rect at{r.x, r.y, pw, ph};
+  SDL_UpdateTexture(picture_pages_[i].tex, &at, buf.data(), pw * 4);
+  ++picture_pages_[i].live;
+  g.page = static_cast<int>(i);
+  g.cell = {r.x + kPicturePad, r.y + kPicturePad, part.w, part.h};
+  g.tex[0] = picture_pages_[i].tex;
+  set_uv(g, 0);
+  return true;
+}
+
+void SdlCanvas::release_picture(GpuTexture& g) {
+  if (g.page < 0 || static_cast<size_t>(g.page) >= picture_pages_.size()) return;
+  PicturePage& p = picture_pages_[static_cast<size_t>(g.page)];
+  // The packer cannot give single cells back; an emptied page starts over.
+  if (--p.live == 0)
+    stbrp_init_target(&p.pack->ctx, kPicturePage, kPicturePage - 4, p.pack->nodes.data(),
+                      static_cast<int>(p.pack->nodes.size()));
+}
+
+bool SdlCanvas::white_in(SDL_Texture* tex, Vec2& uv) const {
+  if (!tex) return false;
+  for (const PicturePage& p : picture_pages_)
+    if (p.tex == tex) {
+      uv = {2.0f / kPicturePage, (kPicturePage - 2.0f) / kPicturePage};
+      return true;
+    }
+  if (atlas_)
+    for (size_t i = 0; i < atlas_->pages(); ++i)
+      if (atlas_->page(static_cast<int>(i)) == tex) {
+        uv = GlyphAtlas::white_uv();
+        return true;
+      }
+  return false;
+}
+
 void SdlCanvas::set_batch(SDL_Texture* tex, int blend) {
   if (tex == batch_tex_ && blend == batch_blend_) return;
+  // Shapes so far go on with a page that has their white block.
+  Vec2 w;
+  if (batch_tex_ == white_ && blend == batch_blend_ && white_in(tex, w)) {
+    for (SDL_Vertex& v : verts_) v.tex_coord = {w.x, w.y};
+    batch_tex_ = tex;
+    return;
+  }
   flush();
   batch_tex_ = tex;
   batch_blend_ = blend;
@@ -397,6 +514,10 @@ void SdlCanvas::submit(const tess::Mesh& mesh, SDL_Texture* tex, Vec2 offset) {
   if (cr.w <= 0 || cr.h <= 0) return;
   Transform2D m = view_ * transform_ * Transform2D::translation(offset);
   bool poly = !clips_.empty() && !clips_.back().polygon.empty();
+  // A shape joins a batch from a page with a white block.
+  Vec2 white_uv;
+  bool white = tex == white_ && white_in(batch_tex_, white_uv);
+  if (white) tex = batch_tex_;
   if (!poly) {
     // The common case, straight into the batch: no clipping polygon, and
     // (found on the way) no colour above 1.
@@ -412,7 +533,8 @@ void SdlCanvas::submit(const tess::Mesh& mesh, SDL_Texture* tex, Vec2 offset) {
         break;
       }
       Vec2 p = m.apply(v.pos);
-      *out++ = {{p.x, p.y}, sdl_color(c), {v.uv.x, v.uv.y}};
+      Vec2 uv = white ? white_uv : v.uv;
+      *out++ = {{p.x, p.y}, sdl_color(c), {uv.x, uv.y}};
     }
     if (!over) {
       size_t ib = indices_.size();
@@ -429,7 +551,7 @@ void SdlCanvas::submit(const tess::Mesh& mesh, SDL_Texture* tex, Vec2 offset) {
   for (const tess::Vtx& v : mesh.v) {
     Color c = v.color * modulate_;
     if (c.a > 0) top = std::max({top, c.r, c.g, c.b});
-    xf_.push_back({m.apply(v.pos), c, v.uv});
+    xf_.push_back({m.apply(v.pos), c, white ? white_uv : v.uv});
   }
   // Over-bright colours: the part above 1 goes on in additive passes.
   int passes = top > 1.002f ? std::min(8, static_cast<int>(std::ceil(top - 1.002f))) : 0;
@@ -553,7 +675,8 @@ void SdlCanvas::draw_texture(const TextureRef& tex, Rect2 dst, Rect2 src, Color 
            (fy1 - fy0) * dst.size.y};
   }
   float pw = static_cast<float>(part.w), ph = static_cast<float>(part.h);
-  Rect2 uv{(sx0 - px0) / pw, (sy0 - py0) / ph, (sx1 - sx0) / pw, (sy1 - sy0) / ph};
+  Vec2 at = map_uv({(sx0 - px0) / pw, (sy0 - py0) / ph});
+  Rect2 uv{at.x, at.y, (sx1 - sx0) / pw * uv_.size.x, (sy1 - sy0) / ph * uv_.size.y};
   textured_quad(t, dst, uv, color, flip_h, flip_v);
 }
 
@@ -573,7 +696,7 @@ void SdlCanvas::draw_nine_patch(const TextureRef& tex, Rect2 dst, float left, fl
   float vs[4] = {0, top / ts.y, 1 - bottom / ts.y, 1};
   scratch_.clear();
   for (int j = 0; j < 4; ++j)
-    for (int i = 0; i < 4; ++i) scratch_.add({xs[i], ys[j]}, color, {us[i], vs[j]});
+    for (int i = 0; i < 4; ++i) scratch_.add({xs[i], ys[j]}, color, map_uv({us[i], vs[j]}));
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       int a = j * 4 + i;
@@ -671,12 +794,11 @@ void SdlCanvas::draw_silhouette(const TextureRef& tex, Rect2 dst, Color fill, Co
       float gx = static_cast<float>(r) * dst.size.x / static_cast<float>(tex->width());
       float gy = static_cast<float>(r) * dst.size.y / static_cast<float>(tex->height());
       textured_quad(t, {dst.pos.x - gx, dst.pos.y - gy, dst.size.x + 2 * gx, dst.size.y + 2 * gy},
-                    {0, 0, 1, 1}, outline);
+                    uv_, outline);
     }
   }
   if (s.fill && fill.a > 0)
-    if (SDL_Texture* t = upload(*s.fill, Filter::linear, true))
-      textured_quad(t, dst, {0, 0, 1, 1}, fill);
+    if (SDL_Texture* t = upload(*s.fill, Filter::linear, true)) textured_quad(t, dst, uv_, fill);
 }
 
 // ---------------------------------------------------------------- shapes

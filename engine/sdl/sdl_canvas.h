@@ -12,6 +12,12 @@
 // inside it is cut against it on the CPU (Sutherland-Hodgman), which nests
 // freely and needs no render target.
 //
+// Pictures: a linear picture up to 512 pixels a side (its visible part)
+// goes on a shared 2048 page, edge texels repeated into a padding so
+// filtering at its edge is what a texture of its own gives; nearest and
+// larger ones keep their own texture. Every picture and glyph page holds a
+// white block, so shapes batch with whatever page is current.
+//
 // Shapes: style boxes, circles, polylines, arcs and polygons are
 // tessellated once per set of parameters, relative to their own origin and
 // at the pixel size rounded to eighth-octave steps, and kept in a cache
@@ -64,6 +70,9 @@ class SdlCanvas : public Canvas {
                         std::string* error = nullptr);
   // Geometry is built but never sent to the GPU (CPU cost measurements).
   void set_dry_run(bool on) { dry_run_ = on; }
+  // Off: every picture uploaded from now on gets a texture of its own (to
+  // compare against).
+  void set_picture_pages(bool on) { picture_pages_on_ = on; }
   SDL_Renderer* renderer() const { return renderer_; }
   bool premultiplied() const { return premultiplied_; }
   // The glyph atlas: glyphs held, bytes (GPU pages and CPU copies), pages.
@@ -135,8 +144,29 @@ class SdlCanvas : public Canvas {
   };
 
   // `whole`: the caller maps uv 0..1 onto the full picture, so no part of
-  // it may be left out.
+  // it may be left out. Sets uv_ to where the uploaded part lies in the
+  // returned texture (a picture page holds many).
   SDL_Texture* upload(Texture& tex, Filter filter, bool whole = false);
+  // Picture pages: small linear pictures share a few large textures, so a
+  // screen of them draws in few batches; each page holds a white block
+  // that shapes draw from, so they join the batch too.
+  struct PicturePage {
+    SDL_Texture* tex = nullptr;
+    std::unique_ptr<GlyphAtlas::Packer> pack;
+    int live = 0;  // pictures placed; the page is packed afresh at none
+  };
+  static constexpr int kPicturePage = 2048, kPictureMax = 512, kPicturePad = 2;
+  bool place_picture(GpuTexture& g, const uint8_t* px, int pitch);
+  void set_uv(const GpuTexture& g, int slot);
+
+ public:
+  void release_picture(GpuTexture& g);  // from the release path
+ private:
+  // Where shapes may draw from `tex` (its white block), or null.
+  bool white_in(SDL_Texture* tex, Vec2& uv) const;
+  Vec2 map_uv(Vec2 uv) const {
+    return {uv_.pos.x + uv.x * uv_.size.x, uv_.pos.y + uv.y * uv_.size.y};
+  }
   // `offset`: added to every vertex before the transform.
   void submit(const tess::Mesh& mesh, SDL_Texture* tex, Vec2 offset = {0, 0});
   // The cached mesh for the key being built in key_ (null: tessellate
@@ -167,6 +197,9 @@ class SdlCanvas : public Canvas {
   bool dry_run_ = false;
   SDL_BlendMode blend_normal_, blend_add_;
   SDL_Texture* white_ = nullptr;
+  Rect2 uv_{0, 0, 1, 1};
+  bool picture_pages_on_ = true;
+  std::vector<PicturePage> picture_pages_;
 
   Transform2D view_, transform_, full_;
   Color modulate_;

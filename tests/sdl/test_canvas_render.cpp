@@ -380,7 +380,29 @@ TEST_F(CanvasRender, BatchesBreakOnlyWhenTheTextureChanges) {
   render(64, 64, [&](Canvas& cv) {
     for (int i = 0; i < 50; ++i) cv.draw_texture(i % 2 ? a : b, {float(i), 0, 4, 4});
   });
+  EXPECT_EQ(canvas_->stats().batches, 1) << "small pictures share a page";
+  // Too large for a page: a texture of its own, so every change is a batch.
+  TextureRef big = solid_texture(600, 4, 0, 0, 255);
+  render(64, 64, [&](Canvas& cv) {
+    for (int i = 0; i < 50; ++i) cv.draw_texture(i % 2 ? a : big, {float(i), 0, 4, 4});
+  });
   EXPECT_EQ(canvas_->stats().batches, 50);
+  // Shapes draw from the page's white block, before and between pictures.
+  StyleBox panel;
+  panel.fill = {1, 1, 1, 1};
+  panel.set_radius(3);
+  Image mixed = render(64, 64, [&](Canvas& cv) {
+    cv.draw_rect({0, 0, 64, 8}, {1, 0, 0, 1});
+    for (int i = 0; i < 10; ++i) {
+      cv.draw_texture(i % 2 ? a : b, {float(i) * 6, 10, 5, 5});
+      cv.draw_style_box({float(i) * 6, 20, 5, 10}, panel);
+      cv.draw_circle({float(i) * 6 + 3, 40}, 2, {0, 0, 1, 1});
+    }
+  });
+  EXPECT_EQ(canvas_->stats().batches, 1);
+  EXPECT_EQ(px(mixed, 30, 4), (std::array<int, 4>{255, 0, 0, 255})) << "the white block is white";
+  EXPECT_EQ(px(mixed, 2, 25), (std::array<int, 4>{255, 255, 255, 255}));
+  EXPECT_EQ(px(mixed, 2, 12), (std::array<int, 4>{0, 255, 0, 255}));
   render(64, 64, [&](Canvas& cv) {
     // Shapes share the white texture, so panels and lines batch together.
     StyleBox s;
@@ -394,6 +416,81 @@ TEST_F(CanvasRender, BatchesBreakOnlyWhenTheTextureChanges) {
   });
   EXPECT_EQ(canvas_->stats().batches, 1);
   EXPECT_EQ(canvas_->stats().commands, 60);
+}
+
+TEST_F(CanvasRender, PicturesOnAPageLookAsOnTheirOwn) {
+  // Opaque to the edges (filtering there must clamp as a texture of its own
+  // does), a gradient to show any shift, and a mostly clear one that uploads
+  // only its middle.
+  Image grad;
+  grad.width = 24, grad.height = 16;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 24; ++x)
+      grad.pixels.insert(grad.pixels.end(),
+                         {static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 15),
+                          static_cast<uint8_t>(x % 2 ? 255 : 0), 255});
+  Image dot;
+  dot.width = dot.height = 64;
+  dot.pixels.assign(64 * 64 * 4, 0);
+  for (int y = 28; y < 36; ++y)
+    for (int x = 30; x < 34; ++x) {
+      uint8_t* p = &dot.pixels[(static_cast<size_t>(y) * 64 + x) * 4];
+      p[0] = 250, p[1] = 200, p[3] = static_cast<uint8_t>(x == 30 ? 128 : 255);
+    }
+  struct Case {
+    const char* name;
+    std::function<void(Canvas&, const TextureRef&, const TextureRef&)> draw;
+  };
+  const Case cases[] = {
+      {"scaled up",
+       [](Canvas& cv, auto& g, auto&) {
+         cv.draw_texture(g, {3, 5, 97, 61});
+       }},
+      {"flipped both ways",
+       [](Canvas& cv, auto& g, auto&) {
+         cv.draw_texture(g, {0, 0, 80, 50}, {}, {1, 1, 1, 1}, true, true);
+       }},
+      {"a sub-region, tinted",
+       [](Canvas& cv, auto& g, auto&) {
+         cv.draw_texture(g, {10, 10, 70, 70}, {5, 3, 9, 7}, {1, 0.5f, 1, 0.8f});
+       }},
+      {"nearest",
+       [](Canvas& cv, auto& g, auto&) {
+         cv.draw_texture(g, {0, 0, 96, 64}, {}, {1, 1, 1, 1}, false, false, Filter::nearest);
+       }},
+      {"nine-patch",
+       [](Canvas& cv, auto& g, auto&) {
+         cv.draw_nine_patch(g, {2, 2, 110, 70}, 5, 4, 6, 5);
+       }},
+      {"turned",
+       [](Canvas& cv, auto& g, auto&) {
+         cv.set_transform(Transform2D::translation({60, 40}) * Transform2D::rotation(0.5f));
+         cv.draw_texture(g, {-30, -20, 60, 40});
+       }},
+      {"mostly clear, flipped",
+       [](Canvas& cv, auto&, auto& d) {
+         cv.draw_texture(d, {0, 0, 120, 90}, {}, {1, 1, 1, 1}, true, false);
+       }},
+      {"silhouette",
+       [](Canvas& cv, auto&, auto& d) {
+         cv.draw_silhouette(d, {0, 0, 120, 90}, {1, 0, 0, 1}, {0, 1, 0, 1}, 4);
+       }},
+  };
+  for (const Case& c : cases) {
+    Image out[2];
+    for (int on = 0; on < 2; ++on) {
+      // Fresh pictures: each upload follows the setting in force.
+      canvas_->set_picture_pages(on == 1);
+      TextureRef g = Texture::from_image("grad", grad), d = Texture::from_image("dot", dot);
+      out[on] = render(120, 90, [&](Canvas& cv) { c.draw(cv, g, d); });
+    }
+    canvas_->set_picture_pages(true);
+    ASSERT_EQ(out[0].pixels.size(), out[1].pixels.size());
+    int worst = 0;
+    for (size_t i = 0; i < out[0].pixels.size(); ++i)
+      worst = std::max(worst, std::abs(out[0].pixels[i] - out[1].pixels[i]));
+    EXPECT_LE(worst, 2) << c.name;
+  }
 }
 
 // --------------------------------------------------------------- text

@@ -375,12 +375,13 @@ TEST_F(TextAtlas, PagesRecycleAsNewChineseGlyphsKeepComing) {
   TextStyle st;
   st.size = 64;
   st.outline = 6;
-  // About 70 big outlined glyphs fit a page: 1000 distinct ones, 12 a frame,
-  // are more than the pages hold.
-  for (int f = 0; f < 84; ++f) {
+  // About 70 big outlined glyphs fit a 1024 page: 1000 distinct ones per
+  // such page's area, 12 a frame, are more than the pages hold.
+  constexpr int kArea = (GlyphAtlas::kPageSize / 1024) * (GlyphAtlas::kPageSize / 1024);
+  for (int f = 0; f < 84 * kArea; ++f) {
     std::string line;
     for (int i = 0; i < 12; ++i) {
-      char32_t cp = 0x4E00 + static_cast<char32_t>(f * 12 + i) * 7;
+      char32_t cp = 0x4E00 + static_cast<char32_t>(f * 12 + i) * (7 / kArea + 1);
       line += static_cast<char>(0xE0 | (cp >> 12));
       line += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
       line += static_cast<char>(0x80 | (cp & 0x3F));
@@ -390,7 +391,7 @@ TEST_F(TextAtlas, PagesRecycleAsNewChineseGlyphsKeepComing) {
     canvas_->end_frame();
   }
   EXPECT_LE(canvas_->text_pages(), limit);
-  EXPECT_LT(canvas_->text_cache_entries(), 400u) << "glyphs went with their pages";
+  EXPECT_LT(canvas_->text_cache_entries(), 400u * kArea) << "glyphs went with their pages";
   // Still right after the pages were emptied and refilled.
   Reference ref(fonts_->face_index());
   st.size = 30;
