@@ -4,7 +4,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "tests/game/主界面测试.h"
+#include "游戏代码/界面/异化窗.h"
 #include "游戏代码/子系统/转生系统.h"
+#include "游戏代码/服务/构建设置.h"
 #include "游戏代码/界面/转生确认窗.h"
 
 namespace {
@@ -150,6 +152,78 @@ TEST_F(转生测试, ShortCoinsOrNoCoreChangeNothingAndTheWindowCancels) {
   tree->push_input(eng::InputEvent::mouse(false, {20, 40}));
   帧();
   EXPECT_FALSE(s->转生->窗());
+}
+
+TEST_F(转生测试, TheMutationCardShowsFromTheFirstRebirthUntilMutated) {
+  struct 例 {
+    const char* 存;
+    bool 见;
+  } 例们[] = {{R"({"转生": 0})", false},
+              {R"({"转生": 1})", 异化开放},
+              {R"({"转生": 4})", 异化开放},
+              {R"({"转生": 1, "异化过": true})", false}};
+  for (const 例& c : 例们) {
+    SCOPED_TRACE(c.存);
+    写存档(c.存);
+    游戏主界面* s = 打开抽屉();
+    ASSERT_TRUE(s);
+    eng::Control* 卡 = s->卡片->_卡("异化");
+    ASSERT_TRUE(卡);
+    EXPECT_EQ(卡->visible(), c.见);
+    if (c.见) {
+      EXPECT_EQ(卡->get<eng::Label>("所需金币/名字")->text(), "");
+    }
+    tree->change_scene(nullptr);
+    帧(2);
+  }
+}
+
+TEST_F(转生测试, AMutationChargesItsPriceKeepsAHeldCoreAndLastsThroughLaterRebirths) {
+  if (!异化开放) GTEST_SKIP() << "this build has no mutated land";
+  写存档(R"({"金币": 400000, "转生": 1, "核心": 1, "层数": 9})");
+  游戏主界面* s = 打开抽屉();
+  ASSERT_TRUE(s);
+  // Short of the price: refused after the window closed, nothing changes.
+  s->卡片->点卡("异化");
+  ASSERT_TRUE(s->转生->异化窗());
+  点部件(s->转生->异化窗()->异化钮());
+  EXPECT_FALSE(s->转生->异化窗());
+  EXPECT_TRUE(有字(s, "异化要 500K 金币"));
+  EXPECT_EQ(s->_状态.转生._转生次数, 1);
+  EXPECT_EQ(s->_状态.楼层._层数, 9);
+  EXPECT_FALSE(s->_已异化());
+
+  s->金币->_加金币(300000);  // 700000: more than the price
+  s->卡片->点卡("异化");
+  ASSERT_TRUE(s->转生->异化窗());
+  点部件(s->转生->异化窗()->异化钮());
+  EXPECT_TRUE(s->_已异化());
+  EXPECT_EQ(s->_状态.金币._金币, 0) << "the rest goes with the old life";
+  EXPECT_EQ(s->_状态.转生._转生次数, 2);
+  EXPECT_EQ(s->_状态.转生._核心数, 1) << "a mutation keeps the core";
+  EXPECT_EQ(s->_状态.楼层._层数, 1);
+  EXPECT_TRUE(有字(s, "异化完成 · 异化之地"));
+  ASSERT_TRUE(s->转生->说明窗());
+  eng::Json 存 = 存下的();
+  EXPECT_EQ(整(存, "转生"), 2);
+  EXPECT_EQ(整(存, "核心"), 1);
+  EXPECT_TRUE(eng::json::to_bool(eng::json::find(存, "异化过"), false));
+  秒(1);
+  点部件(s->转生->说明窗()->知道了钮());
+  秒(1);
+  EXPECT_FALSE(s->转生->说明窗());
+  EXPECT_FALSE(s->卡片->_卡("异化")->visible()) << "gone for good";
+
+  // The held core rebirths into the mutated land again.
+  s->卡片->点卡("科技核心");
+  ASSERT_TRUE(s->转生->窗());
+  点部件(s->转生->窗()->转生钮());
+  EXPECT_TRUE(s->_已异化());
+  EXPECT_EQ(s->_状态.转生._转生次数, 3);
+  EXPECT_EQ(s->_状态.转生._核心数, 0);
+  EXPECT_TRUE(有字(s, "转生完成 · 异化之地"));
+  帧(2);
+  EXPECT_FALSE(s->卡片->_卡("异化")->visible());
 }
 
 TEST_F(转生测试, HeldCoresAreClampedOnLoad) {

@@ -117,7 +117,6 @@ void 价格卡::藏价格() {
 void 卡片系统::_登记待建的卡() {
   // What these cards sell arrives with its subsystem, which registers the
   // card again in full; until then a tap only answers with a bounce.
-  登记({.名字 = "异化", .刷新顺序 = 31});
   登记({.名字 = "星能苹果", .刷新顺序 = 32});
   登记(
       {.名字 = "临时恐龙",

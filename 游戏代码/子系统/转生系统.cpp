@@ -51,6 +51,56 @@ constexpr Color k缺钱紫{0.75f, 0.65f, 1.0f, 1};
       .卖完时点 = [this] { _开转生(false); },
       .无价时文字 = [] { return std::string("可转生"); },
   });
+  部件.异化卡 = 屏.卡片->登记({
+      .名字 = "异化",
+      .刷新顺序 = 31,
+      .价格 = []() -> std::optional<int64_t> { return std::nullopt; },
+      .卖完时点 = [this] { _开异化(); },
+      .无价时文字 = [] { return std::string(); },
+      .可见 = [this] { return 异化卡可见(); },
+  });
+}
+
+bool 转生系统::异化卡可见() const {
+  const auto& 转 = 状态().转生;
+  return 异化开放 && 转._转生次数 >= 1 && !转._异化过;
+}
+
+namespace {
+template <class T>
+T* 开窗(游戏主界面& 屏, const char* 布局) {
+  auto n = eng::instance_layout(布局);
+  auto* 窗 = dynamic_cast<T*>(n.get());
+  if (!窗) {
+    eng::log::warn(std::string(布局) + " 没读出来，这个窗口打不开");
+    return nullptr;
+  }
+  屏.add(std::move(n));
+  return 窗;
+}
+}  // namespace
+
+void 转生系统::_开异化() {
+  if (_异化窗 || !异化卡可见()) return;
+  auto* 窗 = 开窗<异化确认窗>(屏, 异化确认窗::布局);
+  if (!窗) return;
+  _异化窗 = 窗;
+  窗->要异化.connect(this, [this] {
+    _关异化();
+    _这次异化 = true;
+    _转生();
+  });
+  窗->算了.connect(this, [this] { _关异化(); });
+}
+
+void 转生系统::_关异化() {
+  if (异化确认窗* 窗 = _异化窗.get()) 窗->queue_free();
+  _异化窗 = nullptr;
+}
+
+void 转生系统::_弹异化说明() {
+  if (_异化说明) return;
+  if (auto* 窗 = 开窗<异化说明窗>(屏, 异化说明窗::布局)) _异化说明 = 窗;
 }
 
 void 转生系统::_点核心() {
@@ -89,6 +139,7 @@ void 转生系统::_转生() {
   const bool 异化 = _这次异化 && 异化开放;
   if (异化) {
     if (!屏.金币 || !屏.金币->_扣金币(异化价格)) {
+      _这次异化 = false;
       屏._飘字("异化要 " + 数字格式::短(异化价格) + " 金币", 中, k缺钱紫);
       return;
     }
@@ -106,9 +157,10 @@ void 转生系统::_转生() {
   转._转生次数 = std::min(转._转生次数, std::numeric_limits<int>::max() - 1) + 1;
   _这次异化 = false;
   屏._重开(保留::长久);
-  if (异化)
+  if (异化) {
     屏._飘字("异化完成 · 异化之地", 中, k淡紫);
-  else if (屏._已异化())
+    _弹异化说明();
+  } else if (屏._已异化())
     屏._飘字("转生完成 · 异化之地", 中, k淡紫);
   else
     屏._飘字("转生完成 · 科技矿区", 中, k青);
@@ -119,6 +171,7 @@ void 转生系统::重置(保留 留) {
   (void)留;
   _这次异化 = false;
   _关转生窗();
+  _关异化();
 }
 
 void 转生系统::读档(const eng::Json* o) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/weak.h"
 #include "游戏代码/主界面/子系统.h"
+#include "游戏代码/界面/异化窗.h"
 #include "游戏代码/界面/转生确认窗.h"
 
 namespace eng {
@@ -32,15 +33,28 @@ class 转生系统 : public 子系统 {
   // nothing without a core (rebirth) or the coins (mutation).
   void _转生();
 
+  // The mutation card (from the first rebirth on, until mutated; only in a
+  // build with the mutated land) opens its window; a mutation is the same
+  // new life paid with coins, and ends with the explanation window.
+  bool 异化卡可见() const;
+  void _开异化();
+  void _关异化();
+  void _弹异化说明();
+  异化确认窗* 异化窗() const { return _异化窗.get(); }
+  异化说明窗* 说明窗() const { return _异化说明.get(); }
+
   void 重置(保留 留) override;
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
 
   struct {
     eng::Control* 卡 = nullptr;
+    eng::Control* 异化卡 = nullptr;
   } 部件;
 
  private:
   bool _这次异化 = false;
   eng::Weak<转生确认窗> _转生窗;
+  eng::Weak<异化确认窗> _异化窗;
+  eng::Weak<异化说明窗> _异化说明;
 };
