@@ -7,6 +7,8 @@
 #include "游戏代码/界面/异化窗.h"
 #include "游戏代码/子系统/转生系统.h"
 #include "游戏代码/服务/构建设置.h"
+#include "游戏代码/子系统/道具系统.h"
+#include "游戏代码/规则/数字格式.h"
 #include "游戏代码/界面/转生确认窗.h"
 
 namespace {
@@ -224,6 +226,59 @@ TEST_F(转生测试, AMutationChargesItsPriceKeepsAHeldCoreAndLastsThroughLaterR
   EXPECT_TRUE(有字(s, "转生完成 · 异化之地"));
   帧(2);
   EXPECT_FALSE(s->卡片->_卡("异化")->visible());
+}
+
+TEST_F(转生测试, TheStarAppleCardSellsTwoPerLifeAcrossARestartAndARebirth) {
+  auto 苹果卡 = [](游戏主界面* s) { return s->卡片->_卡("星能苹果"); };
+  auto 读 = [&](游戏主界面* s, const char* 路径) {
+    return 苹果卡(s)->get<eng::Label>(路径)->text();
+  };
+  写存档(R"({"金币": 500})");
+  游戏主界面* s = 打开抽屉();
+  ASSERT_TRUE(s && 苹果卡(s));
+  EXPECT_FALSE(苹果卡(s)->visible()) << "not before the star apple is discovered";
+  tree->change_scene(nullptr);
+  帧(2);
+
+  写存档(R"({"金币": 5000, "已发现": ["石头", "星能苹果"]})");
+  s = 打开抽屉();
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(苹果卡(s)->visible());
+  EXPECT_EQ(读(s, "等级"), "0/2");
+  EXPECT_EQ(读(s, "所需金币/名字"), 数字格式::短(1000));
+  s->卡片->点卡("星能苹果");
+  EXPECT_EQ(s->_状态.金币._金币, 4000);
+  EXPECT_EQ(s->道具->数("星能苹果"), 1);
+  EXPECT_TRUE(有字(s, "星能苹果到手 · 拖给恐龙"));
+  EXPECT_EQ(整(存下的(), "苹果买过"), 1);
+
+  tree->change_scene(nullptr);  // a restart keeps the count of this life
+  帧(2);
+  s = 打开抽屉();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(读(s, "等级"), "1/2");
+  EXPECT_EQ(读(s, "所需金币/名字"), 数字格式::短(2500));
+  s->卡片->点卡("星能苹果");
+  EXPECT_EQ(s->_状态.金币._金币, 1500);
+  EXPECT_EQ(s->道具->数("星能苹果"), 2);
+  秒(2);
+  EXPECT_FALSE(苹果卡(s)->visible()) << "two per life";
+  s->卡片->点卡("星能苹果");
+  EXPECT_EQ(s->_状态.金币._金币, 1500);
+
+  s->_状态.转生._核心数 = 1;
+  s->转生->_转生();
+  帧(2);
+  EXPECT_TRUE(苹果卡(s)->visible()) << "a new life sells two again";
+  EXPECT_EQ(读(s, "等级"), "0/2");
+  tree->change_scene(nullptr);
+  帧(2);
+
+  写存档(R"({"苹果买过": 7, "已发现": ["星能苹果"]})");
+  s = 打开抽屉();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->_状态.转生._苹果买过, 2);
+  EXPECT_FALSE(苹果卡(s)->visible());
 }
 
 TEST_F(转生测试, HeldCoresAreClampedOnLoad) {

@@ -112,12 +112,12 @@ void 价格卡::藏价格() {
   屏.事件.助手变了.connect(this, [this] { _刷新矿石卡(); });
   屏.事件.外星人变了.connect(this, [this] { _刷新矿石卡(); });
   屏.事件.核心变了.connect(this, [this] { _刷新矿石卡(); });
+  屏.事件.图鉴记下了.connect(this, [this](const std::string&) { _刷新矿石卡(); });
 }
 
 void 卡片系统::_登记待建的卡() {
   // What these cards sell arrives with its subsystem, which registers the
   // card again in full; until then a tap only answers with a bounce.
-  登记({.名字 = "星能苹果", .刷新顺序 = 32});
   登记(
       {.名字 = "临时恐龙",
        .缺失提示 = "没找到「临时小恐龙」卡片，看广告雇恐龙的功能停用（检查场景里节点的名字和层级）",

@@ -9,6 +9,8 @@
 #include "engine/ui/button.h"
 #include "游戏代码/主界面/游戏主界面.h"
 #include "游戏代码/子系统/卡片系统.h"
+#include "游戏代码/子系统/道具系统.h"
+#include "游戏代码/规则/物品表.h"
 #include "游戏代码/子系统/金币系统.h"
 #include "游戏代码/服务/存档.h"
 #include "游戏代码/服务/构建设置.h"
@@ -23,6 +25,8 @@ constexpr Color k浅蓝{0.6f, 0.9f, 1.0f, 1};
 constexpr Color k青{0.5f, 0.9f, 1.0f, 1};
 constexpr Color k淡紫{0.78f, 0.68f, 1.0f, 1};
 constexpr Color k缺钱紫{0.75f, 0.65f, 1.0f, 1};
+constexpr Color k浅红{1.0f, 0.55f, 0.55f, 1};
+constexpr int 苹果上限 = 2;
 }  // namespace
 
 转生系统::转生系统(游戏主界面& 主屏) : 子系统(主屏) {
@@ -58,6 +62,29 @@ constexpr Color k缺钱紫{0.75f, 0.65f, 1.0f, 1};
       .卖完时点 = [this] { _开异化(); },
       .无价时文字 = [] { return std::string(); },
       .可见 = [this] { return 异化卡可见(); },
+  });
+  部件.苹果卡 = 屏.卡片->登记({
+      .名字 = "星能苹果",
+      .刷新顺序 = 32,
+      .进度 =
+          [this] { return std::to_string(状态().转生._苹果买过) + "/" + std::to_string(苹果上限); },
+      .价格 = [this]() -> std::optional<int64_t> {
+        const int 买过 = 状态().转生._苹果买过;
+        if (买过 < 0 || 买过 >= 苹果上限) return std::nullopt;
+        return 苹果价格们[买过];
+      },
+      .买 =
+          [this] {
+            ++状态().转生._苹果买过;
+            if (屏.道具) 屏.道具->_加道具(物品表::星能苹果);
+            if (部件.苹果卡)
+              屏._飘字("星能苹果到手 · 拖给恐龙", 屏._卡片中心(部件.苹果卡) + Vec2{0, -40}, k浅红);
+          },
+      .可见 =
+          [this] {
+            return 状态().图鉴._图鉴已见.contains(物品表::星能苹果) &&
+                   状态().转生._苹果买过 < 苹果上限;
+          },
   });
 }
 
@@ -178,6 +205,11 @@ void 转生系统::读档(const eng::Json* o) {
   if (!o) return;
   状态().转生._核心数 =
       static_cast<int>(std::clamp<int64_t>(存档::_整数(eng::json::find(*o, "核心"), 0), 0, 1));
+  状态().转生._苹果买过 = static_cast<int>(
+      std::clamp<int64_t>(存档::_整数(eng::json::find(*o, "苹果买过"), 0), 0, 苹果上限));
 }
 
-void 转生系统::写档(eng::Json& o) const { o["核心"] = 状态().转生._核心数; }
+void 转生系统::写档(eng::Json& o) const {
+  o["核心"] = 状态().转生._核心数;
+  o["苹果买过"] = 状态().转生._苹果买过;
+}

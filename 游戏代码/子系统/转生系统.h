@@ -21,6 +21,7 @@ class 转生系统 : public 子系统 {
 
   static constexpr int64_t 核心价格 = 400000;
   static constexpr int64_t 异化价格 = 500000;
+  static constexpr int64_t 苹果价格们[] = {1000, 2500};  // the first and second of a life
 
   // The core card's tap: buy a core without one, else ask to rebirth. At
   // every count alike: mutation has its own card.
@@ -50,6 +51,7 @@ class 转生系统 : public 子系统 {
   struct {
     eng::Control* 卡 = nullptr;
     eng::Control* 异化卡 = nullptr;
+    eng::Control* 苹果卡 = nullptr;
   } 部件;
 
  private:
