@@ -93,6 +93,9 @@ TEST_F(转生测试, ACoreIsBoughtThenTheWindowStartsANewLifeWrittenInOneSave) {
   帧(2);
   EXPECT_FALSE(s->转生->窗()) << "the window closes after the rebirth";
   EXPECT_TRUE(s->卡片->_卡("科技树")->visible()) << "the tech-tree card is back";
+  auto* 锁 = s->get<eng::Control>("游戏菜单/菜单背景/科技按钮/科技锁");
+  ASSERT_TRUE(锁);
+  EXPECT_TRUE(锁->visible()) << "the tech button is locked again";
   EXPECT_FALSE(s->卡片->_卡("外星人")->visible());
   EXPECT_EQ(卡字(s, "等级"), "0/1");
 }
