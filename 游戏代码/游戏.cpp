@@ -16,12 +16,17 @@
 #include "游戏代码/主界面/游戏主界面.h"
 #include "游戏代码/场上/石头.h"
 #include "游戏代码/界面/科技界面.h"
+#include "游戏代码/界面/转生确认窗.h"
+#include "游戏代码/界面/异化窗.h"
 
 namespace 游戏 {
 void 注册() {
   auto& r = eng::LayoutRegistry::instance();
   r.register_class("游戏主界面", [] { return std::make_unique<游戏主界面>(); });
   r.register_class("石头", [] { return std::make_unique<石头>(); });
+  r.register_class("转生确认窗", [] { return std::make_unique<转生确认窗>(); });
+  r.register_class("异化确认窗", [] { return std::make_unique<异化确认窗>(); });
+  r.register_class("异化说明窗", [] { return std::make_unique<异化说明窗>(); });
   r.register_class("助手", [] { return std::make_unique<助手>(); });
   r.register_class("开始界面", [] { return std::make_unique<开始界面>(); });
   r.register_class("加载界面", [] { return std::make_unique<加载界面>(); });

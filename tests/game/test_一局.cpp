@@ -46,8 +46,9 @@ void 每个字段(游戏状态& s, F 改) {
     auto& [x, y, z, w] = static_cast<楼层派生&>(楼层);
     auto& [c] = static_cast<图鉴长久&>(图鉴);
     auto& [d, e, f] = static_cast<科技本局&>(科技);
-    auto& [g, h] = static_cast<转生长久&>(转生);
-    都(a, b, c, d, e, f, g, h);
+    auto& [g, h, i] = static_cast<转生长久&>(转生);
+    auto& [j] = static_cast<转生本局&>(转生);
+    都(a, b, c, d, e, f, g, h, i, j);
     (void)x, (void)y, (void)z, (void)w;
   }
   {

@@ -716,6 +716,7 @@ TEST_F(存档测试, EachEventThatChangesSavedStateMarksOneSaveByTheEndOfItsFram
       {"宝箱变了", [&] { 事.宝箱变了.emit(); }},
       {"助手变了", [&] { 事.助手变了.emit(); }},
       {"外星人变了", [&] { 事.外星人变了.emit(); }},
+      {"核心变了", [&] { 事.核心变了.emit(); }},
       {"巨史莱姆死了", [&] { 事.巨史莱姆死了.emit(); }},
       {"开局了", [&] { 事.开局了.emit(); }},
   };

@@ -15,13 +15,20 @@
 //     a write that ended ok and nothing begun since, exactly that one. Play
 //     spends coins, so "coins never go backwards" is checked this way: against
 //     the writes, never against an older state.
-// Prints one line: rounds, kills, failures, and the most coins a kill cost
-// against the last write begun.
+// Every fourth round starts instead from a save rich enough for a new life
+// and its script rebirths through the core card and its window, and mutates
+// through its card when it can: the save then holds the old life or the new
+// one whole — the count as it was with the old floor, or raised with the old
+// coins gone and the old floor left, the lasting rocks-broken total kept in
+// both — never a mix.
+// Prints one line: rounds, kills, failures, the rounds of new lives and the
+// new lives found, and the most coins a kill cost against the last write begun.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -76,10 +83,18 @@ std::vector<一笔> 读记录(const std::string& 文件) {
 
 // Busy play, different every round: into the game, then taps on the field
 // (rocks and empty ground), the drawer and its cards, floors, drags.
-std::string 剧本(std::mt19937_64& r) {
+std::string 剧本(std::mt19937_64& r, bool 新生 = false) {
   auto 取 = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(r); };
   std::ostringstream s;
   s << "wait 0.6\ntap-node 主按钮\nwait 2.6\n";
+  if (新生) {
+    const char* 卡列 = "游戏菜单/菜单背景/滚动/边距/排列/";
+    s << "tap-node 游戏菜单/菜单按钮\nwait 1.0\n";
+    s << "tap-node " << 卡列 << "科技核心\nwait 0.3\ntap-node " << 卡列 << "科技核心\nwait 0.4\n";
+    s << "tap-node 转生确认窗/板/转生钮\nwait 0.5\n";
+    if (取(0, 1))
+      s << "tap-node " << 卡列 << "异化\nwait 0.5\ntap-node 异化确认窗/板/异化钮\nwait 0.6\n";
+  }
   const int 步数 = 取(150, 400);
   for (int i = 0; i < 步数; ++i) {
     int k = 取(0, 99);
@@ -116,6 +131,7 @@ struct 读到的 {
   int64_t 金币;
   // What play only ever raises: a fresh game or an old state shows here.
   int64_t 碎矿, 层数, 矿石等级;
+  int64_t 转生;
 };
 std::optional<读到的> 打开(const std::string& 路径) {
   auto 文 = 存档::打开读(路径);
@@ -123,8 +139,12 @@ std::optional<读到的> 打开(const std::string& 路径) {
   auto v = eng::json::parse(*文);
   if (!v || !v->is_object()) return std::nullopt;
   using eng::json::find;
-  return 读到的{存档::写入指纹(*文), 存档::读金币(*v), 存档::_整数(find(find(*v, "设置"), "碎矿")),
-                存档::读层数(*v), 存档::_整数(find(*v, "矿石等级"), 1)};
+  return 读到的{存档::写入指纹(*文),
+                存档::读金币(*v),
+                存档::_整数(find(find(*v, "设置"), "碎矿")),
+                存档::读层数(*v),
+                存档::_整数(find(*v, "矿石等级"), 1),
+                存档::读转生(*v)};
 }
 
 }  // namespace
@@ -166,7 +186,7 @@ int main(int argc, char** argv) {
   { std::ofstream(路径) << R"({"金币":250000,"层数":3,"矿石等级":2,"设置":{"碎矿":10}})"; }
 
   std::mt19937_64 r(o.种子);
-  int 杀了 = 0, 跑完 = 0, 失败 = 0, 开写 = 0, 写中杀 = 0;
+  int 杀了 = 0, 跑完 = 0, 失败 = 0, 开写 = 0, 写中杀 = 0, 新生轮 = 0, 新生了 = 0;
   int64_t 最多丢 = 0;
   double 跑完用时 = 3.0;  // wall seconds of a whole round, measured as rounds finish
   auto 错 = [&](int 轮, const std::string& 话) {
@@ -174,12 +194,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kd_kill: round %d: %s\n", 轮, 话.c_str());
   };
   for (int 轮 = 1; 轮 <= o.轮数; ++轮) {
+    const bool 新生 = 轮 % 4 == 0;
+    if (新生) {
+      // Deep in a life with the coins for a core and a mutation, at a low
+      // count (a high one pays 2^53 for the new life's first rock); the
+      // lasting total carries on from the save as it stands.
+      auto 现 = 打开(路径);
+      const int64_t 碎 = 现 ? 现->碎矿 : 10, 次 = 轮 / 4 % 4;
+      std::ofstream(路径) << R"({"金币":1300000,"层数":40,"矿石等级":9,"转生":)" << 次
+                          << R"(,"核心":0,"设置":{"碎矿":)" << 碎 << "}}";
+      ++新生轮;
+    }
     auto 起 = 打开(路径);
     if (!起) {
       错(轮, "the save does not open before the round");
       break;
     }
-    { std::ofstream(剧本文件) << 剧本(r); }
+    { std::ofstream(剧本文件) << 剧本(r, 新生); }
     fs::remove(记录文件);
     const uint64_t 局种 = r();
     // A third inside the first half second; the rest anywhere in a round;
@@ -253,7 +284,21 @@ int main(int argc, char** argv) {
       错(轮, "the save does not open");
       break;
     }
-    if (后->碎矿 < 起->碎矿 || 后->层数 < 起->层数 || 后->矿石等级 < 起->矿石等级) {
+    if (后->碎矿 < 起->碎矿) {
+      错(轮, "the rocks-broken total went backwards");
+      continue;
+    }
+    if (后->转生 > 起->转生) {
+      // A new life, whole: the old coins gone and the old floor left (checked
+      // from the deep start of a new-life round; in other rounds a held core
+      // may meet a tap on the window's button, from wherever that life was).
+      ++新生了;
+      const bool 好 =
+          后->转生 <= 起->转生 + 2 && 后->金币 < 起->金币 - 400000 && 后->层数 < 起->层数;
+      if (新生 && !好)
+        错(轮, "a mix of two lives: count " + std::to_string(后->转生) + ", coins " +
+                   std::to_string(后->金币) + ", floor " + std::to_string(后->层数));
+    } else if (后->转生 < 起->转生 || 后->层数 < 起->层数 || 后->矿石等级 < 起->矿石等级) {
       错(轮, "progress went backwards: rocks broken " + std::to_string(起->碎矿) + " -> " +
                  std::to_string(后->碎矿) + ", floor " + std::to_string(起->层数) + " -> " +
                  std::to_string(后->层数));
@@ -281,8 +326,9 @@ int main(int argc, char** argv) {
   }
   std::printf(
       "kill harness: %d rounds, %d killed (%d inside a write), %d ran to the end, %d writes "
-      "begun, %d failures, at most %lld coins lost against the last write begun\n",
-      杀了 + 跑完, 杀了, 写中杀, 跑完, 开写, 失败, static_cast<long long>(最多丢));
+      "begun, %d failures, %d rounds of new lives (%d found one), at most %lld coins lost against "
+      "the last write begun\n",
+      杀了 + 跑完, 杀了, 写中杀, 跑完, 开写, 失败, 新生轮, 新生了, static_cast<long long>(最多丢));
   if (失败 == 0) fs::remove_all(目录);
   return 失败 ? 1 : 0;
 }

@@ -59,6 +59,8 @@
 #include "游戏代码/场上/木头宝箱.h"
 #include "游戏代码/子系统/杂物系统.h"
 #include "游戏代码/子系统/卡片系统.h"
+#include "游戏代码/子系统/转生系统.h"
+#include "游戏代码/子系统/金币系统.h"
 #include "游戏代码/子系统/图鉴系统.h"
 #include "游戏代码/子系统/矿场系统.h"
 #include "游戏代码/子系统/金币系统.h"
@@ -415,17 +417,44 @@ const std::vector<动作> 动作表 = {
        for (int i = 0; i < 60 * 10 && !龙->可点() && b.下标(3); ++i) b.帧();
        b.点(龙->精灵()->global_position() + Vec2{0, -9});
      }},
+    {"rebirth through the core card and its window", 1,
+     [](机器人& b) {
+       游戏主界面* s = b.屏();
+       if (!s || !s->转生 || !s->金币 || !s->卡片) return;
+       // A life's worth of coins now and then; taps on the card buy a core
+       // and open the window, whose buttons are tapped where they are drawn.
+       if (b.下标(2) == 0) s->金币->_加金币(400000);
+       s->卡片->点卡("科技核心");
+       b.跑(0.3);
+       s->卡片->点卡("科技核心");
+       b.跑(0.3);
+       if (转生确认窗* 窗 = s->转生->窗()) {
+         eng::Button* 钮 = b.下标(4) ? 窗->转生钮() : 窗->再想想钮();
+         if (钮) b.点(钮->global_rect().center());
+       }
+       b.跑(b.实数(0.2, 2));
+     }},
+    {"mutate through the mutation card", 1,
+     [](机器人& b) {
+       游戏主界面* s = b.屏();
+       if (!s || !s->转生 || !s->金币 || !s->卡片 || !s->转生->异化卡可见()) return;
+       if (b.下标(3)) s->金币->_加金币(500000);
+       s->卡片->点卡("异化");
+       b.跑(0.4);
+       if (异化确认窗* 窗 = s->转生->异化窗()) {
+         eng::Button* 钮 = b.下标(4) ? 窗->异化钮() : 窗->再想想钮();
+         if (钮) b.点(钮->global_rect().center());
+       }
+       b.跑(0.5);
+       if (异化说明窗* 说 = s->转生->说明窗(); 说 && 说->知道了钮())
+         b.点(说->知道了钮()->global_rect().center());
+       b.跑(b.实数(0.2, 2));
+     }},
     {"pop slimes in the mutation land", 2,
      [](机器人& b) {
        游戏主界面* s = b.屏();
        if (!s || !s->史莱姆 || !s->楼层) return;
-       // The mutation itself is not in the game yet: the land is entered outright.
-       if (!s->_已异化()) {
-         s->_状态.转生._异化过 = true;
-         s->_状态.科技.已有.insert("abyss");  // what a load of a mutated game grants
-         s->楼层->_换背景();
-         s->事件.科技变了.emit();
-       }
+       if (!s->_已异化()) return;  // the land comes by mutating
        s->史莱姆->_刷史莱姆();
        b.跑(b.实数(0.2, 2));
        auto 们 = s->史莱姆->_史莱姆们();

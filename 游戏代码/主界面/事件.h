@@ -39,6 +39,7 @@ struct 主界面事件 {
   eng::Signal<> 助手变了;      // hired, named, turned red, or the cap moved: the card redraws
   eng::Signal<> 外星人变了;    // bought: its card and its clock
   eng::Signal<> 巨史莱姆死了;  // for good
+  eng::Signal<> 核心变了;      // a tech core bought: its card
   // Every subsystem was reset (a new game on a screen that held one, a
   // rebirth): whatever shows the state draws it again.
   eng::Signal<> 开局了;

@@ -21,6 +21,7 @@
 #include "游戏代码/子系统/开箱锁系统.h"
 #include "游戏代码/子系统/引导系统.h"
 #include "游戏代码/子系统/彩蛋系统.h"
+#include "游戏代码/子系统/转生系统.h"
 #include "游戏代码/子系统/抽屉系统.h"
 #include "游戏代码/子系统/卡片系统.h"
 #include "游戏代码/子系统/图鉴系统.h"
@@ -81,6 +82,8 @@ void 游戏主界面::装全套(游戏主界面& 屏) {
   屏.史莱姆 = 屏.装上(std::make_unique<史莱姆系统>(屏));
   屏.雷电 = 屏.装上(std::make_unique<雷电系统>(屏));
   屏.彩蛋 = 屏.装上(std::make_unique<彩蛋系统>(屏));
+  // Last of those that hold state: a new life resets everything before it.
+  屏.转生 = 屏.装上(std::make_unique<转生系统>(屏));
   屏.引导 = 屏.装上(std::make_unique<引导系统>(屏));
 }
 
@@ -351,6 +354,7 @@ void 游戏主界面::_听存档事件() {
   听着存(this, 事件.助手变了);
   听着存(this, 事件.外星人变了);
   听着存(this, 事件.巨史莱姆死了);
+  听着存(this, 事件.核心变了);
   听着存(this, 事件.开局了);
 }
 

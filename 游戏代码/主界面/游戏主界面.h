@@ -38,6 +38,7 @@ class 炸弹系统;
 class 史莱姆系统;
 class 雷电系统;
 class 彩蛋系统;
+class 转生系统;
 class 引导系统;
 
 class 游戏主界面 : public eng::Control {
@@ -82,6 +83,7 @@ class 游戏主界面 : public eng::Control {
   史莱姆系统* 史莱姆 = nullptr;
   雷电系统* 雷电 = nullptr;
   彩蛋系统* 彩蛋 = nullptr;
+  转生系统* 转生 = nullptr;
   引导系统* 引导 = nullptr;  // only looks and points: nobody calls it
   template <class T>
   T* 装上(std::unique_ptr<T> 系统) {

@@ -113,12 +113,17 @@ struct 科技本局 {
 };
 struct 科技状态 : 分段<科技本局> {};
 
+struct 转生本局 {
+  int _苹果买过 = 0;  // star apples bought, 0..2
+  bool operator==(const 转生本局&) const = default;
+};
 struct 转生长久 {
   int _转生次数 = 0;
   bool _异化过 = false;  // mutated at least once; the mutation land and what lives there
+  int _核心数 = 0;       // tech cores held, 0..1; a mutation keeps one, a rebirth uses it
   bool operator==(const 转生长久&) const = default;
 };
-struct 转生状态 : 分段<空段<0>, 转生长久> {};
+struct 转生状态 : 分段<转生本局, 转生长久> {};
 
 // One treasure held; appraised exactly when its grade is not empty.
 struct 宝藏记录 {

@@ -86,6 +86,14 @@ void 价格卡::写价格(int64_t 价, bool 够) {
   }
 }
 
+void 价格卡::写价文字(const std::string& 文字, bool 够) {
+  if (_所需金币) _所需金币->show();
+  if (_价字) {
+    _价字->set_text(文字);
+    _价字->set_modulate(够 ? kWhite : kShort);
+  }
+}
+
 void 价格卡::藏价格() {
   if (_所需金币) _所需金币->hide();
 }
@@ -103,18 +111,13 @@ void 价格卡::藏价格() {
   屏.事件.宝藏变了.connect(this, [this] { _刷新矿石卡(); });
   屏.事件.助手变了.connect(this, [this] { _刷新矿石卡(); });
   屏.事件.外星人变了.connect(this, [this] { _刷新矿石卡(); });
+  屏.事件.核心变了.connect(this, [this] { _刷新矿石卡(); });
+  屏.事件.图鉴记下了.connect(this, [this](const std::string&) { _刷新矿石卡(); });
 }
 
 void 卡片系统::_登记待建的卡() {
   // What these cards sell arrives with its subsystem, which registers the
   // card again in full; until then a tap only answers with a bounce.
-  // The core card may sit anywhere; the mutation and star-apple cards come with it.
-  if (登记({.名字 = "科技核心",
-            .缺失提示 = "没找到「科技核心」卡片，买核心的功能停用（检查场景里节点的名字和层级）",
-            .刷新顺序 = 30})) {
-    登记({.名字 = "异化", .刷新顺序 = 31});
-    登记({.名字 = "星能苹果", .刷新顺序 = 32});
-  }
   登记(
       {.名字 = "临时恐龙",
        .缺失提示 = "没找到「临时小恐龙」卡片，看广告雇恐龙的功能停用（检查场景里节点的名字和层级）",
@@ -208,6 +211,10 @@ void 卡片系统::_刷新(登记项& 项) {
   卡->show();
   if (d.进度) 项.价->写进度(d.进度());
   std::optional<int64_t> 价 = d.价格();
+  if (!价 && d.无价时文字) {
+    项.价->写价文字(d.无价时文字(), false);
+    return;
+  }
   if (!价) {
     项.价->藏价格();
     _完成后收卡(卡);

@@ -32,6 +32,9 @@ struct 卡片定义 {
   std::function<std::optional<int64_t>()> 价格{};
   std::function<void()> 买{};
   std::function<void()> 卖完时点{};  // a tap on a complete card; none: it flies out
+  // A card that never completes: with no price it shows this text in the
+  // price's place, tinted as unaffordable, and stays.
+  std::function<std::string()> 无价时文字{};
   bool 够钱时弹 = false;      // bounces when it turns affordable (never on its first refresh)
   eng::Node* 弹的 = nullptr;  // what bounces then; none: the card
   // The card's whole tap action, instead of the shared purchase (a card with
@@ -47,6 +50,7 @@ class 价格卡 {
   explicit 价格卡(eng::Control* 卡);
   void 写进度(const std::string& 文字);
   void 写价格(int64_t 价, bool 够);
+  void 写价文字(const std::string& 文字, bool 够);
   void 藏价格();
 
  private:

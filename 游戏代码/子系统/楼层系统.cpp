@@ -8,6 +8,7 @@
 #include "engine/ui/basic.h"
 #include "engine/ui/label.h"
 #include "游戏代码/服务/存档.h"
+#include "游戏代码/服务/构建设置.h"
 #include "游戏代码/场上/彩蛋恐龙.h"
 #include "游戏代码/子系统/卡片系统.h"
 #include "游戏代码/规则/数值.h"
@@ -113,7 +114,8 @@ void 楼层系统::读档(const eng::Json* o) {
     // The rebirth count decides the veins; it is read here until rebirths
     // have a subsystem of their own.
     状态().转生._转生次数 = 存档::读转生(*o);
-    状态().转生._异化过 = 存档::读开关(eng::json::find(*o, "异化过"));
+    // A build without the mutated land ignores a saved mark of it.
+    状态().转生._异化过 = 异化开放 && 存档::读开关(eng::json::find(*o, "异化过"));
     状态().楼层._层数 = std::min(存档::读层数(*o), _最高层数());
   }
   // The floors depend on rebirths; so does the background.
