@@ -10,21 +10,25 @@
 namespace eng::json {
 namespace {
 
+// The index of the quote that closes the string opened at `i` (the end of
+// the text when none does).
+size_t string_end(std::string_view text, size_t i) {
+  for (++i; i < text.size(); ++i) {
+    if (text[i] == '\\')
+      ++i;
+    else if (text[i] == '"')
+      return i;
+  }
+  return text.size();
+}
+
 // Bracket depth outside strings; the parser itself would accept any depth.
 bool depth_ok(std::string_view text) {
   int depth = 0;
-  bool in_string = false;
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
-    if (in_string) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        in_string = false;
-      continue;
-    }
     if (c == '"') {
-      in_string = true;
+      i = string_end(text, i);
     } else if (c == '[' || c == '{') {
       if (++depth > kMaxDepth) return false;
     } else if (c == ']' || c == '}') {
@@ -74,19 +78,11 @@ bool overflows(std::string_view num) {
 // text. It reads as the largest double of its sign instead, so each reader
 // clamps or drops it by its own rule. `text` itself when there is none.
 std::string_view tame_overflow(std::string_view text, std::string& copy) {
-  bool in_string = false;
   size_t kept = 0;  // of `text`, already in `copy`
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
-    if (in_string) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        in_string = false;
-      continue;
-    }
     if (c == '"') {
-      in_string = true;
+      i = string_end(text, i);
       continue;
     }
     if (c != '-' && (c < '0' || c > '9')) continue;
