@@ -9,4 +9,5 @@ inline constexpr int 仓库 = 30;
 inline constexpr int 科技 = 40;
 inline constexpr int 详情卡 = 50;
 inline constexpr int 取名框 = 60;
+inline constexpr int 解密窗 = 70;
 }  // namespace 返回层

@@ -68,7 +68,8 @@ class 小游戏 : public eng::Node {
   // Whether the play area itself catches pointer input for this game (the
   // toy gun, the sheep). The window hands it every pointer event but the
   // copies the platform makes of the other kind of pointer, so one physical
-  // tap arrives once.
+  // tap arrives once. The event's position is in the play area's
+  // coordinates (as the GUI hands it to the area), global_position on screen.
   virtual bool 要区输入() const { return false; }
   virtual void 区输入(const eng::InputEvent&) {}
 

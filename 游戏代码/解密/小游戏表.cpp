@@ -2,12 +2,13 @@
 
 #include "engine/core/log.h"
 #include "游戏代码/解密/小游戏.h"
+#include "游戏代码/解密/连点.h"
 
 namespace {
 
 // One line per game.
 const std::pair<std::string_view, 小游戏工厂> 表[] = {
-    {"", nullptr},  // 待建: the games arrive with the decryption window
+    {"连点", [](解密场地& 场) { return std::make_unique<连点>(场); }},
 };
 
 const 小游戏工厂* 找(std::string_view 玩法) {
