@@ -1,13 +1,26 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "游戏代码/解密/倒水.h"
+#include "游戏代码/解密/切蛋挞.h"
 #include "游戏代码/解密/小游戏.h"
+#include "游戏代码/解密/掷骰.h"
+#include "游戏代码/解密/校准.h"
+#include "游戏代码/解密/梯子.h"
+#include "游戏代码/解密/猜蘑菇.h"
 
 namespace {
+
+template <class G>
+std::unique_ptr<小游戏> 造(解密场地& 场) {
+  return std::make_unique<G>(场);
+}
 
 // One line per game.
 const std::pair<std::string_view, 小游戏工厂> 表[] = {
     {"", nullptr},  // 待建: the games arrive with the decryption window
+    {"掷骰", 造<掷骰>}, {"猜蘑菇", 造<猜蘑菇>}, {"校准", 造<校准>},
+    {"倒水", 造<倒水>}, {"切蛋挞", 造<切蛋挞>}, {"梯子", 造<梯子>},
 };
 
 const 小游戏工厂* 找(std::string_view 玩法) {
