@@ -94,7 +94,6 @@ void 切蛋挞::_跑切蛋挞(double dt) {
   if (!场.进行中()) return;
   _规则.走(dt);
   _线->set_position({盘上x(_规则.位), _线->position().y});
-  场.刷倒计时();
 }
 
 void 切蛋挞::_按切() {
