@@ -5,12 +5,20 @@
 // once the game is gone or no longer playing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/input.h"
 #include "engine/ui/button.h"
+#include "engine/core/texture.h"
+#include "engine/sdl/fonts.h"
+#include "tests/game/文档画布.h"
 #include "tests/game/解密场地替身.h"
+
+#ifndef KD_SOURCE_DIR
+#define KD_SOURCE_DIR "."
+#endif
 #include "游戏代码/解密/倒水.h"
 #include "游戏代码/解密/切蛋挞.h"
 #include "游戏代码/解密/掷骰.h"
@@ -446,3 +454,85 @@ TEST(不限时小游戏, 小一号的场地里整台缩小仍点得到) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- picture
+
+// The six games mid-play, side by side, for docs/ (tools/docs-pictures).
+TEST(不限时小游戏画面, DocsPictureOfTheSixGames) {
+  if (!文档画布::要画()) GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
+  ASSERT_TRUE(文档画布::开()) << "no GL renderer to draw with";
+  std::vector<eng::Image> 张;
+  auto 拍 = [&](解密场地替身& 场) {
+    auto 底 = std::make_unique<eng::NinePatchRect>();
+    底->set_texture_path("游戏图片/UI图片/边框1.png");
+    底->set_margins(70);
+    底->set_rect({40, 190, 640, 900});
+    场.树->current_scene()->add(std::move(底), 0);
+    张.push_back(文档画布::画(*场.树));
+    if (const char* d = std::getenv("KD_TMP_FRAMES")) 文档画布::存(张.back(), std::string(d) + "/" + std::to_string(张.size()) + ".png");
+  };
+  {
+    解密场地替身 场;
+    场.开(std::make_unique<掷骰>(场));
+    点(场, "骰子");
+    秒(场, 0.3);
+    点(场, "骰子");
+    帧(场, 3);
+    拍(场);
+  }
+  {
+    解密场地替身 场;
+    场.开(std::make_unique<猜蘑菇>(场));
+    拍(场);
+  }
+  {
+    解密场地替身 场;
+    auto& g = 场.开(std::make_unique<校准>(场));
+    g.改规则().光标 = 0.5;
+    点(场, "钮");
+    秒(场, 0.4);
+    拍(场);
+  }
+  {
+    解密场地替身 场;
+    场.开(std::make_unique<倒水>(场));
+    for (const char* 杯 : {"杯8", "杯5", "杯5", "杯3", "杯3"}) 点(场, 杯);
+    拍(场);
+  }
+  {
+    解密场地替身 场;
+    auto& g = 场.开(std::make_unique<切蛋挞>(场));
+    g.改规则().位 = 0.62;
+    点(场, "钮");
+    秒(场, 0.6);
+    g.改规则().位 = 0.75;
+    点(场, "钮");
+    秒(场, 0.2);
+    拍(场);
+  }
+  {
+    解密场地替身 场;
+    auto& g = 场.开(std::make_unique<梯子>(场));
+    g.摆远台(330);
+    秒(场, 1.9);
+    点(场, "钮");
+    秒(场, 0.7);
+    拍(场);
+  }
+  eng::set_font_metrics(nullptr);
+  // Three across, two down, each screen at half size.
+  constexpr int 宽 = 360, 高 = 640;
+  eng::Image 页;
+  页.width = 宽 * 3;
+  页.height = 高 * 2;
+  页.pixels.assign(static_cast<size_t>(页.width) * 页.height * 4, 255);
+  for (size_t k = 0; k < 张.size(); ++k) {
+    ASSERT_FALSE(张[k].empty());
+    const eng::Image 小 = eng::resize_image(张[k], 宽, 高);
+    const int x0 = static_cast<int>(k % 3) * 宽, y0 = static_cast<int>(k / 3) * 高;
+    for (int y = 0; y < 高; ++y)
+      std::copy_n(&小.pixels[static_cast<size_t>(y) * 宽 * 4], 宽 * 4,
+                  &页.pixels[(static_cast<size_t>(y0 + y) * 页.width + x0) * 4]);
+  }
+  文档画布::存(页, std::string(KD_SOURCE_DIR) + "/docs/untimed-games.png");
+}

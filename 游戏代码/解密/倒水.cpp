@@ -60,9 +60,10 @@ void 倒水::_倒水开局() {
     auto 杯 = std::make_unique<宽钮>(杯间 / 2);
     杯->set_name("杯" + std::to_string(容));
     杯->set_rect({x, 杯顶, w, 杯高});
+    // The marks are drawn over the water, so the 4-litre line shows through it.
+    auto* 水 = 块(*杯, {4, 4 + 内高, w - 8, 0}, {0.35f, 0.62f, 0.85f, 0.85f});
     for (float 分 : {0.25f, 0.5f, 0.75f})
       块(*杯, {4, 杯高 * 分 - 1, w - 8, 2}, {0.45f, 0.36f, 0.22f, 0.3f});
-    auto* 水 = 块(*杯, {4, 4 + 内高, w - 8, 0}, {0.35f, 0.62f, 0.85f, 0.85f});
     if (容 > 4) {
       const float y = 4 + 内高 * (1 - 4.0f / static_cast<float>(容));
       块(*杯, {4, y - 1.5f, w - 8, 3}, {0.95f, 0.72f, 0.2f, 0.85f});
