@@ -1,0 +1,538 @@
+// The six untimed decryption games: their rules as tables over plain state,
+// and each game on the stand-in window for what only a tree shows: one
+// action per physical tap, the delayed outcomes (the dice's wobble, the
+// tart's last wait, the pole's turn and walk) and that none of them acts
+// once the game is gone or no longer playing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/input.h"
+#include "engine/ui/button.h"
+#include "engine/core/texture.h"
+#include "engine/sdl/fonts.h"
+#include "tests/game/文档画布.h"
+#include "tests/game/解密场地替身.h"
+
+#ifndef KD_SOURCE_DIR
+#define KD_SOURCE_DIR "."
+#endif
+#include "游戏代码/解密/倒水.h"
+#include "游戏代码/解密/切蛋挞.h"
+#include "游戏代码/解密/掷骰.h"
+#include "游戏代码/解密/校准.h"
+#include "游戏代码/解密/梯子.h"
+#include "游戏代码/解密/猜蘑菇.h"
+
+using eng::InputType;
+using eng::Vec2;
+
+namespace {
+
+// ---------------------------------------------------------------- rules
+
+TEST(不限时小游戏规则, 掷骰三颗定输赢第四颗不算) {
+  struct 例 {
+    std::vector<int> 点;
+    bool 赢;
+    std::string 面, 输因;
+  } 表[] = {
+      {{5, 5, 4}, true, "5 + 5 + 4 = 14", ""},
+      {{6, 6, 4}, true, "6 + 6 + 4 = 16", ""},
+      {{6, 6, 5}, false, "6 + 6 + 5 = 17", "三颗一共 17 点，差 -2"},
+      {{6, 6, 1}, false, "6 + 6 + 1 = 13", "三颗一共 13 点，差 2"},
+      {{1, 1, 1}, false, "1 + 1 + 1 = 3", "三颗一共 3 点，差 12"},
+  };
+  for (const auto& e : 表) {
+    SCOPED_TRACE(e.面);
+    掷骰规则 r;
+    EXPECT_EQ(r.面(), "—");
+    EXPECT_EQ(r.倒计时文字(), "掷出 15 点 · 第 1 / 3 颗");
+    for (int p : e.点) EXPECT_TRUE(r.掷(p));
+    EXPECT_FALSE(r.掷(6));
+    EXPECT_EQ(r.点.size(), 3u);
+    EXPECT_EQ(r.赢(), e.赢);
+    EXPECT_EQ(r.面(), e.面);
+    if (!e.赢) {
+      EXPECT_EQ(r.输因(), e.输因);
+    }
+    EXPECT_EQ(r.倒计时文字(), "掷出 15 点 · 第 3 / 3 颗");
+  }
+  掷骰规则 r;
+  r.掷(3);
+  r.掷(2);
+  EXPECT_EQ(r.面(), "3 + 2");
+  EXPECT_EQ(r.倒计时文字(), "掷出 15 点 · 第 3 / 3 颗");
+}
+
+TEST(不限时小游戏规则, 蘑菇只认第一次选) {
+  using 果 = 蘑菇规则::结果;
+  for (int 真 = 0; 真 < 3; ++真)
+    for (int 选 = 0; 选 < 3; ++选) {
+      蘑菇规则 r;
+      r.真 = 真;
+      EXPECT_EQ(r.选(选), 选 == 真 ? 果::对 : 果::错);
+      EXPECT_EQ(r.选(真), 果::不算);
+    }
+}
+
+TEST(不限时小游戏规则, 校准压在区边上算过区越收越窄) {
+  using 果 = 校准规则::结果;
+  const double 宽[] = {0.18, 0.11, 0.06};
+  for (double 边 : {1.0, -1.0}) {
+    校准规则 r;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_DOUBLE_EQ(r.半宽, 宽[i]);
+      校准规则 偏了 = r;
+      EXPECT_EQ(偏了.按(0.5 + 边 * (宽[i] + 0.001)), 果::偏);
+      EXPECT_EQ(r.按(0.5 + 边 * 宽[i]), i < 2 ? 果::过 : 果::成);
+      EXPECT_EQ(r.过数, i + 1);
+    }
+    EXPECT_EQ(r.倒计时文字(), "完美校准 3 / 3 次");
+  }
+  // The cursor's own centre on the bar, as the press measures it.
+  校准规则 r;
+  r.光标 = 0.5;
+  EXPECT_DOUBLE_EQ(r.中心(496), 0.5);
+  r.光标 = 0;
+  EXPECT_DOUBLE_EQ(r.中心(496), 5.0 / 496);
+  // A sweep takes about 0.91 s and turns back at the ends.
+  int 帧 = 0;
+  while (r.向 == 1) {
+    r.走(1.0 / 60);
+    ++帧;
+  }
+  EXPECT_EQ(r.光标, 1);
+  EXPECT_NEAR(帧 / 60.0, 0.91, 0.02);
+  r.走(0.1);
+  EXPECT_NEAR(r.光标, 0.89, 1e-9);
+}
+
+TEST(不限时小游戏规则, 倒水六次正好四升倒进满杯不变) {
+  // Cups by index: 0 = 8 L, 1 = 5 L, 2 = 3 L.
+  倒水规则 r;
+  const std::pair<int, int> 解[] = {{0, 1}, {1, 2}, {2, 0}, {1, 2}, {0, 1}, {1, 2}};
+  const int 倒量[] = {5, 3, 3, 2, 5, 1};
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_FALSE(r.赢()) << "pour " << k;
+    EXPECT_EQ(r.按(解[k].first).倒了, 0);
+    EXPECT_EQ(r.倒计时文字(),
+              "已选 " + std::to_string(倒水规则::容[解[k].first]) + " 升杯 · 再点另一只倒过去");
+    const auto 一 = r.按(解[k].second);
+    EXPECT_EQ(一.倒了, 倒量[k]);
+    EXPECT_EQ(一.倒进, 解[k].second);
+    EXPECT_EQ(r.选, -1);
+  }
+  EXPECT_TRUE(r.赢());
+  EXPECT_EQ(r.水, (std::array<int, 3>{1, 4, 3}));
+  EXPECT_EQ(r.倒计时文字(), "点一个杯子选中");
+
+  // Into a full cup: nothing moves.
+  倒水规则 满;
+  满.按(1);
+  const auto 一 = 满.按(0);
+  EXPECT_EQ(一.倒了, 0);
+  EXPECT_EQ(满.水, (std::array<int, 3>{8, 0, 0}));
+  // The same cup twice only toggles the selection.
+  满.按(2);
+  EXPECT_EQ(满.选, 2);
+  满.按(2);
+  EXPECT_EQ(满.选, -1);
+  EXPECT_EQ(满.水, (std::array<int, 3>{8, 0, 0}));
+}
+
+TEST(不限时小游戏规则, 蛋挞每刀量在剩下那块里留小的一侧) {
+  using 种 = 蛋挞规则::一刀::种;
+  struct 例 {
+    double 位;
+    double 剩, 起, 飞起, 飞宽;
+  } 表[] = {
+      {0.3, 0.3, 0.0, 0.3, 0.7},  // keeps 30 % on the left
+      {0.5, 0.5, 0.0, 0.5, 0.5},  // the middle keeps the left
+      {0.8, 0.2, 0.8, 0.0, 0.8},  // keeps the right
+  };
+  for (const auto& e : 表) {
+    SCOPED_TRACE(e.位);
+    蛋挞规则 r;
+    r.位 = e.位;
+    const auto 一 = r.切();
+    ASSERT_EQ(一.果, 种::切了);
+    EXPECT_NEAR(r.剩, e.剩, 1e-9);
+    EXPECT_NEAR(r.起, e.起, 1e-9);
+    EXPECT_NEAR(一.飞起, e.飞起, 1e-9);
+    EXPECT_NEAR(一.飞宽, e.飞宽, 1e-9);
+    EXPECT_EQ(r.刀, 1);
+  }
+
+  // Measured within what is left: after keeping the left 30 %, the line at
+  // 0.09 is 30 % into it.
+  蛋挞规则 r;
+  r.位 = 0.3;
+  r.切();
+  EXPECT_EQ(r.切().果, 种::不算);  // the cut is still being shown
+  r.走(1);
+  EXPECT_EQ(r.位, 0.3);  // and the line waits for it
+  r.动画中 = false;
+  r.位 = 0.09;
+  EXPECT_EQ(r.切().果, 种::切了);
+  EXPECT_NEAR(r.剩, 0.09, 1e-9);
+  r.动画中 = false;
+  r.位 = 0.5;  // over the bare plate
+  EXPECT_EQ(r.切().果, 种::盘上);
+  EXPECT_EQ(r.刀, 2);
+
+  // Four cuts and no more; a cut on the piece's very edge leaves nothing.
+  蛋挞规则 边;
+  for (int i = 0; i < 4; ++i) {
+    边.位 = 0;
+    EXPECT_EQ(边.切().果, 种::切了);
+    边.动画中 = false;
+  }
+  EXPECT_LE(边.剩, 0);
+  EXPECT_TRUE(边.切完());
+  EXPECT_EQ(边.切().果, 种::不算);
+  EXPECT_EQ(边.倒计时文字(), "第 4 / 4 刀 · 这一侧 0%");
+  蛋挞规则 文;
+  文.位 = 0.379;
+  EXPECT_EQ(文.倒计时文字(), "第 1 / 4 刀 · 这一侧 37%");
+}
+
+TEST(不限时小游戏规则, 梯子搭上远台才算过) {
+  struct 例 {
+    double 长;
+    bool 搭上;
+    std::string 输因;
+  } 表[] = {
+      {210, true, ""},
+      {245, true, ""},
+      {280, true, ""},
+      {200, false, "短了 10 · 杆子没搭上，踩空掉下去了"},
+      {209.5, false, "短了 0 · 杆子没搭上，踩空掉下去了"},
+      {291.9, false, "长了 11 · 走到杆头踩空掉下去了"},
+  };
+  for (const auto& e : 表) {
+    SCOPED_TRACE(e.长);
+    梯子规则 r;
+    r.远x = 300;
+    r.长 = e.长;
+    EXPECT_TRUE(r.停());
+    EXPECT_FALSE(r.停());
+    EXPECT_EQ(r.搭上(), e.搭上);
+    if (!e.搭上) {
+      EXPECT_EQ(r.输因(), e.输因);
+    }
+  }
+  // Never stopped, the pole passes 380 px about 2.8 s after the start.
+  梯子规则 r;
+  int 帧 = 0;
+  while (r.走(1.0 / 60) == 梯子规则::长果::长着) ++帧;
+  EXPECT_NEAR((帧 + 1) / 60.0, 2.82, 0.02);
+  EXPECT_EQ(r.倒计时文字(), "杆长 380");
+  // A stopped pole grows no more.
+  梯子规则 停;
+  停.停();
+  EXPECT_EQ(停.走(5), 梯子规则::长果::长着);
+  EXPECT_EQ(停.长, 0);
+}
+
+// ---------------------------------------------------------------- scenes
+
+void 帧(解密场地替身& 场, int n = 1) {
+  for (int i = 0; i < n; ++i) 场.帧(eng::SceneTree::kFrameSeconds);
+}
+void 秒(解密场地替身& 场, double s) { 帧(场, static_cast<int>(s * 60 + 0.5)); }
+// One physical tap as a phone sends it: the touch and its emulated mouse copy.
+void 点(解密场地替身& 场, const std::string& 名) {
+  auto* c = eng::as_control(场.区().find_child(名));
+  ASSERT_NE(c, nullptr) << 名;
+  const Vec2 p = c->global_rect().center();
+  场.树->push_touch(InputType::touch_press, p);
+  场.树->push_touch(InputType::touch_release, p);
+  帧(场);
+}
+int 结局数(const 解密场地替身& 场) { return 场.成功次数 + static_cast<int>(场.失败原因.size()); }
+// Closing the window mid-game takes the play area and the game with it;
+// otherwise the window has ended the game some other way.
+void 走开(解密场地替身& 场, bool 关窗) {
+  if (关窗) {
+    for (size_t i = 0; i < 场.区().child_count(); ++i) 场.区().child(i)->queue_free();
+    场.游戏 = nullptr;
+  } else {
+    场.失败("放弃");
+  }
+}
+
+TEST(不限时小游戏, 掷骰一下一颗第三颗晃完才揭晓) {
+  解密场地替身 场;
+  auto& g = 场.开(std::make_unique<掷骰>(场));
+  for (int i = 1; i <= 3; ++i) {
+    点(场, "骰子");
+    EXPECT_EQ(g.规则().点.size(), static_cast<size_t>(i));
+  }
+  EXPECT_EQ(结局数(场), 0);  // the last die is still wobbling
+  秒(场, 0.25);
+  ASSERT_EQ(结局数(场), 1);
+  EXPECT_EQ(场.成功次数 == 1, g.规则().赢());
+  if (!g.规则().赢()) {
+    EXPECT_EQ(场.失败原因[0], g.规则().输因());
+  }
+  点(场, "骰子");
+  EXPECT_EQ(g.规则().点.size(), 3u);
+  秒(场, 0.5);
+  EXPECT_EQ(结局数(场), 1);
+}
+
+TEST(不限时小游戏, 蘑菇一下定局再点不算) {
+  for (bool 选真 : {false, true}) {
+    解密场地替身 场({496, 384}, 选真 ? 11 : 7);
+    auto& g = 场.开(std::make_unique<猜蘑菇>(场));
+    const int 选 = 选真 ? g.规则().真 : (g.规则().真 + 1) % 3;
+    点(场, "蘑菇" + std::to_string(选));
+    if (选真) {
+      EXPECT_EQ(场.成功次数, 1);
+    } else {
+      EXPECT_EQ(场.失败原因, (std::vector<std::string>{"选错了 · 恐龙要累一分钟"}));
+    }
+    点(场, "蘑菇" + std::to_string(g.规则().真));
+    EXPECT_EQ(结局数(场), 1);
+  }
+}
+
+TEST(不限时小游戏, 校准按在中间三次过偏了就输) {
+  解密场地替身 场;
+  auto& g = 场.开(std::make_unique<校准>(场));
+  for (int i = 0; i < 3; ++i) {
+    g.改规则().光标 = 0.5;
+    g.改规则().向 = 0;  // held still in the middle
+    点(场, "钮");
+    EXPECT_EQ(g.规则().过数, i + 1);
+  }
+  EXPECT_EQ(场.成功次数, 1);
+
+  解密场地替身 偏;
+  auto& g2 = 偏.开(std::make_unique<校准>(偏));
+  帧(偏, 6);  // the cursor starts at the far left
+  点(偏, "钮");
+  EXPECT_EQ(偏.失败原因, (std::vector<std::string>{"校准偏了"}));
+  EXPECT_EQ(g2.规则().过数, 0);
+}
+
+TEST(不限时小游戏, 倒水一下一按第六次赢满杯不飘字) {
+  解密场地替身 场;
+  auto& g = 场.开(std::make_unique<倒水>(场));
+  EXPECT_EQ(场.说明, "目标：让其中一杯正好剩 4 升");
+  点(场, "杯5");
+  EXPECT_EQ(g.规则().选, 1);  // its emulated copy did not deselect it again
+  点(场, "杯8");              // into the full cup: nothing moves, nothing floats
+  EXPECT_TRUE(场.飘字.empty());
+  const char* 解[] = {"杯8", "杯5", "杯5", "杯3", "杯3", "杯8",
+                      "杯5", "杯3", "杯8", "杯5", "杯5", "杯3"};
+  for (const char* 杯 : 解) {
+    EXPECT_EQ(场.成功次数, 0) << 杯;
+    点(场, 杯);
+  }
+  EXPECT_EQ(场.成功次数, 1);
+  EXPECT_EQ(场.飘字, (std::vector<std::string>{"+5", "+3", "+3", "+2", "+5", "+1"}));
+}
+
+TEST(不限时小游戏, 蛋挞四刀后等一会儿才定局刀落盘上当场输) {
+  解密场地替身 场;
+  auto& g = 场.开(std::make_unique<切蛋挞>(场));
+  for (int i = 0; i < 4; ++i) {
+    g.改规则().位 = g.规则().起 + g.规则().剩 * 0.4;
+    点(场, "钮");
+    EXPECT_EQ(g.规则().刀, i + 1);
+    点(场, "钮");  // the cut is still being shown
+    EXPECT_EQ(g.规则().刀, i + 1);
+    秒(场, 0.5);
+  }
+  EXPECT_EQ(结局数(场), 0);
+  秒(场, 0.5);  // 0.95 s after the fourth cut
+  EXPECT_EQ(场.成功次数, 1);
+  EXPECT_EQ(场.区().find_child("飞片"), nullptr);  // every piece flew off and went
+
+  解密场地替身 盘;
+  auto& g2 = 盘.开(std::make_unique<切蛋挞>(盘));
+  g2.改规则().位 = 0.2;
+  点(盘, "钮");
+  秒(盘, 0.5);
+  g2.改规则().位 = 0.9;
+  点(盘, "钮");
+  EXPECT_EQ(盘.失败原因, (std::vector<std::string>{"这一刀切在盘子上了 · 等红线走到蛋挞上再切"}));
+}
+
+TEST(不限时小游戏, 梯子转平走过去或掉下去不按就长过头) {
+  struct 例 {
+    double 按时;  // seconds of growth before the press
+    bool 赢;
+  } 表[] = {{245.0 / 135, true}, {1.0, false}};
+  for (const auto& e : 表) {
+    SCOPED_TRACE(e.按时);
+    解密场地替身 场;
+    auto& g = 场.开(std::make_unique<梯子>(场));
+    g.摆远台(300);
+    秒(场, e.按时);
+    点(场, "钮");
+    const double 长 = g.规则().长;
+    秒(场, 0.8);  // the turn (0.42 s) and most of the walk
+    EXPECT_EQ(结局数(场), 0);
+    EXPECT_EQ(g.规则().长, 长);
+    秒(场, 1);
+    ASSERT_EQ(结局数(场), 1);
+    if (e.赢) {
+      EXPECT_EQ(场.成功次数, 1);
+    } else {
+      EXPECT_EQ(场.失败原因[0], g.规则().输因());
+      EXPECT_EQ(场.失败原因[0].rfind("短了 ", 0), 0u);
+    }
+  }
+  解密场地替身 场;
+  场.开(std::make_unique<梯子>(场));
+  秒(场, 2.78);
+  EXPECT_EQ(结局数(场), 0);
+  秒(场, 0.1);
+  EXPECT_EQ(场.失败原因, (std::vector<std::string>{"杆子太长 · 撑到天上去了"}));
+}
+
+// The dice's wobble, the tart's last wait and the pole's walk, cut short by
+// closing the window or by the window's own ending.
+TEST(不限时小游戏, 后手在游戏没了或不在进行时都不动) {
+  for (bool 关窗 : {true, false}) {
+    SCOPED_TRACE(关窗);
+    {
+      解密场地替身 场;
+      auto& g = 场.开(std::make_unique<掷骰>(场));
+      for (int i = 0; i < 3; ++i) 点(场, "骰子");
+      ASSERT_EQ(g.规则().点.size(), 3u);
+      走开(场, 关窗);
+      秒(场, 1);
+      EXPECT_EQ(场.成功次数, 0);
+      EXPECT_EQ(场.失败原因.size(), 关窗 ? 0u : 1u);
+    }
+    {
+      解密场地替身 场;
+      auto& g = 场.开(std::make_unique<切蛋挞>(场));
+      for (int i = 0; i < 4; ++i) {
+        g.改规则().位 = g.规则().起 + g.规则().剩 * 0.4;
+        点(场, "钮");
+        秒(场, 0.5);
+      }
+      ASSERT_EQ(g.规则().刀, 4);
+      走开(场, 关窗);
+      秒(场, 2);
+      EXPECT_EQ(场.成功次数, 0);
+      EXPECT_EQ(场.失败原因.size(), 关窗 ? 0u : 1u);
+    }
+    for (double 走时 : {0.2, 0.6}) {  // turning, then walking
+      解密场地替身 场;
+      auto& g = 场.开(std::make_unique<梯子>(场));
+      g.摆远台(300);
+      点(场, "钮");
+      ASSERT_TRUE(g.规则().停了);
+      秒(场, 走时);
+      走开(场, 关窗);
+      秒(场, 2);
+      EXPECT_EQ(场.成功次数, 0);
+      EXPECT_EQ(场.失败原因.size(), 关窗 ? 0u : 1u);
+    }
+  }
+}
+
+TEST(不限时小游戏, 小一号的场地里整台缩小仍点得到) {
+  解密场地替身 场({300, 200});
+  auto& g = 场.开(std::make_unique<倒水>(场));
+  auto* 台 = eng::as_control(场.区().find_child("台"));
+  ASSERT_NE(台, nullptr);
+  const eng::Rect2 区 = 场.区().global_rect(), 占 = 台->global_rect();
+  EXPECT_GE(占.pos.x, 区.pos.x - 0.5f);
+  EXPECT_LE(占.end().x, 区.end().x + 0.5f);
+  EXPECT_LE(占.end().y, 区.end().y + 0.5f);
+  点(场, "杯3");
+  EXPECT_EQ(g.规则().选, 2);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- picture
+
+// The six games mid-play, side by side, for docs/ (tools/docs-pictures).
+TEST(不限时小游戏画面, DocsPictureOfTheSixGames) {
+  if (!文档画布::要画()) GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
+  ASSERT_TRUE(文档画布::开()) << "no GL renderer to draw with";
+  std::vector<eng::Image> 张;
+  auto 拍 = [&](解密场地替身& 场) {
+    auto 底 = std::make_unique<eng::NinePatchRect>();
+    底->set_texture_path("游戏图片/UI图片/边框1.png");
+    底->set_margins(70);
+    底->set_rect({40, 190, 640, 900});
+    场.树->current_scene()->add(std::move(底), 0);
+    张.push_back(文档画布::画(*场.树));
+    if (const char* d = std::getenv("KD_TMP_FRAMES")) 文档画布::存(张.back(), std::string(d) + "/" + std::to_string(张.size()) + ".png");
+  };
+  {
+    解密场地替身 场;
+    场.开(std::make_unique<掷骰>(场));
+    点(场, "骰子");
+    秒(场, 0.3);
+    点(场, "骰子");
+    帧(场, 3);
+    拍(场);
+  }
+  {
+    解密场地替身 场;
+    场.开(std::make_unique<猜蘑菇>(场));
+    拍(场);
+  }
+  {
+    解密场地替身 场;
+    auto& g = 场.开(std::make_unique<校准>(场));
+    g.改规则().光标 = 0.5;
+    点(场, "钮");
+    秒(场, 0.4);
+    拍(场);
+  }
+  {
+    解密场地替身 场;
+    场.开(std::make_unique<倒水>(场));
+    for (const char* 杯 : {"杯8", "杯5", "杯5", "杯3", "杯3"}) 点(场, 杯);
+    拍(场);
+  }
+  {
+    解密场地替身 场;
+    auto& g = 场.开(std::make_unique<切蛋挞>(场));
+    g.改规则().位 = 0.62;
+    点(场, "钮");
+    秒(场, 0.6);
+    g.改规则().位 = 0.75;
+    点(场, "钮");
+    秒(场, 0.2);
+    拍(场);
+  }
+  {
+    解密场地替身 场;
+    auto& g = 场.开(std::make_unique<梯子>(场));
+    g.摆远台(330);
+    秒(场, 1.9);
+    点(场, "钮");
+    秒(场, 0.7);
+    拍(场);
+  }
+  eng::set_font_metrics(nullptr);
+  // Three across, two down, each screen at half size.
+  constexpr int 宽 = 360, 高 = 640;
+  eng::Image 页;
+  页.width = 宽 * 3;
+  页.height = 高 * 2;
+  页.pixels.assign(static_cast<size_t>(页.width) * 页.height * 4, 255);
+  for (size_t k = 0; k < 张.size(); ++k) {
+    ASSERT_FALSE(张[k].empty());
+    const eng::Image 小 = eng::resize_image(张[k], 宽, 高);
+    const int x0 = static_cast<int>(k % 3) * 宽, y0 = static_cast<int>(k / 3) * 高;
+    for (int y = 0; y < 高; ++y)
+      std::copy_n(&小.pixels[static_cast<size_t>(y) * 宽 * 4], 宽 * 4,
+                  &页.pixels[(static_cast<size_t>(y0 + y) * 页.width + x0) * 4]);
+  }
+  文档画布::存(页, std::string(KD_SOURCE_DIR) + "/docs/untimed-games.png");
+}
