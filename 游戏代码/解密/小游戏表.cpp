@@ -31,8 +31,8 @@ const std::pair<std::string_view, 小游戏工厂> 表[] = {
 };
 
 const 小游戏工厂* 找(std::string_view 玩法) {
-  for (const auto& [名, 造] : 表)
-    if (造 && 名 == 玩法) return &造;
+  for (const auto& [名, 工厂] : 表)
+    if (工厂 && 名 == 玩法) return &工厂;
   return nullptr;
 }
 
