@@ -1,6 +1,8 @@
 #include "游戏代码/游戏.h"
 
 #include "engine/core/layout.h"
+#include "游戏代码/界面/手机界面.h"
+#include "游戏代码/界面/评价界面.h"
 #include "游戏代码/界面/仓库界面.h"
 #include "游戏代码/界面/图鉴界面.h"
 #include "游戏代码/场上/外星人.h"
@@ -33,6 +35,8 @@ void 注册() {
   r.register_class("图鉴界面", [] { return std::make_unique<图鉴界面>(); });
   r.register_class("科技界面", [] { return std::make_unique<科技界面>(); });
   r.register_class("仓库界面", [] { return std::make_unique<仓库界面>(); });
+  r.register_class("手机界面", [] { return std::make_unique<手机界面>(); });
+  r.register_class("评价界面", [] { return std::make_unique<评价界面>(); });
   r.register_class("外星人", [] { return std::make_unique<外星人>(); });
   r.register_class("杂物", [] { return std::make_unique<杂物>(); });
   r.register_class("木头宝箱", [] { return std::make_unique<木头宝箱>(); });

@@ -20,7 +20,7 @@ constexpr bool 只由分段组成 = !requires {
 template <class F>
 void 每个字段(游戏状态& s, F 改) {
   auto& [金币, 矿场, 连击, 矿石, 楼层, 图鉴, 科技, 转生, 宝藏, 助手, 外星人, 道具, 杂物, 宝箱,
-         史莱姆, 卡片] = s;
+         史莱姆, 卡片, 成就, 手机] = s;
   auto 都 = [&](auto&... f) { (改(f), ...); };
   {
     auto& [a, b, c, d] = static_cast<金币本局&>(金币);
@@ -72,6 +72,11 @@ void 每个字段(游戏状态& s, F 改) {
     auto& [i, j, k] = static_cast<卡片本局&>(卡片);
     都(a, b, c, d, e, f, g, h, i, j, k);
   }
+  {
+    auto& [a] = static_cast<成就长久&>(成就);
+    auto& [b] = static_cast<手机长久&>(手机);
+    都(a, b);
+  }
 }
 
 // Any field away from what a new game has.
@@ -112,6 +117,8 @@ void 每段(F f) {
   f("宝箱", &游戏状态::宝箱);
   f("史莱姆", &游戏状态::史莱姆);
   f("卡片", &游戏状态::卡片);
+  f("成就", &游戏状态::成就);
+  f("手机", &游戏状态::手机);
 }
 
 template <class P, class T>

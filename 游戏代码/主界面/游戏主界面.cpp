@@ -22,6 +22,8 @@
 #include "游戏代码/子系统/引导系统.h"
 #include "游戏代码/子系统/彩蛋系统.h"
 #include "游戏代码/子系统/转生系统.h"
+#include "游戏代码/子系统/成就系统.h"
+#include "游戏代码/子系统/手机系统.h"
 #include "游戏代码/子系统/抽屉系统.h"
 #include "游戏代码/子系统/卡片系统.h"
 #include "游戏代码/子系统/图鉴系统.h"
@@ -84,6 +86,10 @@ void 游戏主界面::装全套(游戏主界面& 屏) {
   屏.彩蛋 = 屏.装上(std::make_unique<彩蛋系统>(屏));
   // Last of those that hold state: a new life resets everything before it.
   屏.转生 = 屏.装上(std::make_unique<转生系统>(屏));
+  // They hear what the others raise, and call none of them but the phone,
+  // which opens the achievement panel.
+  屏.成就 = 屏.装上(std::make_unique<成就系统>(屏));
+  屏.手机 = 屏.装上(std::make_unique<手机系统>(屏));
   屏.引导 = 屏.装上(std::make_unique<引导系统>(屏));
 }
 
@@ -355,6 +361,8 @@ void 游戏主界面::_听存档事件() {
   听着存(this, 事件.外星人变了);
   听着存(this, 事件.巨史莱姆死了);
   听着存(this, 事件.核心变了);
+  听着存(this, 事件.成就变了);
+  听着存(this, 事件.评价变了);
   听着存(this, 事件.开局了);
 }
 

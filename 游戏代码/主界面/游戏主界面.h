@@ -39,6 +39,8 @@ class 史莱姆系统;
 class 雷电系统;
 class 彩蛋系统;
 class 转生系统;
+class 成就系统;
+class 手机系统;
 class 引导系统;
 
 class 游戏主界面 : public eng::Control {
@@ -84,6 +86,8 @@ class 游戏主界面 : public eng::Control {
   雷电系统* 雷电 = nullptr;
   彩蛋系统* 彩蛋 = nullptr;
   转生系统* 转生 = nullptr;
+  成就系统* 成就 = nullptr;
+  手机系统* 手机 = nullptr;
   引导系统* 引导 = nullptr;  // only looks and points: nobody calls it
   template <class T>
   T* 装上(std::unique_ptr<T> 系统) {
@@ -157,8 +161,9 @@ class 游戏主界面 : public eng::Control {
   bool _载入过 = false;    // a game was loaded on this screen
 
   bool _已异化() const { return _状态.转生._异化过; }
-  // --- later subsystems: neutral until they exist ---
-  void _报成就(const std::string&) {}
+  // A code that may have been earned: the achievements hear it and report
+  // it at most once.
+  void _报成就(const std::string& 代号) { 事件.达成成就.emit(代号); }
 
  protected:
   void on_ready() override;

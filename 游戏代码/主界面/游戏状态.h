@@ -218,6 +218,21 @@ struct 卡片本局 {
 };
 struct 卡片状态 : 分段<卡片本局> {};
 
+// The codes the store accepted; each is reported once in a save's whole life.
+struct 成就长久 {
+  std::set<std::string, std::less<>> _成就过;
+  bool operator==(const 成就长久&) const = default;
+};
+struct 成就状态 : 分段<空段<0>, 成就长久> {};
+
+// Whether the player was asked to rate the game: "", "弹过" (asked, or put
+// off) or "评过" (went to rate).
+struct 手机长久 {
+  std::string _评价状态;
+  bool operator==(const 手机长久&) const = default;
+};
+struct 手机状态 : 分段<空段<0>, 手机长久> {};
+
 struct 游戏状态 {
   金币状态 金币;
   矿场状态 矿场;
@@ -235,6 +250,8 @@ struct 游戏状态 {
   宝箱状态 宝箱;
   史莱姆状态 史莱姆;
   卡片状态 卡片;
+  成就状态 成就;
+  手机状态 手机;
 };
 
 // What a reset keeps: nothing for a new game, the lasting parts for a rebirth.

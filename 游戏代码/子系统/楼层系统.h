@@ -42,9 +42,6 @@ class 楼层系统 : public 子系统 {
   } 部件;
 
  private:
-  // Neutral until their subsystems exist.
-  void _查评价() {}
-
   void _按需生成楼层();
 
   std::weak_ptr<eng::Tween> _深度色动画;

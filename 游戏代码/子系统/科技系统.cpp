@@ -16,6 +16,7 @@
 #include "游戏代码/主界面/游戏主界面.h"
 #include "游戏代码/界面/科技界面.h"
 #include "游戏代码/规则/特殊宝藏表.h"
+#include "游戏代码/规则/成就表.h"
 #include "游戏代码/规则/科技表.h"
 
 using eng::Color;
@@ -27,13 +28,6 @@ using eng::Vec2;
 namespace {
 constexpr Color kLock金{1.0f, 0.87f, 0.46f, 1};
 constexpr Color kLock灰{0.7f, 0.66f, 0.62f, 1};
-// What the "all techs" and "a talent maxed" achievements look at; the mutation
-// and star-apple nodes do not count.
-constexpr const char* 全科[] = {"core", "pick",  "scan", "coin",       "cart", "auto", "double",
-                                "gem",  "scrap", "bomb", "bomb_heavy", "hire", "alien"};
-constexpr const char* 满级天赋[] = {"tempo",       "greed",      "fortune",    "junkprice",
-                                    "leg",         "hand",       "power",      "cherry",
-                                    "alien_power", "alien_freq", "alien_sweep"};
 }  // namespace
 
 科技系统::科技系统(游戏主界面& 主屏) : 子系统(主屏) {
@@ -170,11 +164,8 @@ void 科技系统::_on_助手请求升级(const std::string& id, int64_t 价) {
 
 void 科技系统::_应用科技效果() {
   const 游戏状态& s = 状态();
-  if (std::all_of(std::begin(全科), std::end(全科), [&](const char* id) { return _科(id); }))
-    屏._报成就("科技全");
-  if (std::any_of(std::begin(满级天赋), std::end(满级天赋),
-                  [&](const char* id) { return _天赋等级(id) >= 科技表::天赋上限; }))
-    屏._报成就("天赋满");
+  if (成就表::科技全(s)) 屏._报成就("科技全");
+  if (成就表::天赋满(s)) 屏._报成就("天赋满");
   if (数值::_当前镐力(s) >= 100) 屏._报成就("铁臂");
   // The field, the cards, the pickaxe label and the milestones hear the change.
   屏.事件.科技变了.emit();
