@@ -21,11 +21,16 @@
 #include "游戏代码/界面/取名框.h"
 #include "游戏代码/界面/开箱展示.h"
 #include "游戏代码/界面/异化窗.h"
+#include "游戏代码/子系统/科技系统.h"
 #include "游戏代码/子系统/转生系统.h"
 #include "游戏代码/服务/构建设置.h"
 #include "游戏代码/子系统/道具系统.h"
 #include "游戏代码/规则/数字格式.h"
 #include "游戏代码/界面/转生确认窗.h"
+#include "游戏代码/界面/科技界面.h"
+#include "游戏代码/规则/宝箱种类表.h"
+#include "游戏代码/规则/楼层表.h"
+#include "游戏代码/规则/矿脉表.h"
 
 namespace {
 class 转生测试 : public 主界面测试 {
@@ -414,6 +419,84 @@ TEST_F(转生测试, NothingStillUnderWayInTheOldLifeActsInTheNewOne) {
     EXPECT_TRUE(c.没了(s));
     tree->change_scene(nullptr);
     帧(2);
+  }
+}
+
+// Everything that reads the mutated mark, before and after a mutation made
+// through its card and window.
+TEST_F(转生测试, AMutationThroughItsWindowTurnsEveryReaderToTheMutatedLand) {
+  if (!异化开放) GTEST_SKIP() << "this build has no mutated land";
+  struct 读数 {
+    bool 刷出史莱姆, 雷劈了, 有深渊, 分支开, 金箱能掉, 异化背景, 洞口, 恐龙;
+    bool operator==(const 读数&) const = default;
+  };
+  // What each reader answers now, in a life that owns the lightning and is
+  // deep enough for every chest.
+  auto 读 = [&](游戏主界面* s) {
+    读数 r{};
+    s->_状态.科技.已有.insert("thunder");
+    s->_状态.楼层._层数 = 20;
+    const size_t 史莱姆前 = tree->group_size("史莱姆");
+    s->史莱姆->_刷史莱姆();
+    r.刷出史莱姆 = tree->group_size("史莱姆") > 史莱姆前;
+    int 敲 = 0;
+    {
+      eng::ScopedConnection 听 = s->事件.石头被敲击.connect_scoped([&](eng::Vec2, bool) { ++敲; });
+      s->雷电->_劈一道雷();
+    }
+    r.雷劈了 = 敲 > 0;
+    r.有深渊 = s->_状态.科技.已有.contains("abyss");
+    r.分支开 = s->科技->部件.界面->异化开();
+    const auto& 金 = *宝箱种类表::找("黄金宝箱");
+    r.金箱能掉 = 宝箱种类表::箱能掉(金, s->宝箱->_情形(金));
+    auto* 背景 = dynamic_cast<eng::TextureRect*>(s->_背景);
+    r.异化背景 =
+        背景 && 背景->texture() && 背景->texture()->path().find("异化之地") != std::string::npos;
+    r.洞口 = s->楼层->部件.洞口遮蔽->visible();
+    r.恐龙 = s->彩蛋->部件.恐龙->启用着();
+    return r;
+  };
+  写存档(R"({"金币": 600000, "转生": 1, "层数": 9})");
+  游戏主界面* s = 打开抽屉();
+  ASSERT_TRUE(s);
+  const auto 科技矿区 = s->_状态.楼层.楼层表;
+  EXPECT_EQ(科技矿区, 楼层表::_生成楼层(矿脉表::_当前矿脉(1, false), false));
+  EXPECT_EQ(读(s), (读数{false, false, false, false, false, false, true, true}));
+  s->_状态.楼层._层数 = 9;
+
+  s->卡片->点卡("异化");
+  ASSERT_TRUE(s->转生->异化窗());
+  点部件(s->转生->异化窗()->异化钮());
+  ASSERT_TRUE(s->_已异化());
+  秒(1);
+  点部件(s->转生->说明窗()->知道了钮());
+  秒(1);
+  // The new life's floors come from the mutated veins.
+  EXPECT_EQ(s->_状态.楼层.楼层表, 楼层表::_生成楼层(矿脉表::_当前矿脉(2, true), false));
+  EXPECT_NE(s->_状态.楼层.楼层表, 科技矿区);
+  for (石头* 石 : 石头们(s)) {
+    const auto& 权 = *s->_状态.楼层.楼层表[0].权重;
+    const auto& 稀 = s->_状态.楼层.楼层表[0].稀有率;
+    EXPECT_TRUE(std::any_of(权.begin(), 权.end(), [&](auto& p) { return p.first == 石->矿种名; }) ||
+                std::any_of(稀.begin(), 稀.end(), [&](auto& p) { return p.first == 石->矿种名; }))
+        << 石->矿种名;
+  }
+  EXPECT_EQ(读(s), (读数{true, true, true, true, true, true, false, false}));
+
+  // Deep in the mutated land, the next start says something is down there;
+  // the same floor unmutated says nothing.
+  eng::Json 存 = 存下的();
+  存["层数"] = 80;
+  for (bool 异化 : {true, false}) {
+    SCOPED_TRACE(异化);
+    存["异化过"] = 异化;
+    tree->change_scene(nullptr);
+    帧(2);
+    写存档(存.dump());
+    s = 打开();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->_状态.楼层._层数, 80);
+    EXPECT_EQ(有字(s, "矿洞深处似乎……有什么东西"), 异化);
   }
 }
 }  // namespace
