@@ -1,15 +1,36 @@
 // Rebirth: the core card, the window, and a new life made in one step and
 // written in one save.
+#include <functional>
+
 #include "engine/services/json.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "tests/game/主界面测试.h"
+#include "游戏代码/场上/外星人.h"
+#include "游戏代码/场上/彩蛋恐龙.h"
+#include "游戏代码/场上/木头宝箱.h"
+#include "游戏代码/场上/炸弹.h"
+#include "游戏代码/子系统/助手系统.h"
+#include "游戏代码/子系统/史莱姆系统.h"
+#include "游戏代码/子系统/外星人系统.h"
+#include "游戏代码/子系统/宝箱系统.h"
+#include "游戏代码/子系统/开箱锁系统.h"
+#include "游戏代码/子系统/彩蛋系统.h"
+#include "游戏代码/子系统/炸弹系统.h"
+#include "游戏代码/子系统/雷电系统.h"
+#include "游戏代码/界面/取名框.h"
+#include "游戏代码/界面/开箱展示.h"
 #include "游戏代码/界面/异化窗.h"
+#include "游戏代码/子系统/科技系统.h"
 #include "游戏代码/子系统/转生系统.h"
 #include "游戏代码/服务/构建设置.h"
 #include "游戏代码/子系统/道具系统.h"
 #include "游戏代码/规则/数字格式.h"
 #include "游戏代码/界面/转生确认窗.h"
+#include "游戏代码/界面/科技界面.h"
+#include "游戏代码/规则/宝箱种类表.h"
+#include "游戏代码/规则/楼层表.h"
+#include "游戏代码/规则/矿脉表.h"
 
 namespace {
 class 转生测试 : public 主界面测试 {
@@ -297,6 +318,185 @@ TEST_F(转生测试, HeldCoresAreClampedOnLoad) {
     EXPECT_EQ(s->_状态.转生._核心数, c.核心);
     tree->change_scene(nullptr);
     帧(2);
+  }
+}
+
+// What the old life set going and would finish later: once the new life has
+// begun, nothing of it pays, strikes, or stays on the field.
+TEST_F(转生测试, NothingStillUnderWayInTheOldLifeActsInTheNewOne) {
+  using 屏 = 游戏主界面*;
+  auto 场上有 = []<class T>(屏 s, T*) {
+    for (eng::Node* c : s->矿场->场地()->children())
+      if (dynamic_cast<T*>(c) && !c->is_queued_for_deletion()) return true;
+    return false;
+  };
+  auto 场中 = [](屏 s) { return s->矿场->场地()->global_rect().center(); };
+  struct 例 {
+    const char* 名;
+    bool 异化;
+    std::function<void(屏)> 起;
+    std::function<bool(屏)> 没了;
+  } 例们[] = {
+      {"coins flying to the counter", false, [&](屏 s) { s->金币->_撒零钱(场中(s), 500); },
+       [](屏 s) { return s->金币->在飞的金币() == 0; }},
+      {"a bomb's fuse", false,
+       [&](屏 s) {
+         s->炸弹->_开始拖炸弹("普通炸弹", 场中(s));
+         s->炸弹->_松手结算(场中(s));
+         ASSERT_TRUE(场上有(s, static_cast<炸弹*>(nullptr)));
+       },
+       [&](屏 s) { return !场上有(s, static_cast<炸弹*>(nullptr)); }},
+      {"a chest about to be set out", false,
+       [](屏 s) {
+         s->宝箱->_on_仓库使用("木头宝箱");
+         ASSERT_TRUE(s->开箱锁->_开箱锁着());
+       },
+       [&](屏 s) { return !场上有(s, static_cast<木头宝箱*>(nullptr)); }},
+      {"a chest's show", false,
+       [&](屏 s) {
+         s->宝箱->_on_仓库使用("木头宝箱");
+         tree->advance(2.5);
+         ASSERT_TRUE(s->_特效层->get_node("开箱展示"));
+       },
+       [&](屏 s) {
+         return !场上有(s, static_cast<木头宝箱*>(nullptr)) && !s->_特效层->get_node("开箱展示");
+       }},
+      {"a meteor's replacement", false,
+       [](屏 s) {
+         s->连击->_陨石变身({200, 200});
+       },
+       [](屏 s) {
+         return s->矿场->_待变身位置 == eng::Vec2{-1, -1};
+       }},
+      {"the cave dinosaur's coins", false, [](屏 s) { s->彩蛋->部件.恐龙->挨一下(); },
+       [](屏) { return true; }},
+      {"a hire being named", false, [](屏 s) { s->助手->_弹取名框("阿丙"); },
+       [](屏 s) {
+         for (eng::Node* c : s->_特效层->children())
+           if (auto* 框 = dynamic_cast<取名框*>(c); 框 && !框->在关()) return false;
+         return true;
+       }},
+      {"an alien ship's run", false,
+       [&](屏 s) {
+         s->外星人->_on_外星人到时();
+         ASSERT_TRUE(场上有(s, static_cast<外星人*>(nullptr)));
+       },
+       [&](屏 s) { return !场上有(s, static_cast<外星人*>(nullptr)); }},
+      {"a chained bolt", true, [](屏 s) { s->雷电->_劈一道雷(); }, [](屏) { return true; }},
+      {"a slime", true,
+       [](屏 s) {
+         s->史莱姆->_刷史莱姆();
+         ASSERT_GT(s->tree()->group_size("史莱姆"), 0u);
+       },
+       [](屏 s) { return s->tree()->group_size("史莱姆") == 0; }},
+  };
+  for (const 例& c : 例们) {
+    SCOPED_TRACE(c.名);
+    写存档(std::string(R"({"金币": 3000, "核心": 1, "转生": 1, "层数": 6, "异化过": )") +
+           (c.异化 ? "true" : "false") +
+           R"(, "科技": ["hire", "alien", "bomb", "thunder"], "科技树": true,
+           "助手天赋": {"thunder_wide": 10}, "助手": 2, "外星人": true,
+           "道具": {"普通炸弹": 2, "木头宝箱": 1, "木头钥匙": 1}})");
+    游戏主界面* s = 打开抽屉();
+    ASSERT_TRUE(s);
+    if (c.异化 != s->_已异化()) continue;  // a build without the mutated land
+    s->卡片->点卡("科技核心");
+    转生确认窗* 窗 = s->转生->窗();
+    ASSERT_TRUE(窗);
+    c.起(s);
+    if (HasFatalFailure()) return;
+    窗->要转生.emit();
+    ASSERT_EQ(s->_状态.转生._转生次数, 2);
+    ASSERT_EQ(s->_状态.金币._金币, 0);
+    const int64_t 碎过 = s->_状态.矿场._累计碎矿;
+    int 敲 = 0;
+    eng::ScopedConnection 听 = s->事件.石头被敲击.connect_scoped([&](eng::Vec2, bool) { ++敲; });
+    秒(4);
+    EXPECT_EQ(s->_状态.金币._金币, 0);
+    EXPECT_EQ(敲, 0) << "something of the old life struck the new field";
+    EXPECT_EQ(s->_状态.矿场._累计碎矿, 碎过);
+    EXPECT_FALSE(s->开箱锁->_开箱锁着());
+    EXPECT_TRUE(c.没了(s));
+    tree->change_scene(nullptr);
+    帧(2);
+  }
+}
+
+// Everything that reads the mutated mark, before and after a mutation made
+// through its card and window.
+TEST_F(转生测试, AMutationThroughItsWindowTurnsEveryReaderToTheMutatedLand) {
+  if (!异化开放) GTEST_SKIP() << "this build has no mutated land";
+  struct 读数 {
+    bool 刷出史莱姆, 雷劈了, 有深渊, 分支开, 金箱能掉, 异化背景, 洞口, 恐龙;
+    bool operator==(const 读数&) const = default;
+  };
+  // What each reader answers now, in a life that owns the lightning and is
+  // deep enough for every chest.
+  auto 读 = [&](游戏主界面* s) {
+    读数 r{};
+    s->_状态.科技.已有.insert("thunder");
+    s->_状态.楼层._层数 = 20;
+    const size_t 史莱姆前 = tree->group_size("史莱姆");
+    s->史莱姆->_刷史莱姆();
+    r.刷出史莱姆 = tree->group_size("史莱姆") > 史莱姆前;
+    int 敲 = 0;
+    {
+      eng::ScopedConnection 听 = s->事件.石头被敲击.connect_scoped([&](eng::Vec2, bool) { ++敲; });
+      s->雷电->_劈一道雷();
+    }
+    r.雷劈了 = 敲 > 0;
+    r.有深渊 = s->_状态.科技.已有.contains("abyss");
+    r.分支开 = s->科技->部件.界面->异化开();
+    const auto& 金 = *宝箱种类表::找("黄金宝箱");
+    r.金箱能掉 = 宝箱种类表::箱能掉(金, s->宝箱->_情形(金));
+    auto* 背景 = dynamic_cast<eng::TextureRect*>(s->_背景);
+    r.异化背景 =
+        背景 && 背景->texture() && 背景->texture()->path().find("异化之地") != std::string::npos;
+    r.洞口 = s->楼层->部件.洞口遮蔽->visible();
+    r.恐龙 = s->彩蛋->部件.恐龙->启用着();
+    return r;
+  };
+  写存档(R"({"金币": 600000, "转生": 1, "层数": 9})");
+  游戏主界面* s = 打开抽屉();
+  ASSERT_TRUE(s);
+  const auto 科技矿区 = s->_状态.楼层.楼层表;
+  EXPECT_EQ(科技矿区, 楼层表::_生成楼层(矿脉表::_当前矿脉(1, false), false));
+  EXPECT_EQ(读(s), (读数{false, false, false, false, false, false, true, true}));
+  s->_状态.楼层._层数 = 9;
+
+  s->卡片->点卡("异化");
+  ASSERT_TRUE(s->转生->异化窗());
+  点部件(s->转生->异化窗()->异化钮());
+  ASSERT_TRUE(s->_已异化());
+  秒(1);
+  点部件(s->转生->说明窗()->知道了钮());
+  秒(1);
+  // The new life's floors come from the mutated veins.
+  EXPECT_EQ(s->_状态.楼层.楼层表, 楼层表::_生成楼层(矿脉表::_当前矿脉(2, true), false));
+  EXPECT_NE(s->_状态.楼层.楼层表, 科技矿区);
+  for (石头* 石 : 石头们(s)) {
+    const auto& 权 = *s->_状态.楼层.楼层表[0].权重;
+    const auto& 稀 = s->_状态.楼层.楼层表[0].稀有率;
+    EXPECT_TRUE(std::any_of(权.begin(), 权.end(), [&](auto& p) { return p.first == 石->矿种名; }) ||
+                std::any_of(稀.begin(), 稀.end(), [&](auto& p) { return p.first == 石->矿种名; }))
+        << 石->矿种名;
+  }
+  EXPECT_EQ(读(s), (读数{true, true, true, true, true, true, false, false}));
+
+  // Deep in the mutated land, the next start says something is down there;
+  // the same floor unmutated says nothing.
+  eng::Json 存 = 存下的();
+  存["层数"] = 80;
+  for (bool 异化 : {true, false}) {
+    SCOPED_TRACE(异化);
+    存["异化过"] = 异化;
+    tree->change_scene(nullptr);
+    帧(2);
+    写存档(存.dump());
+    s = 打开();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->_状态.楼层._层数, 80);
+    EXPECT_EQ(有字(s, "矿洞深处似乎……有什么东西"), 异化);
   }
 }
 }  // namespace

@@ -13,10 +13,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/timer.h"
+#include "engine/core/tree.h"
 #include "游戏代码/主界面/游戏状态.h"
 
 class 游戏主界面;
@@ -48,6 +50,13 @@ class 子系统 : public eng::Node {
   // (see 游戏状态.h). The screen resets every subsystem in start-up order,
   // then raises 开局了, on which the refreshes run.
   virtual void 重置(保留 留) {}
+  // What the screen calls for a new life or game: this life's waits are
+  // dropped first (see _本局等), then the subsystem resets.
+  void 开新局(保留 留) {
+    for (eng::WaitHandle& h : _本局等待) h.cancel();
+    _本局等待.clear();
+    重置(留);
+  }
   // The save, read after the reset of a new game. 读档 gets null for a new
   // game (nothing to read).
   virtual void 读档(const eng::Json* 存档) {}
@@ -81,5 +90,13 @@ class 子系统 : public eng::Node {
     return add(std::move(t));
   }
 
+  // A wait that belongs to this life (a chained bolt, a chest being set
+  // out): a new life or a load drops it, so the old life acts on nothing of
+  // the new one.
+  void _本局等(double 秒, std::function<void()> 到时);
+
   游戏主界面& 屏;
+
+ private:
+  std::vector<eng::WaitHandle> _本局等待;
 };

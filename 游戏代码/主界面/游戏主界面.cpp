@@ -50,6 +50,13 @@ constexpr Color kWE描边{0.1f, 0.06f, 0.02f, 0.9f};
 游戏状态& 子系统::状态() const { return 屏._状态; }
 eng::Node* 子系统::找节点(std::string_view 路径) const { return 屏.get_node(路径); }
 
+void 子系统::_本局等(double 秒, std::function<void()> 到时) {
+  eng::SceneTree* t = tree();
+  if (!t) return;
+  std::erase_if(_本局等待, [](const eng::WaitHandle& h) { return !h.pending(); });
+  _本局等待.push_back(t->after(this, 秒, std::move(到时)));
+}
+
 游戏主界面::游戏主界面() : 游戏主界面(装全套) {}
 游戏主界面::游戏主界面(组装 装法) : _装法(std::move(装法)) {}
 游戏主界面::~游戏主界面() = default;
@@ -150,7 +157,7 @@ void 游戏主界面::_启动_第二帧() {
 // ---------------------------------------------------------------- opening
 
 void 游戏主界面::_重开(保留 留) {
-  for (子系统* s : _子系统们) s->重置(留);
+  for (子系统* s : _子系统们) s->开新局(留);
   事件.开局了.emit();
 }
 

@@ -129,8 +129,8 @@ void 彩蛋恐龙::挨一下() {
   hop->tween_property(_恐龙, Prop::position, 原, kHop落).set_trans(Trans::back).set_ease(Ease::in);
   eng::SceneTree* t = tree();
   if (!t) return;
-  t->after(this, 掉币延迟, [this] {
-    if (_恐龙) 被敲中.emit(_恐龙->global_position());
+  t->after(this, 掉币延迟, [this, 号] {
+    if (号 == _演出号 && _恐龙) 被敲中.emit(_恐龙->global_position());
   });
   t->after(this, _恐龙->animation_length(), [this, 号] {
     if (号 != _演出号) return;
@@ -157,6 +157,17 @@ void 彩蛋恐龙::禁用() {
   _藏好();
   if (_恐龙) _恐龙->hide();
   set_mouse_filter(eng::MouseFilter::ignore);
+}
+
+void 彩蛋恐龙::重来() {
+  if (!_恐龙) return;
+  ++_演出号;
+  _挨打中 = false;
+  if (_动画) _动画->kill();
+  _恐龙->set_position(躲藏位置);
+  _恐龙->play(kAnim偷懒);
+  _藏好();
+  if (_启用 && is_inside_tree()) _开始探头();
 }
 
 void 彩蛋恐龙::启用() {

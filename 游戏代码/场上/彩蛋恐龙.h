@@ -37,6 +37,9 @@ class 彩蛋恐龙 : public eng::Control {
   void 挨一下();
   void 禁用();
   void 启用();
+  // Back into hiding as if nothing happened: a hit under way pays nothing
+  // (a new life), and the peeking starts over when enabled.
+  void 重来();
 
   bool 可点() const { return _可点; }
   bool 挨打中() const { return _挨打中; }

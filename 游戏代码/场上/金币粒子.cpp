@@ -27,6 +27,22 @@ void 金币粒子::放飞(飞行 f) {
   set_process(true);
 }
 
+void 金币粒子::全收走() {
+  // Arrivals of a step already taken out (process running them) still run.
+  for (批& b : _批) {
+    b.过了 = 0;
+    b.币们.clear();
+    b.落序.clear();
+    b.下一个 = 0;
+    _空批.push_back(std::move(b));
+  }
+  _批.clear();
+  _收着 = false;
+  _在飞 = 0;
+  set_process(false);
+  queue_redraw();
+}
+
 void 金币粒子::姿态(const 币& c, double 过了, Vec2& 中心, float& 横缩, float& 竖缩, float& 转) {
   double 线 = c.f.时长 > 0 ? std::clamp((过了 - c.f.延迟) / c.f.时长, 0.0, 1.0) : 1.0;
   double u = eng::ease(eng::Trans::sine, eng::Ease::in_out, 线);

@@ -30,6 +30,8 @@ class 金币粒子 : public eng::Node {
   void 设贴图(eng::TextureRef 图) { _图 = std::move(图); }
   void 放飞(飞行 f);
   size_t 在飞() const { return _在飞; }
+  // Every coin still flying is gone at once, its arrival with it.
+  void 全收走();
 
   void process(double dt) override;
   void draw(eng::Canvas& canvas) override;

@@ -174,6 +174,8 @@ void 助手系统::_补齐助手名字() {
 void 助手系统::重置(保留 留) {
   // A temporary one stays: it is not this life's.
   重置段(状态().助手, 留);
+  // A hire still being named was the old life's.
+  if (取名框* 框 = _取名框.get()) 框->关闭();
 }
 
 // ---------------------------------------------------------------- the field

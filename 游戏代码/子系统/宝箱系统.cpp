@@ -239,9 +239,8 @@ void 宝箱系统::_开宝箱(const 宝箱种类& 种) {
   auto 报提示 = [this, 宝贝, 新的] {
     if (屏.宝藏 && 新的) 屏.宝藏->_提示特殊宝藏(宝贝);
   };
-  eng::SceneTree* t = tree();
-  if (!t) return;
-  t->after(this, 摆箱延时, [this, 种, 内容, 报提示] {
+  // The prize is recorded; its show is this life's, and a new life ends it.
+  _本局等(摆箱延时, [this, 种, 内容, 报提示] {
     eng::Control* 场 = 屏.杂物 ? 屏.杂物->场地() : nullptr;
     auto 新 = 场 ? _新箱() : nullptr;
     if (!新) {
@@ -252,7 +251,7 @@ void 宝箱系统::_开宝箱(const 宝箱种类& 种) {
     }
     新->set_name(std::string(种.名字));
     木头宝箱* 箱 = 场->add(std::move(新));
-    _木头宝箱 = 箱->weak<木头宝箱>();
+    _木头宝箱 = _开着的箱 = 箱->weak<木头宝箱>();
     箱->摆出来开箱(_开箱摆点(), 物品表::贴图(种.名字), 内容.贴图);
     if (屏._特效层) {
       开箱展示* 展 = 屏._特效层->add(std::make_unique<开箱展示>());
@@ -276,11 +275,10 @@ void 宝箱系统::_开宝箱(const 宝箱种类& 种) {
       }
       _展示->播(内容);
     });
-    if (eng::SceneTree* 树 = tree())
-      树->after(this, 记下延时, [this, 报提示] {
-        _木头宝箱 = {};
-        报提示();
-      });
+    _本局等(记下延时, [this, 报提示] {
+      _木头宝箱 = {};
+      报提示();
+    });
   });
 }
 
@@ -291,8 +289,12 @@ void 宝箱系统::重置(保留 留) {
   for (eng::Weak<木头宝箱>& w : _地上宝箱)
     if (w) w->queue_free();
   _地上宝箱.clear();
-  if (_木头宝箱) _木头宝箱->queue_free();
-  _木头宝箱 = {};
+  // A show under way ends with its life: the chest set out and the show go
+  // (the prize was recorded when the chest was opened); the lock is its own.
+  if (_开着的箱) _开着的箱->queue_free();
+  _木头宝箱 = _开着的箱 = {};
+  if (_展示) _展示->queue_free();
+  _展示 = {};
 }
 
 宝箱状态 宝箱系统::_读宝箱状态(const eng::Json* 值) {

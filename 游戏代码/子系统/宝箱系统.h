@@ -67,6 +67,7 @@ class 宝箱系统 : public 子系统 {
   std::string _场景包名;
   std::vector<eng::Weak<木头宝箱>> _地上宝箱;
   eng::Weak<木头宝箱> _木头宝箱;  // being opened, from its placing until the prize is recorded
+  eng::Weak<木头宝箱> _开着的箱;  // the same chest, until its show ends and it leaves
   eng::Weak<开箱展示> _展示;
   上次存的<宝箱状态> _上次存的;
 };

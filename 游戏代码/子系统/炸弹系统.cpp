@@ -227,6 +227,15 @@ std::shared_ptr<eng::LayoutPackage> 炸弹系统::_包(std::string_view 场景) 
   return it->second;
 }
 
+void 炸弹系统::重置(保留) {
+  // A fuse still burning would break the new life's rocks; a bomb gone
+  // from the field never goes off.
+  if (eng::Control* 场 = 屏.矿场 ? 屏.矿场->场地() : nullptr)
+    for (eng::Node* c : 场->children())
+      if (auto* 弹 = dynamic_cast<炸弹*>(c); 弹 && !弹->is_queued_for_deletion()) 弹->queue_free();
+  if (_拖炸弹影子) _影子走了(true);
+}
+
 // ---------------------------------------------------------------- the blast
 
 void 炸弹系统::_on_炸弹爆炸(Vec2 中心, double 半径, int64_t 力度) {

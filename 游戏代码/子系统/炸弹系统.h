@@ -41,6 +41,8 @@ class 炸弹系统 : public 子系统 {
 
   // Sees every event before the assistants and the GUI.
   bool input(const eng::InputEvent& e) override;
+  // Bombs of the old life burn out with it, and what is in hand goes back.
+  void 重置(保留 留) override;
 
   // --- what the drag is doing (read by the screen and tests) ---
   eng::TextureRect* 影子() const { return _拖炸弹影子.get(); }

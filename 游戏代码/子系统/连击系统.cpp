@@ -367,9 +367,9 @@ void 连击系统::_弹开附近的矿(Vec2 中心, double 半径) {
 }
 
 void 连击系统::_陨石变身(Vec2 中心) {
-  eng::SceneTree* t = tree();
-  if (!t || !屏.矿场) return;
-  t->after(this, 0.28, [this, 中心] {
+  if (!屏.矿场) return;
+  // A new life drops a replacement still pending: its rock was the old field's.
+  _本局等(0.28, [this, 中心] {
     if (!屏.矿场) return;
     屏.矿场->_待变身位置 = 中心;
     屏.矿场->_刷新石头();

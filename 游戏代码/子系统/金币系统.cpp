@@ -51,7 +51,14 @@ constexpr Color kWE描边{0.1f, 0.06f, 0.02f, 0.9f};
   屏.事件.科技变了.connect(this, [this] { _刷镐力字(); });
 }
 
-void 金币系统::重置(保留 留) { 重置段(状态().金币, 留); }
+void 金币系统::重置(保留 留) {
+  重置段(状态().金币, 留);
+  // Coins still flying belong to the old life: they land nowhere, and the
+  // spending shows' arrivals (a card waiting for its coins) go with them.
+  for (eng::Node* 层 : {屏._特效层, 屏._世界金币层})
+    if (层)
+      if (auto* 群 = dynamic_cast<金币粒子*>(层->find_child("金币粒子", false))) 群->全收走();
+}
 
 void 金币系统::读档(const eng::Json* o) {
   if (!o) return;

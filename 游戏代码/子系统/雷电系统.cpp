@@ -86,8 +86,8 @@ void 雷电系统::_劈一道雷() {
       劈(w);
       continue;
     }
-    if (eng::SceneTree* t = tree())
-      t->after(this, 连锁间隔 * static_cast<double>(i), [劈, w] { 劈(w); });
+    // The chain's later links end with the life they were struck in.
+    _本局等(连锁间隔 * static_cast<double>(i), [劈, w] { 劈(w); });
   }
 }
 
