@@ -5,7 +5,9 @@
 //   (a) into the recording canvas;
 //   (b) into the GPU canvas with submission switched off: the CPU the real
 //       canvas spends batching, without the driver;
-// and the time of one 刷新 with the 200 entries (median, p99, max).
+// and the time of one 刷新 with 200 and with 10 000 entries, the screen closed
+// and open (median, p99, max): a closed one keeps the lists and makes no cells,
+// an open one fills the cells of the rows in view.
 // Run: SDL_VIDEODRIVER=offscreen ./warehouse_bench [seconds, default 30]
 #include <SDL2/SDL.h>
 
@@ -53,7 +55,7 @@ struct Lists {
   std::vector<仓库杂物> junk;
   std::vector<仓库宝藏> treasures;
   std::vector<仓库神秘物品> mysteries;
-  Lists() {
+  explicit Lists(int treasure_count = 123) {
     const char* junk_names[] = {"开裂水杯", "断裂弹簧", "烂木板", "生锈钉子", "生锈铁皮",
                                 "生锈齿轮", "皮质皮带", "破布",   "碎玻璃",   "粘土",
                                 "罐头",     "陶瓷碎片", "鱼骨"};
@@ -71,7 +73,7 @@ struct Lists {
       junk.push_back({n + std::to_string(i), "游戏图片/杂物图片/" + n + ".png", 1 + i % 7, "破旧",
                       q[i % 4], 3 + i});
     }
-    for (int i = 0; i < 123; ++i) {
+    for (int i = 0; i < treasure_count; ++i) {
       std::string n = treasure_names[i % 8];
       treasures.push_back(
           {i + 1, n, "游戏图片/宝藏图片/" + n + ".png", i % 3 != 0, "上乘", 100 + i, q[i % 4]});
@@ -162,24 +164,36 @@ int main(int argc, char** argv) {
   auto platform = bench::headless_platform();
 
   Lists lists;
-  // The rebuild: pictures are decoded once and cached, so after the first
-  // refresh every one is what a sale or an appraisal costs.
-  std::vector<double> rebuild_ms;
-  {
-    Scene sc;
-    sc.fill(lists);
-    for (int i = 0; i < 200; ++i) {
-      double t0 = now_ms();
-      sc.fill(lists);
-      rebuild_ms.push_back(now_ms() - t0);
-      sc.tree.frame(eng::SceneTree::kFrameSeconds);  // the old cells go at the frame's end
-    }
-  }
   std::printf(
       "warehouse_bench: 720x1280, %zu entries, scrolled every frame, %.0f s of "
       "virtual time\n",
       lists.size(), seconds);
-  print_ms("one 刷新 (rebuild of the grid)", rebuild_ms);
+  // The rebuild: pictures are decoded once and cached, so after the first
+  // refresh every one is what a sale or an appraisal costs. The lists are
+  // copied in, as the subsystems hand them over.
+  for (int treasures : {123, 9800})
+    for (bool open : {false, true}) {
+      Lists big(treasures);
+      std::vector<double> rebuild_ms;
+      Scene sc;
+      sc.fill(big);
+      if (open) {
+        sc.screen->打开();
+        sc.tree.advance(1);
+      }
+      for (int i = 0; i < 200; ++i) {
+        Lists copy = big;
+        double t0 = now_ms();
+        sc.screen->刷新(std::move(copy.items), std::move(copy.junk), std::move(copy.treasures),
+                        std::move(copy.mysteries));
+        rebuild_ms.push_back(now_ms() - t0);
+        sc.tree.frame(eng::SceneTree::kFrameSeconds);
+      }
+      char what[96];
+      std::snprintf(what, sizeof what, "one 刷新, %zu entries, %s", big.size(),
+                    open ? "open" : "closed");
+      print_ms(what, rebuild_ms);
+    }
 
   eng::RecordingCanvas rec;
   Run a = play(seconds, lists, [&](eng::SceneTree& tree) {

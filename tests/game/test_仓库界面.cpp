@@ -22,6 +22,7 @@
 #include "tests/game/主界面测试.h"
 #include "tests/game/文档画布.h"
 #include "游戏代码/界面/仓库界面.h"
+#include "游戏代码/子系统/仓库系统.h"
 #include "游戏代码/游戏.h"
 #include "游戏代码/规则/数字格式.h"
 #include "游戏代码/规则/物品表.h"
@@ -157,17 +158,35 @@ TEST_F(仓库界面测试, CellsGoMysteryItemsJunkTreasuresAndPadToFullRows) {
     c.神秘们.assign(e.神秘, c.神秘们[0]);
     for (int i = 0; i < e.杂物; ++i) c.杂物们[i].名字 += std::to_string(i);
     for (int i = 0; i < e.宝藏; ++i) c.宝藏们[i].序号 = i + 1;
-    装(c);
-    std::vector<仓库格子*> 格们 = s->格子();
-    ASSERT_EQ(格们.size(), e.格数);
+    打开(c);
+    ASSERT_EQ(s->格数(), static_cast<int>(e.格数));
     std::vector<K> 应;
     应.insert(应.end(), e.神秘, K::神秘);
     应.insert(应.end(), e.道具, K::道具);
     应.insert(应.end(), e.杂物, K::杂物);
     应.insert(应.end(), e.宝藏, K::宝藏);
     应.resize(e.格数, K::空);
-    for (size_t i = 0; i < 格们.size(); ++i) EXPECT_EQ(格们[i]->kind(), 应[i]) << "cell " << i;
+    // The top and, scrolled down, the bottom: each cell where its entry is.
+    std::vector<bool> 见过(e.格数);
+    for (int 滚 : {0, 1 << 20}) {
+      s->滚动()->set_scroll(滚);
+      帧();
+      int 上一个 = -1;
+      for (仓库格子* g : s->格子()) {
+        ASSERT_GE(g->位, 0);
+        ASSERT_LT(g->位, static_cast<int>(e.格数));
+        if (上一个 >= 0) {
+          EXPECT_EQ(g->位, 上一个 + 1) << "in grid order, no gaps";
+        }
+        上一个 = g->位;
+        EXPECT_EQ(g->kind(), 应[g->位]) << "cell " << g->位;
+        见过[g->位] = true;
+      }
+    }
+    EXPECT_EQ(std::count(见过.begin(), 见过.end(), false), 0) << "every place had its cell";
     EXPECT_EQ(s->空提示字()->visible(), e.道具 + e.杂物 + e.宝藏 + e.神秘 == 0);
+    s->滚动()->set_scroll(0);
+    帧();
   }
   // Four columns 6 px apart, cells stretched to the row but never under 132 x 140.
   std::vector<仓库格子*> 格们 = s->格子();
@@ -465,9 +484,106 @@ TEST_F(仓库界面测试, OnlyCellsTheScrollAreaShowsAreDrawn) {
   EXPECT_FALSE(格们.back()->在视野());
   s->滚动()->set_scroll(s->滚动()->max_scroll());
   帧();
+  格们 = s->格子();
   EXPECT_FALSE(格们.front()->在视野());
   EXPECT_TRUE(格们.back()->在视野());
   EXPECT_TRUE(格们.back()->体->visible());
+  EXPECT_EQ(格们.back()->序号, 60);
+}
+
+// A long game's hoard: cells only for the rows in view and one on either
+// side, handed on as the grid scrolls, none while closed; the card and the
+// mark follow their entry wherever its cell is.
+TEST_F(仓库界面测试, CellsExistOnlyForTheRowsInView) {
+  清单 c;
+  c.神秘们.clear();
+  c.宝藏们.clear();
+  for (int i = 0; i < 5000; ++i)
+    c.宝藏们.push_back({i + 1, "金杯", 宝藏图("金杯"), i % 2 == 0, "上乘", 100 + i, 上乘});
+  装(c);
+  EXPECT_TRUE(s->格子().empty()) << "closed";
+  eng::Node* 网格 = s->get_node("面板/滚动/边距/格子父控件");
+  ASSERT_TRUE(网格);
+  EXPECT_EQ(网格->child_count(), 0u);
+  打开(c);
+  // 922 px of view over 146 px rows: seven rows seen, one more either side.
+  const size_t 最多 = 4 * 10;
+  EXPECT_LE(s->格子().size(), 最多);
+  EXPECT_EQ(s->滚动()->max_scroll(), (5007 + 3) / 4 * 146 - 6 + 20 - 922);
+  for (int 滚 : {146, 5000, 90000, 1 << 20, 300, 0}) {
+    SCOPED_TRACE(滚);
+    s->滚动()->set_scroll(滚);
+    帧();
+    std::vector<仓库格子*> 格们 = s->格子();
+    EXPECT_LE(格们.size(), 最多);
+    EXPECT_LE(网格->child_count(), 最多 + 2 * 4 * 2) << "cells handed on, not piled up";
+    // What a cell shows is its entry's: serial, texts and place in the grid.
+    for (仓库格子* g : 格们) {
+      int 项 = g->位 - 7;  // after the items and the junk
+      if (项 < 0 || 项 >= 5000) continue;
+      const 仓库宝藏& b = c.宝藏们[static_cast<size_t>(项)];
+      EXPECT_EQ(g->序号, b.序号);
+      EXPECT_EQ(g->角标->text(), b.已检查 ? std::to_string(b.价) : "？");
+      EXPECT_FLOAT_EQ(g->global_rect().pos.y - 格们.front()->global_rect().pos.y,
+                      static_cast<float>((g->位 / 4 - 格们.front()->位 / 4) * 146));
+    }
+    // The rows seen have their cells.
+    eng::Rect2 看 = s->滚动()->global_rect();
+    int 见 = 0;
+    for (仓库格子* g : 格们) 见 += g->在视野() && g->global_rect().intersects(看);
+    EXPECT_GE(见, 4 * 6);
+  }
+  // Among treasures, scrolling refills the cells it has and makes none.
+  s->滚动()->set_scroll(146 * 100);
+  帧();
+  std::vector<eng::Weak<仓库格子>> 原有;
+  for (仓库格子* g : s->格子()) 原有.push_back(g->weak<仓库格子>());
+  for (int 滚 : {146 * 101, 146 * 100 + 70, 146 * 900, 146 * 100}) {
+    s->滚动()->set_scroll(滚);
+    帧();
+  }
+  size_t 还在 = 0;
+  for (auto& g : 原有) 还在 += static_cast<bool>(g);
+  EXPECT_EQ(还在, 原有.size()) << "the same cells, refilled";
+
+  // A card open on a treasure: scrolled far away and back, it follows its
+  // entry, and the mark comes back with the cell.
+  s->滚动()->set_scroll(146 * 100);
+  帧();
+  仓库格子* 这格 = nullptr;
+  for (仓库格子* g : s->格子())
+    if (!这格 && s->滚动()->global_rect().intersection(g->global_rect()) == g->global_rect())
+      这格 = g;
+  ASSERT_TRUE(这格);
+  int 序号 = 这格->序号;
+  点(心(这格));
+  秒(0.3);
+  ASSERT_TRUE(s->卡片开着());
+  EXPECT_EQ(s->选中格(), 这格);
+  float 差 = s->卡片()->global_rect().center().y - 心(这格).y;
+  s->滚动()->set_scroll(146 * 1000);
+  帧();
+  EXPECT_EQ(s->选中格(), nullptr) << "no cell there now";
+  for (仓库格子* g : s->格子()) EXPECT_NE(g->序号, 序号);
+  s->滚动()->set_scroll(146 * 100);
+  帧();
+  ASSERT_TRUE(s->选中格());
+  EXPECT_EQ(s->选中格()->序号, 序号);
+  EXPECT_NEAR(s->卡片()->global_rect().center().y - 心(s->选中格()).y, 差, 0.5f);
+  秒(0.3);
+  点(s->卡片操作()->global_rect().center());
+  EXPECT_EQ(请求.back(), (序号 % 2 ? "卖宝藏 " : "检查 ") + std::to_string(序号));
+
+  // Closed, the cells go; a refresh while closed makes none.
+  s->关闭();
+  秒(0.3);
+  帧();
+  EXPECT_EQ(网格->child_count(), 0u);
+  c.宝藏们.pop_back();
+  装(c);
+  帧();
+  EXPECT_EQ(网格->child_count(), 0u);
+  EXPECT_EQ(s->宝藏单().size(), 4999u);
 }
 
 TEST_F(仓库界面测试, AHoldRevealsOnceAtFullChargeAndRetreatsBeforeIt) {
@@ -579,6 +695,9 @@ TEST_F(仓库在主界面测试, TheMainScreenHoldsItHiddenWithItsDrawerButton) 
   auto* 仓 = m->get<仓库界面>("仓库界面");
   ASSERT_TRUE(仓);
   EXPECT_FALSE(仓->visible());
+  EXPECT_TRUE(仓->格子().empty()) << "no cells while closed";
+  m->仓库->_打开仓库();
+  秒(0.5);
   EXPECT_EQ(仓->格子().size(), 32u);
   EXPECT_TRUE(m->get<eng::Button>("游戏菜单/菜单背景/仓库按钮"));
 }

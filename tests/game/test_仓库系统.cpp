@@ -18,6 +18,13 @@ class 仓库系统测试 : public 主界面测试 {
       if (g->kind() != 仓库格子::种类::空) 出.push_back(g->名字);
     return 出;
   }
+  // What it was handed: a closed warehouse has no cells.
+  static std::vector<std::string> 单名(游戏主界面* s) {
+    std::vector<std::string> 出;
+    for (const 仓库道具& d : s->仓库->部件.界面->道具单()) 出.push_back(d.名字);
+    for (const 仓库杂物& z : s->仓库->部件.界面->杂物单()) 出.push_back(z.名字);
+    return 出;
+  }
 };
 }  // namespace
 
@@ -43,6 +50,10 @@ TEST_F(仓库系统测试, TheButtonOpensItWithWhatIsHeldAndChangesFollow) {
   s->仓库->部件.界面->关闭();
   秒(0.5);
   s->道具->_加道具("木头钥匙");
+  EXPECT_EQ(单名(s), (std::vector<std::string>{"普通炸弹", "樱桃", "木头钥匙"}));
+  EXPECT_TRUE(格名(s).empty());
+  s->仓库->_打开仓库();
+  秒(0.5);
   EXPECT_EQ(格名(s), (std::vector<std::string>{"普通炸弹", "樱桃", "木头钥匙"}));
 }
 

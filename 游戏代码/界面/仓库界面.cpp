@@ -216,16 +216,17 @@ void 仓库界面::on_ready() {
   }
   _面板原位 = _面板->position();
   _滚动 = get<eng::ScrollContainer>("面板/滚动");
-  _网格 = get<eng::GridContainer>("面板/滚动/边距/格子父控件");
+  _网格 = get<eng::Control>("面板/滚动/边距/格子父控件");
   if (!_网格) eng::log::warn("[仓库] 没找到「面板/滚动/边距/格子父控件」，仓库里不会列出任何东西");
+  if (_网格) _网格->resized_signal.connect(this, [this] { _排格(false); });
   if (_滚动) {
     _滚动->set_mouse_filter(eng::MouseFilter::stop);
     _滚动->gui_input_signal.connect(this, [this](const eng::InputEvent& e) { _on_网格_输入(e); });
     _滚动->scroll_changed.connect(this, [this](int) {
-      _裁剪();
+      _排格(false);
       if (卡片开着()) _卡->放();
     });
-    _滚动->resized_signal.connect(this, [this] { _裁剪(); });
+    _滚动->resized_signal.connect(this, [this] { _排格(false); });
   }
   if (auto* 关 = get<eng::Button>("面板/顶栏/关闭")) 关->pressed.connect(this, [this] { 关闭(); });
   if (eng::SceneTree* t = tree()) {
@@ -286,43 +287,196 @@ void 仓库界面::刷新(std::vector<仓库道具> 道具, std::vector<仓库�
   _刷按钮();
 }
 
-std::vector<仓库格子*> 仓库界面::格子() const {
-  std::vector<仓库格子*> out;
-  if (!_网格) return out;
-  for (eng::Node* n : _网格->children())
-    if (auto* g = dynamic_cast<仓库格子*>(n); g && !g->is_queued_for_deletion()) out.push_back(g);
-  return out;
+std::vector<仓库格子*> 仓库界面::格子() const { return _格们; }
+
+仓库格子::种类 仓库界面::_位种(int 位) const {
+  using K = 仓库格子::种类;
+  size_t i = static_cast<size_t>(位);
+  if (i < _神秘.size()) return K::神秘;
+  i -= _神秘.size();
+  if (i < _道具.size()) return K::道具;
+  i -= _道具.size();
+  if (i < _杂物.size()) return K::杂物;
+  i -= _杂物.size();
+  return i < _宝藏.size() ? K::宝藏 : K::空;
+}
+
+eng::Rect2 仓库界面::_位框(int 位) const {
+  int 列 = 位 % _调.格列数, 行 = 位 / _调.格列数;
+  float 高 = static_cast<float>(_调.格高), 间 = static_cast<float>(_调.格间距);
+  return {static_cast<float>(_列左[static_cast<size_t>(列)]), std::round(行 * (高 + 间)),
+          static_cast<float>(_列宽[static_cast<size_t>(列)]), 高};
 }
 
 void 仓库界面::_重建() {
   _藏卡片();
-  _选中 = nullptr;
+  _标选中 = false;
   if (_蓄.格) {
     _还原蓄力图();
     _蓄 = {};
     set_process(false);
   }
-  _道具格.clear();
-  _杂物格.clear();
-  _宝藏格.clear();
   bool 全空 = _道具.empty() && _杂物.empty() && _宝藏.empty() && _神秘.empty();
   if (_空字) _空字->set_visible(全空);
   if (!_网格) return;
-  // Old cells leave the layout now and the tree at the end of the frame: a
-  // cell whose press asked for this rebuild is still running its handler.
-  for (仓库格子* g : 格子()) {
-    g->hide();
-    g->queue_free();
-  }
-  _网格->set_columns(_调.格列数);
-  _网格->h_separation = _网格->v_separation = static_cast<float>(_调.格间距);
+  size_t 有 = _神秘.size() + _道具.size() + _杂物.size() + _宝藏.size();
+  size_t 列数 = static_cast<size_t>(_调.格列数);
+  size_t 要 = 列数 * static_cast<size_t>(_调.格行数);
+  if (要 < 有) 要 += (有 - 要 + 列数 - 1) / 列数 * 列数;
+  _格数 = static_cast<int>(std::min<size_t>(要, 1 << 30));
+  int 行数 = (_格数 + _调.格列数 - 1) / _调.格列数;
+  float 高 = static_cast<float>(_调.格高), 间 = static_cast<float>(_调.格间距);
+  _网格->set_custom_minimum_size(
+      {static_cast<float>(_调.格宽 * _调.格列数 + _调.格间距 * (_调.格列数 - 1)),
+       行数 > 0 ? 行数 * 高 + (行数 - 1) * 间 : 0});
 
+  // Laid out now, parents first: a card asked for right after this refresh
+  // is placed beside its cell's final rectangle.
+  std::vector<eng::Container*> 链;
+  for (eng::Node* n = _网格; n; n = n->parent()) {
+    if (auto* c = dynamic_cast<eng::Container*>(n)) 链.push_back(c);
+    if (n == _滚动) break;
+  }
+  for (auto it = 链.rbegin(); it != 链.rend(); ++it) (*it)->layout_now();
+  _排格(true);
+}
+
+void 仓库界面::_收起全部格() {
+  // A cell whose press asked for this may still be running its handler: it
+  // leaves at the end of the frame.
+  for (auto* 组 : {&_格们, &_备用}) {
+    for (仓库格子* g : *组) {
+      g->hide();
+      g->queue_free();
+    }
+    组->clear();
+  }
+}
+
+void 仓库界面::_排格(bool 全填) {
+  if (!_网格) return;
+  if (!visible() || _格数 == 0) {
+    _收起全部格();
+    return;
+  }
+  // Columns as a grid container would stretch them: whole pixels, the
+  // remainder to the first ones, never under the cell's width.
+  const int 列数 = _调.格列数;
+  const double 间 = _调.格间距, 行高 = _调.格高 + _调.格间距;
+  double 余 =
+      std::max(0.0, static_cast<double>(_网格->size().x) - 列数 * _调.格宽 - (列数 - 1) * 间);
+  double 每 = std::floor(余 / 列数), 剩 = 余 - 每 * 列数;
+  _列左.assign(static_cast<size_t>(列数), 0);
+  _列宽.assign(static_cast<size_t>(列数), 0);
+  double x = 0;
+  for (size_t c = 0; c < _列宽.size(); ++c) {
+    double 多 = 剩 >= 1 ? 1 : 0;
+    剩 -= 多;
+    _列宽[c] = _调.格宽 + 每 + 多;
+    _列左[c] = std::round(x);
+    x += _列宽[c] + 间;
+  }
+
+  // What the scroll area shows, in the grid's coordinates.
+  double 顶 = 0, 底 = 0;
+  if (_滚动) {
+    Vec2 a = _网格->to_local(_滚动->to_global({0, 0}));
+    Vec2 b = _网格->to_local(_滚动->to_global(_滚动->size()));
+    顶 = std::min(a.y, b.y);
+    底 = std::max(a.y, b.y);
+    // An offset past the end is pulled back by the coming layout.
+    if (int 过 = _滚动->scroll() - _滚动->max_scroll(); 过 > 0) {
+      顶 -= 过;
+      底 -= 过;
+    }
+  } else {
+    底 = _网格->size().y;
+  }
+  int 行数 = (_格数 + 列数 - 1) / 列数;
+  int 首行 = std::clamp(static_cast<int>(std::floor(顶 / 行高)) - 1, 0, 行数);
+  int 末行 = std::clamp(static_cast<int>(std::floor(底 / 行高)) + 2, 首行, 行数);
+  int 首 = 首行 * 列数, 末 = std::min(末行 * 列数, _格数);
+
+  // Cells leaving their place (out of view, or of another kind after a
+  // refresh) are handed to the places without one.
+  std::vector<仓库格子*> 闲[5];
+  for (仓库格子* g : _备用) 闲[static_cast<int>(g->kind())].push_back(g);
+  _备用.clear();
+  std::vector<仓库格子*> 新(static_cast<size_t>(末 - 首), nullptr);
+  for (仓库格子* g : _格们) {
+    if (g->位 >= 首 && g->位 < 末 && g->kind() == _位种(g->位)) {
+      新[static_cast<size_t>(g->位 - 首)] = g;
+      if (全填)
+        _填格(g, g->位);
+      else
+        g->set_rect(_位框(g->位));
+      continue;
+    }
+    if (_蓄.格 == g) _停蓄(false);
+    闲[static_cast<int>(g->kind())].push_back(g);
+  }
+  for (int 位 = 首; 位 < 末; ++位) {
+    仓库格子*& g = 新[static_cast<size_t>(位 - 首)];
+    if (g) continue;
+    auto& 池 = 闲[static_cast<int>(_位种(位))];
+    if (!池.empty()) {
+      g = 池.back();
+      池.pop_back();
+    } else {
+      g = _加格(_位种(位));
+    }
+    _填格(g, 位);
+  }
+  // Two rows of each kind in view kept aside: the rows in view change by
+  // one as it scrolls.
+  bool 在用[5] = {};
+  for (仓库格子* g : 新) 在用[static_cast<int>(g->kind())] = true;
+  for (int k = 0; k < 5; ++k)
+    for (size_t i = 0; i < 闲[k].size(); ++i) {
+      仓库格子* g = 闲[k][i];
+      g->hide();
+      if (在用[k] && i < static_cast<size_t>(列数) * 2) {
+        g->位 = -1;
+        _备用.push_back(g);
+      } else {
+        g->queue_free();
+      }
+    }
+  _格们 = std::move(新);
+
+  // Cells the scroll area does not show draw nothing: the margin rows are
+  // there only so that a scroll finds them ready.
+  for (仓库格子* g : _格们) {
+    eng::Rect2 r = _位框(g->位);
+    g->设在视野(r.end().y > 顶 - 40 && r.pos.y < 底 + 40);
+  }
+}
+
+void 仓库界面::_填格(仓库格子* g, int 位) {
   using K = 仓库格子::种类;
-  for (const 仓库神秘物品& m : _神秘) {
-    std::string 图 = m.贴图;
-    if (图.empty())
-      if (auto it = _图表.find(m.名字); it != _图表.end()) 图 = it->second;
-    仓库格子* g = _加格(K::神秘, 图);
+  bool 挪了 = g->位 != 位;
+  g->位 = 位;
+  g->cancel_press();
+  g->set_rect(_位框(位));
+  if (挪了) g->set_modulate(kWhite);
+  g->名字.clear();
+  g->序号 = -1;
+  g->已揭晓 = false;
+  g->染色 = {};
+  g->有染色 = false;
+  auto 图 = [g](const std::string& 贴图) {
+    if (贴图.empty())
+      g->图->set_texture({});
+    else
+      g->图->set_texture_path(贴图);
+  };
+  size_t i = static_cast<size_t>(位);
+  if (g->kind() == K::神秘) {
+    const 仓库神秘物品& m = _神秘[i];
+    std::string 贴图 = m.贴图;
+    if (贴图.empty())
+      if (auto it = _图表.find(m.名字); it != _图表.end()) 贴图 = it->second;
+    图(贴图);
     g->名字 = m.名字;
     g->已揭晓 = m.已揭晓;
     g->名字行->set_text(m.已揭晓 ? m.名字 : std::string("？？？"));
@@ -330,13 +484,16 @@ void 仓库界面::_重建() {
     g->提示行->set_text(!m.已揭晓 ? "长按检查" : m.已解开 ? "已解开" : "点一下解密");
     g->提示行->set_font_color(神秘提示色);
     g->角标->set_text(乘(std::max(m.件数, 1)));
-    auto 环 = std::make_unique<仓库蓄力环>();
-    环->set_name("环");
-    环->hide();
-    g->环 = g->体->add(std::move(环), g->图->index_in_parent() + 1);
+    if (_蓄.环 != g->环) {
+      g->环->hide();
+      g->环->set_scale({1, 1});
+      g->环->set_modulate(kWhite);
+    }
   }
-  for (const 仓库道具& d : _道具) {
-    仓库格子* g = _加格(K::道具, d.贴图);
+  i -= _神秘.size();
+  if (g->kind() == K::道具) {
+    const 仓库道具& d = _道具[i];
+    图(d.贴图);
     g->名字 = d.名字;
     g->名字行->set_text(d.名字);
     g->名字行->set_font_color(_调.字色);
@@ -344,10 +501,11 @@ void 仓库界面::_重建() {
     g->提示行->set_font_color(_调.暗字色);
     g->角标->set_text(乘(d.数量));
     g->角标->set_font_color(_调.字色);
-    _道具格.emplace(d.名字, g);
   }
-  for (const 仓库杂物& z : _杂物) {
-    仓库格子* g = _加格(K::杂物, z.贴图);
+  i -= _道具.size();
+  if (g->kind() == K::杂物) {
+    const 仓库杂物& z = _杂物[i];
+    图(z.贴图);
     g->名字 = z.名字;
     g->名字行->set_text(z.名字);
     g->名字行->set_font_color(z.颜色.with_alpha(1));
@@ -357,10 +515,11 @@ void 仓库界面::_重建() {
     g->提示行->set_font_color(_调.暗字色);
     g->角标->set_text(乘(z.数量));
     g->角标->set_font_color(_调.字色);
-    _杂物格.emplace(z.名字, g);
   }
-  for (const 仓库宝藏& b : _宝藏) {
-    仓库格子* g = _加格(K::宝藏, b.贴图);
+  i -= _杂物.size();
+  if (g->kind() == K::宝藏) {
+    const 仓库宝藏& b = _宝藏[i];
+    图(b.贴图);
     g->序号 = b.序号;
     g->名字 = b.名字;
     Color 色 = b.已检查 ? b.颜色.with_alpha(1) : 未检灰;
@@ -372,39 +531,15 @@ void 仓库界面::_重建() {
     g->提示行->set_font_color(_调.暗字色);
     g->角标->set_text(b.已检查 ? std::to_string(b.价) : std::string("？"));
     g->角标->set_font_color(b.已检查 ? _调.字色 : _调.暗字色);
-    _宝藏格.emplace(b.序号, g);
   }
-  int 有 = static_cast<int>(_神秘.size() + _道具.size() + _杂物.size() + _宝藏.size());
-  int 要 = _调.格列数 * _调.格行数;
-  while (要 < 有) 要 += _调.格列数;
-  for (int i = 有; i < 要; ++i) _加格(K::空, {});
-  for (仓库格子* g : 格子()) _刷底色(g);
-
-  // Laid out now, parents first: a card asked for right after this refresh
-  // is placed beside its cell's final rectangle.
-  std::vector<eng::Container*> 链;
-  for (eng::Node* n = _网格; n; n = n->parent()) {
-    if (auto* c = dynamic_cast<eng::Container*>(n)) 链.push_back(c);
-    if (n == _滚动) break;
-  }
-  for (auto it = 链.rbegin(); it != 链.rend(); ++it) (*it)->layout_now();
-  _裁剪();
+  g->show();
+  _刷底色(g);
 }
 
-void 仓库界面::_裁剪() {
-  // Cells the scroll area does not show draw nothing: with a few hundred
-  // entries the clip would throw almost all of their drawing away.
-  if (!_滚动) return;
-  eng::Rect2 看 = _滚动->global_rect().grown(40);
-  for (仓库格子* g : 格子()) g->设在视野(g->global_rect().intersects(看));
-}
-
-仓库格子* 仓库界面::_加格(仓库格子::种类 k, std::string_view 贴图) {
+仓库格子* 仓库界面::_加格(仓库格子::种类 k) {
   auto g = std::make_unique<仓库格子>(*this, k);
   Vec2 最小{static_cast<float>(_调.格宽), static_cast<float>(_调.格高)};
-  g->set_custom_minimum_size(最小);
   g->set_size(最小);
-  g->expand_h = true;
   g->set_name(k == 仓库格子::种类::空 ? "空" : "格");
   if (k != 仓库格子::种类::空) {
     // Sized with the cell: the cell stretches to the row after it is added.
@@ -416,8 +551,13 @@ void 仓库界面::_裁剪() {
     图->set_name("图");
     图->set_stretch_mode(eng::StretchMode::keep_aspect_centered);
     图->set_mouse_filter(eng::MouseFilter::ignore);
-    if (!贴图.empty()) 图->set_texture_path(贴图);
     g->图 = g->体->add(std::move(图));
+    if (k == 仓库格子::种类::神秘) {
+      auto 环 = std::make_unique<仓库蓄力环>();
+      环->set_name("环");
+      环->hide();
+      g->环 = g->体->add(std::move(环));
+    }
     auto 名 = 字("名字", 20, _调.字色);
     名->set_h_align(eng::HAlign::center);
     名->set_visible(_调.格子留名字);
@@ -462,7 +602,7 @@ void 仓库界面::_刷底色(仓库格子* g) {
   Color 底 = _调.格底色;
   Color 边 = 格边色;
   if (g->有染色) 底 = 混(底, g->染色, static_cast<float>(_调.品质染色));
-  if (g == _选中) {
+  if (g == 选中格()) {
     底 = 混(底, _调.选中边色, static_cast<float>(_调.选中染色));
     边 = _调.选中边色;
   }
@@ -579,13 +719,14 @@ void 仓库界面::_建卡片() {
       详情卡::版位{.顶 = 卡顶, .边距 = 卡边距, .间距 = static_cast<float>(_调.卡片间距)},
       详情卡::放不下::挡得少的一边);
   _卡 = _卡层->add(std::move(卡));
+  // Beside its place in the grid, whether or not a cell is there now.
   _卡->锚 = [this]() -> std::optional<详情卡::锚区> {
-    仓库格子* g = _卡的格();
-    if (!g) return std::nullopt;
-    return 详情卡::锚区{_面板->to_local(g->to_global({0, 0})),
-                        _面板->to_local(g->to_global(g->size()))};
+    if (_卡位 < 0 || _卡位 >= _格数 || !_网格 || _列左.empty()) return std::nullopt;
+    eng::Rect2 r = _位框(_卡位);
+    return 详情卡::锚区{_面板->to_local(_网格->to_global(r.pos)),
+                        _面板->to_local(_网格->to_global(r.end()))};
   };
-  _卡->要收起.connect(this, [this] { _选(nullptr); });
+  _卡->要收起.connect(this, [this] { _标选(false); });
   _卡->藏了.connect(this, [this] { _忘卡片(); });
 
   auto 图 = std::make_unique<eng::TextureRect>();
@@ -637,41 +778,55 @@ eng::Label* 仓库界面::卡片字(std::string_view 名) const {
 
 bool 仓库界面::卡片开着() const { return _卡 && _卡->开着(); }
 
-仓库格子* 仓库界面::_卡的格() const {
-  switch (_卡种) {
+int 仓库界面::_找位(卡种 k, std::string_view 名, int 序号) const {
+  auto 在 = [](const auto& 单, auto 是) {
+    auto it = std::find_if(单.begin(), 单.end(), 是);
+    return it == 单.end() ? -1 : static_cast<int>(it - 单.begin());
+  };
+  int 前 = static_cast<int>(_神秘.size()), i = -1;
+  switch (k) {
     case 卡种::道具:
-      if (auto it = _道具格.find(_卡名); it != _道具格.end()) return it->second;
+      i = 在(_道具, [&](const 仓库道具& d) { return d.名字 == 名; });
       break;
     case 卡种::杂物:
-      if (auto it = _杂物格.find(_卡名); it != _杂物格.end()) return it->second;
+      前 += static_cast<int>(_道具.size());
+      i = 在(_杂物, [&](const 仓库杂物& z) { return z.名字 == 名; });
       break;
     case 卡种::宝藏:
-      if (auto it = _宝藏格.find(_卡序号); it != _宝藏格.end()) return it->second;
+      前 += static_cast<int>(_道具.size() + _杂物.size());
+      i = 在(_宝藏, [&](const 仓库宝藏& b) { return b.序号 == 序号; });
       break;
     case 卡种::无:
       break;
   }
-  return nullptr;
+  return i < 0 ? -1 : 前 + i;
 }
 
-void 仓库界面::_选(仓库格子* g) {
-  仓库格子* 旧 = _选中;
-  _选中 = g;
-  if (旧) _刷底色(旧);
-  if (g) _刷底色(g);
+仓库格子* 仓库界面::_卡的格() const {
+  if (_卡位 < 0 || _格们.empty()) return nullptr;
+  int 首 = _格们.front()->位;
+  if (_卡位 < 首 || _卡位 - 首 >= static_cast<int>(_格们.size())) return nullptr;
+  return _格们[static_cast<size_t>(_卡位 - 首)];
+}
+
+void 仓库界面::_标选(bool on) {
+  if (_标选中 == on) return;
+  _标选中 = on;
+  if (仓库格子* g = _卡的格()) _刷底色(g);
 }
 
 void 仓库界面::_开卡片(卡种 k, std::string 名, int 序号) {
-  _选(nullptr);
+  _标选(false);
   _卡种 = k;
   _卡名 = std::move(名);
   _卡序号 = 序号;
+  _卡位 = _找位(k, _卡名, 序号);
   if (!_填卡片()) {
     // Not in the lists any more: nothing to show.
     _藏卡片();
     return;
   }
-  if (k != 卡种::道具) _选(_卡的格());
+  if (k != 卡种::道具) _标选(true);
   _卡->弹出();
   // The card may come back with 卖出 where 检查 was just tapped.
   _操作钮->hold_taps();
@@ -776,10 +931,11 @@ void 仓库界面::_藏卡片() {
 }
 
 void 仓库界面::_忘卡片() {
-  if (_选中) _选(nullptr);
+  _标选(false);
   _卡种 = 卡种::无;
   _卡名.clear();
   _卡序号 = -1;
+  _卡位 = -1;
 }
 
 void 仓库界面::亮出宝藏(int 序号) {
@@ -893,6 +1049,7 @@ void 仓库界面::打开() {
   _遮罩点按 = {};
   _网格点按 = {};
   show();
+  _排格(true);
   _面板->set_pivot(_面板->size() * 0.5f);
   _面板->set_scale({0.86f, 0.86f});
   _面板->set_modulate(_面板->modulate().with_alpha(0));
@@ -920,6 +1077,7 @@ void 仓库界面::关闭() {
   t->chain().tween_callback([this] {
     _关闭中 = false;
     hide();
+    _收起全部格();
     _面板->set_scale({1, 1});
     _面板->set_modulate(_面板->modulate().with_alpha(1));
   });

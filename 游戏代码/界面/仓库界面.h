@@ -3,6 +3,9 @@
 // bottom buttons (sell all, appraise all) and a hold that reveals a mystery
 // item. It keeps no game state: it draws the lists it is handed through 刷新
 // and turns the player's actions into requests the main screen carries out.
+// A long game holds thousands of entries, so only the rows the scroll area
+// shows (and one more on either side) have cells, handed on to the rows that
+// come into view as it scrolls, and a closed warehouse has none.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +25,6 @@
 
 namespace eng {
 class Button;
-class GridContainer;
 class Label;
 class ScrollContainer;
 class TextureRect;
@@ -50,6 +52,7 @@ class 仓库格子 : public eng::Control, public eng::PressCancelable {
   void cancel_press() override;
 
   eng::Control* 体 = nullptr;  // everything drawn over the cell's face
+  int 位 = -1;                 // its place in the grid, 0 at the top left
   std::string 名字;            // item, junk or mystery name
   int 序号 = -1;               // treasure serial
   bool 已揭晓 = false;
@@ -126,7 +129,15 @@ class 仓库界面 : public eng::Control {
 
   // --- what tests may look at ---
   const 调校& 调校值() const { return _调; }
+  // The cells there are, in grid order: the rows in view and one on either
+  // side; none while closed.
   std::vector<仓库格子*> 格子() const;
+  // Places in the grid, empty ones padding the last rows included.
+  int 格数() const { return _格数; }
+  const std::vector<仓库道具>& 道具单() const { return _道具; }
+  const std::vector<仓库杂物>& 杂物单() const { return _杂物; }
+  const std::vector<仓库宝藏>& 宝藏单() const { return _宝藏; }
+  const std::vector<仓库神秘物品>& 神秘单() const { return _神秘; }
   eng::Control* 面板() const { return _面板; }
   eng::ScrollContainer* 滚动() const { return _滚动; }
   eng::Control* 卡片() const { return _卡; }
@@ -139,7 +150,7 @@ class 仓库界面 : public eng::Control {
   bool 卡片开着() const;
   bool 蓄力中() const { return _蓄.格 != nullptr; }
   float 蓄力进度() const { return _蓄.进度; }
-  仓库格子* 选中格() const { return _选中; }
+  仓库格子* 选中格() const { return _标选中 ? _卡的格() : nullptr; }
   eng::Vec2 面板原位() const { return _面板原位; }
 
  protected:
@@ -152,10 +163,16 @@ class 仓库界面 : public eng::Control {
 
   void _读调校();
   void _重建();
-  仓库格子* _加格(仓库格子::种类 k, std::string_view 贴图);
+  // Cells for the rows in view: all of them filled again (a refresh) or only
+  // those coming into view (a scroll).
+  void _排格(bool 全填);
+  void _收起全部格();
+  仓库格子::种类 _位种(int 位) const;
+  eng::Rect2 _位框(int 位) const;  // in the grid's coordinates
+  void _填格(仓库格子* g, int 位);
+  仓库格子* _加格(仓库格子::种类 k);
   void _刷底色(仓库格子* g);
   void _刷按钮();
-  void _裁剪();
 
   // From the cells.
   void _on_格子_按下(仓库格子* g);
@@ -171,7 +188,8 @@ class 仓库界面 : public eng::Control {
   void _收卡片();
   void _藏卡片();
   void _忘卡片();  // what it showed
-  void _选(仓库格子* g);
+  void _标选(bool on);
+  int _找位(卡种 k, std::string_view 名, int 序号) const;
   仓库格子* _卡的格() const;
 
   // The hold on a mystery item.
@@ -189,13 +207,16 @@ class 仓库界面 : public eng::Control {
   std::vector<仓库神秘物品> _神秘;
   仓库图表 _图表;
 
-  std::map<std::string, 仓库格子*, std::less<>> _道具格, _杂物格;
-  std::map<int, 仓库格子*> _宝藏格;
-  仓库格子* _选中 = nullptr;
+  int _格数 = 0;
+  std::vector<仓库格子*> _格们;  // in grid order
+  std::vector<仓库格子*> _备用;  // hidden, for the next rows to come into view
+  std::vector<double> _列左, _列宽;
 
   卡种 _卡种 = 卡种::无;
   std::string _卡名;
   int _卡序号 = -1;
+  int _卡位 = -1;  // the card's subject's place in the grid
+  bool _标选中 = false;
   bool _关闭中 = false;
 
   struct 蓄力 {
@@ -210,7 +231,7 @@ class 仓库界面 : public eng::Control {
 
   eng::Control* _面板 = nullptr;
   eng::ScrollContainer* _滚动 = nullptr;
-  eng::GridContainer* _网格 = nullptr;
+  eng::Control* _网格 = nullptr;
   eng::Button* _卖钮 = nullptr;
   eng::Button* _鉴钮 = nullptr;
   eng::Label* _空字 = nullptr;
