@@ -109,6 +109,8 @@ TEST_F(助手测试, APeckLandsHalfwayAndABrokenRockPaysItsExtraCoinsWithoutACom
   } cases[] = {{0, false, 0}, {5, false, 1}, {6, true, 4}, {3, true, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE("power " + std::to_string(c.蛮力) + (c.樱桃 ? " on cherries" : ""));
+    // The refill comes on its own clock: wait for a rock, whatever the draws before.
+    for (int i = 0; i < 600 && 石头们(s).empty(); ++i) 帧();
     std::vector<石头*> 石 = 石头们(s);
     ASSERT_FALSE(石.empty());
     石头* r = 石.front();

@@ -39,8 +39,9 @@ struct 主界面事件 {
   eng::Signal<> 助手变了;      // hired, named, turned red, or the cap moved: the card redraws
   eng::Signal<> 外星人变了;    // bought: its card and its clock
   eng::Signal<> 巨史莱姆死了;  // for good
-  eng::Signal<> 核心变了;      // a tech core bought: its card
-  eng::Signal<bool> 转生了;    // a new life began (true: a mutation), after its reset
+  eng::Signal<> 神秘变了;    // mystery items held or revealed, the cooldown: the warehouse redraws
+  eng::Signal<> 核心变了;    // a tech core bought: its card
+  eng::Signal<bool> 转生了;  // a new life began (true: a mutation), after its reset
   // A code that may just have been earned; the achievements report it once.
   eng::Signal<const std::string&> 达成成就;
   eng::Signal<> 成就变了;  // the store accepted a code: it is recorded

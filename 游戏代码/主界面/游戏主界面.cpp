@@ -16,6 +16,7 @@
 #include "游戏代码/子系统/史莱姆系统.h"
 #include "游戏代码/子系统/外星人系统.h"
 #include "游戏代码/子系统/炸弹系统.h"
+#include "游戏代码/子系统/神秘系统.h"
 #include "游戏代码/子系统/宝藏系统.h"
 #include "游戏代码/子系统/宝箱系统.h"
 #include "游戏代码/子系统/开箱锁系统.h"
@@ -88,6 +89,7 @@ void 游戏主界面::装全套(游戏主界面& 屏) {
   屏.外星人 = 屏.装上(std::make_unique<外星人系统>(屏));
   // After the assistants: food is dropped on them, and its hook sees input first.
   屏.炸弹 = 屏.装上(std::make_unique<炸弹系统>(屏));
+  屏.神秘 = 屏.装上(std::make_unique<神秘系统>(屏));
   屏.史莱姆 = 屏.装上(std::make_unique<史莱姆系统>(屏));
   屏.雷电 = 屏.装上(std::make_unique<雷电系统>(屏));
   屏.彩蛋 = 屏.装上(std::make_unique<彩蛋系统>(屏));
@@ -367,6 +369,7 @@ void 游戏主界面::_听存档事件() {
   听着存(this, 事件.助手变了);
   听着存(this, 事件.外星人变了);
   听着存(this, 事件.巨史莱姆死了);
+  听着存(this, 事件.神秘变了);
   听着存(this, 事件.核心变了);
   听着存(this, 事件.成就变了);
   听着存(this, 事件.评价变了);

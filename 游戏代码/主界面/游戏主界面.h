@@ -35,6 +35,7 @@ class 宝箱系统;
 class 助手系统;
 class 外星人系统;
 class 炸弹系统;
+class 神秘系统;
 class 史莱姆系统;
 class 雷电系统;
 class 彩蛋系统;
@@ -82,6 +83,7 @@ class 游戏主界面 : public eng::Control {
   助手系统* 助手 = nullptr;
   外星人系统* 外星人 = nullptr;
   炸弹系统* 炸弹 = nullptr;
+  神秘系统* 神秘 = nullptr;
   史莱姆系统* 史莱姆 = nullptr;
   雷电系统* 雷电 = nullptr;
   彩蛋系统* 彩蛋 = nullptr;

@@ -34,7 +34,7 @@ void 补上待建的键(Json& o) {
   // Made once: building these values again with every save cost more than
   // looking the keys up.
   static const std::pair<const char*, Json> 顶层[] = {
-      {"神秘", Json::array()}, {"解密冷却", 0}, {"解密冷却关", false}, {"临时恐龙", 0},
+      {"临时恐龙", 0},
   };
   for (const auto& [键, 值] : 顶层)
     if (!o.contains(键)) o[键] = 值;

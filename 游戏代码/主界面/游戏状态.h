@@ -208,6 +208,14 @@ struct 史莱姆长久 {
 };
 struct 史莱姆状态 : 分段<史莱姆本局, 史莱姆长久> {};
 
+struct 神秘长久 {
+  std::vector<std::string> _神秘;  // mystery items held, in pick-up order; a name may repeat
+  double _解密冷却到 = 0;          // device Unix seconds; no decryption starts before
+  bool _解密冷却关 = false;        // developer switch: a lost game starts no cooldown
+  bool operator==(const 神秘长久&) const = default;
+};
+struct 神秘状态 : 分段<空段<0>, 神秘长久> {};
+
 // The drawer cards' marks, by card name; not saved: a loaded game works them
 // out from what is left to sell.
 struct 卡片本局 {
@@ -249,6 +257,7 @@ struct 游戏状态 {
   杂物状态 杂物;
   宝箱状态 宝箱;
   史莱姆状态 史莱姆;
+  神秘状态 神秘;
   卡片状态 卡片;
   成就状态 成就;
   手机状态 手机;

@@ -17,6 +17,7 @@ inline constexpr int 图鉴 = 200;
 inline constexpr int 连击 = 300;
 inline constexpr int 杂物 = 400;
 inline constexpr int 宝藏 = 500;
+inline constexpr int 神秘 = 550;  // mystery items, after the treasures
 inline constexpr int 助手 = 600;
 inline constexpr int 宝箱 = 700;
 inline constexpr int 引导 = 800;  // the first minute's hand goes once the rock has paid

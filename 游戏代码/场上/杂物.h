@@ -86,6 +86,8 @@ class 杂物 : public eng::Control, public 地上可捡 {
   bool 预警中() const { return _预警中; }
   bool 是剪影() const { return _剪影 != nullptr; }
   const 杂物调校& 调校() const { return _调校; }
+  // Before 设置: a thing that lies longer than the layout says.
+  void 设存活时长(double 秒) { _调校.存活时长 = 秒; }
   eng::Vec2 中心() const override { return position() + size() * 0.5f; }  // on the field
 
   void gui_input(const eng::InputEvent& e) override;

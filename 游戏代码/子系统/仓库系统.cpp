@@ -36,15 +36,21 @@
   界.请求一键卖出.connect(this, [this] {
     if (屏.宝藏) 屏.宝藏->_on_仓库一键卖出();
   });
-  // Dragging an item out, using a chest and the mystery items arrive with
-  // the bombs, the chests and the decryption.
+  屏.事件.神秘变了.connect(this, [this] { _刷新仓库(); });
+}
+
+void 仓库系统::也列神秘(eng::Node* 主人, 神秘来源 来源) {
+  _神秘主人 = 主人 ? 主人->weak() : eng::Weak<eng::Node>();
+  _神秘来源 = std::move(来源);
+  _刷新仓库();
 }
 
 void 仓库系统::_刷新仓库() {
   if (!部件.界面) return;
   部件.界面->刷新(屏.道具 ? 屏.道具->_仓库道具() : std::vector<仓库道具>{},
                   屏.杂物 ? 屏.杂物->_仓库杂物() : std::vector<仓库杂物>{},
-                  屏.宝藏 ? 屏.宝藏->_仓库宝藏() : std::vector<仓库宝藏>{}, {},
+                  屏.宝藏 ? 屏.宝藏->_仓库宝藏() : std::vector<仓库宝藏>{},
+                  _神秘主人 && _神秘来源 ? _神秘来源() : std::vector<仓库神秘物品>{},
                   宝藏系统::_宝藏贴图表());
 }
 

@@ -63,9 +63,8 @@ class 史莱姆系统 : public 子系统 {
   void _查巨史莱姆();
   bool _有包();
   bool _有史莱姆液() const;
-  // The mystery items hold what waits to be examined in the warehouse; until
-  // they exist the sample is only announced.
-  void _加进神秘物品(const std::string&) {}
+  // Into the mystery items, to be examined in the warehouse.
+  void _加进神秘物品(const std::string& 名字);
 
   std::vector<eng::Weak<史莱姆>> _列表;
   std::shared_ptr<eng::LayoutPackage> _包;

@@ -20,6 +20,14 @@ namespace eng {
 class Control;
 }
 
+// How a thing is thrown when it is not plain junk: its own lifetime on
+// the ground (0: the layout's), and whether the cap makes room for it as
+// it lands (a mystery item joins the list without; it counts from then on).
+struct 杂物抛法 {
+  double 存活 = 0;
+  bool 放时封顶 = true;
+};
+
 class 杂物系统 : public 子系统 {
  public:
   explicit 杂物系统(游戏主界面& 屏);
@@ -35,7 +43,7 @@ class 杂物系统 : public 子系统 {
   // name; without a handler the pick-up goes to _拾起杂物. Null when nothing
   // could be thrown.
   杂物* _抛出杂物(const 地上物行& 行, eng::Vec2 屏幕位置, std::optional<eng::Color> 颜色 = {},
-                  捡起处理 捡起时 = {});
+                  捡起处理 捡起时 = {}, 杂物抛法 法 = {});
   // The landing centre on the field: a little below and beside the point,
   // away from what lies there already (this list and the treasures').
   eng::Vec2 _地上落点(eng::Vec2 屏幕位置, eng::Vec2 大小) const;
