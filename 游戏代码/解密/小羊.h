@@ -39,6 +39,7 @@ struct 小羊规则 {
   double 高 = 0;  // above the ground line
   double 竖速 = 0;
   int 命 = 命数;
+  int 跳数 = 0;  // jumps taken
   std::vector<eng::Rect2> 障;
 
   explicit 小羊规则(eng::Vec2 区大小 = {496, 384}) : 区(区大小) {}
