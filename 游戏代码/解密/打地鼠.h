@@ -6,16 +6,12 @@
 #include <string>
 
 #include "engine/core/math.h"
-#include "engine/core/control.h"
 #include "engine/ui/basic.h"
 #include "engine/ui/button.h"
 #include "游戏代码/解密/小游戏.h"
 
 namespace eng {
-class Control;
 class Random;
-class BaseButton;
-class TextureRect;
 class Tween;
 }  // namespace eng
 
