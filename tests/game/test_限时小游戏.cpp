@@ -3,19 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <memory>
 
+#include "engine/core/clock.h"
 #include "engine/core/input.h"
 #include "engine/core/random.h"
 #include "engine/core/texture.h"
 #include "engine/ui/basic.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "tests/game/文档画布.h"
 #include "tests/game/解密场地替身.h"
+#include "游戏代码/规则/特殊宝藏表.h"
 #include "游戏代码/解密/小羊.h"
 #include "游戏代码/解密/打地鼠.h"
 #include "游戏代码/解密/接星星.h"
 #include "游戏代码/解密/泡泡.h"
 #include "游戏代码/解密/玩具枪.h"
+#include "游戏代码/解密/解密窗.h"
+#include "游戏代码/解密/连点.h"
 
 #ifndef KD_SOURCE_DIR
 #define KD_SOURCE_DIR "."
@@ -620,6 +628,251 @@ TEST_F(限时小游戏, SheepThatJumpsTheBlocksAfterTwoCrashesWinsAtFifteenSecon
   EXPECT_EQ(场.成功次数, 1);
   EXPECT_EQ(g.规则().命, 1);
   EXPECT_TRUE(场.失败原因.empty());
+}
+
+}  // namespace
+
+// ------------------------------------------------------ in the real window
+
+namespace {
+
+class 限时小游戏在窗里 : public ::testing::Test {
+ public:
+  void SetUp() override {
+    eng::clock::use_virtual(true);
+    eng::set_data_root(KD_SOURCE_DIR);
+    eng::register_ui_types();
+    eng::rng().seed_with(7);
+    tree = std::make_unique<eng::SceneTree>();
+    tree->set_screen_size({720, 1280});
+    tree->change_scene(std::make_unique<eng::Control>());
+  }
+  void TearDown() override { tree.reset(); }
+  // Opens the treasure's window and presses "开始挑战".
+  解密窗* 开玩(std::string_view 名) {
+    窗 = tree->current_scene()->add(std::make_unique<解密窗>());
+    窗->打开(std::string(名), *特殊宝藏表::_找特殊宝藏(名));
+    帧(30);
+    手点(窗->钮(0)->global_rect().center());
+    EXPECT_TRUE(窗->进行中());
+    return 窗;
+  }
+  void 帧(int n = 1) {
+    for (int i = 0; i < n; ++i) tree->frame(eng::SceneTree::kFrameSeconds);
+  }
+  // A phone's tap: each touch with the mouse copy the platform makes of it.
+  void 手点(Vec2 p) {
+    tree->push_touch(InputType::touch_press, p);
+    tree->push_touch(InputType::touch_release, p);
+    帧();
+  }
+  // A desktop click: each mouse event with its touch copy.
+  void 鼠点(Vec2 p) {
+    tree->push_input(InputEvent::mouse(true, p));
+    tree->push_input(InputEvent::touch(InputType::touch_press, p, 0, true));
+    tree->push_input(InputEvent::mouse(false, p));
+    tree->push_input(InputEvent::touch(InputType::touch_release, p, 0, true));
+    帧();
+  }
+  Vec2 区上(Vec2 p) const { return 窗->区().global_position() + p; }
+  // Taps the newest bubble, this far from its centre.
+  void 打新泡(Vec2 偏) {
+    eng::Control* 新 = nullptr;
+    for (auto* n : 窗->区().children())
+      if (n->name() == "泡泡" && !n->is_queued_for_deletion()) 新 = eng::as_control(n);
+    if (新) 手点(新->global_rect().center() + 偏);
+  }
+  std::vector<std::string> 飘字() const {
+    std::vector<std::string> 有;
+    for (auto* n : 窗->区().children())
+      if (auto* l = dynamic_cast<eng::Label*>(n); l && l->name() == "飘字") 有.push_back(l->text());
+    return 有;
+  }
+  std::unique_ptr<eng::SceneTree> tree;
+  解密窗* 窗 = nullptr;
+};
+
+TEST_F(限时小游戏在窗里, OnePhysicalTapFiresTheToyGunOnceAndJumpsTheSheepOnce) {
+  开玩("玩具枪");
+  auto* 枪 = dynamic_cast<玩具枪游戏*>(窗->游戏());
+  ASSERT_TRUE(枪);
+  EXPECT_EQ(窗->区().mouse_filter(), eng::MouseFilter::stop);
+  手点(区上({20, 20}));
+  EXPECT_EQ(飘字(), std::vector<std::string>{"空枪"});
+  鼠点(区上({20, 20}));
+  EXPECT_EQ(飘字(), (std::vector<std::string>{"空枪", "空枪"}));
+  while (枪->泡数() < 1) 帧();
+  const size_t 泡 = 枪->泡数();
+  eng::Control* 第一个 = nullptr;
+  for (auto* n : 窗->区().children())
+    if (n->name() == "泡泡") 第一个 = eng::as_control(n);
+  ASSERT_TRUE(第一个);
+  手点(第一个->global_rect().center());
+  EXPECT_EQ(枪->规则().打中, 1);
+  EXPECT_EQ(枪->泡数(), 泡 - 1);
+  EXPECT_EQ(飘字().size(), 3u);
+  EXPECT_EQ(窗->倒计时()->text().substr(窗->倒计时()->text().find("打中")), "打中 1 / 30 个");
+  窗->关闭();
+  帧();
+
+  开玩("白色小羊");
+  auto* 羊 = dynamic_cast<小羊游戏*>(窗->游戏());
+  ASSERT_TRUE(羊);
+  手点(区上({100, 100}));
+  EXPECT_EQ(羊->规则().跳数, 1);
+  while (羊->规则().高 > 0 || 羊->规则().竖速 > 0) 帧();
+  鼠点(区上({100, 100}));
+  EXPECT_EQ(羊->规则().跳数, 2);
+  EXPECT_TRUE(窗->倒计时()->text().ends_with("剩余 3 条命")) << 窗->倒计时()->text();
+}
+
+// The whack-a-crystal and the bubbles take presses on their own buttons;
+// the area itself stays out of the way.
+TEST_F(限时小游戏在窗里, ButtonGamesCountOnePressPerTapAndTheAreaIgnoresThePointer) {
+  开玩("奇妙水晶");
+  auto* 鼠 = dynamic_cast<打地鼠游戏*>(窗->游戏());
+  ASSERT_TRUE(鼠);
+  EXPECT_EQ(窗->区().mouse_filter(), eng::MouseFilter::ignore);
+  for (int i = 0; i < 600 && 鼠->规则().假; ++i) 帧();
+  const Vec2 p = 鼠->格(鼠->规则().亮)->global_rect().center();
+  手点(p);
+  鼠点(p);
+  EXPECT_EQ(鼠->规则().分, 2);
+  EXPECT_TRUE(窗->倒计时()->text().ends_with("2 / 15 个")) << 窗->倒计时()->text();
+  窗->关闭();
+  帧();
+
+  开玩("泡泡");
+  auto* 泡 = dynamic_cast<泡泡游戏*>(窗->游戏());
+  ASSERT_TRUE(泡);
+  帧(14);
+  eng::Control* 它 = nullptr;
+  for (auto* n : 窗->区().children())
+    if (n->name() == "泡泡") 它 = eng::as_control(n);
+  ASSERT_TRUE(它);
+  手点(它->global_rect().center());
+  EXPECT_EQ(泡->规则().戳破, 1);
+  EXPECT_EQ(飘字(), std::vector<std::string>{"+1"});
+}
+
+// Each of the six timed games mid-play in its window, for docs/.
+TEST_F(限时小游戏在窗里, DocsPictureOfTheTimedGames) {
+  if (!文档画布::要画()) GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
+  ASSERT_TRUE(文档画布::开()) << "no GL renderer to draw with";
+  struct 局 {
+    const char* 名;
+    std::function<void(限时小游戏在窗里&)> 玩;
+  };
+  const 局 六个[] = {
+      {"远古巨肉",
+       [](限时小游戏在窗里& t) {
+         auto* g = dynamic_cast<连点*>(t.窗->游戏());
+         for (int i = 0; i < 23; ++i) {
+           t.手点(g->肉()->global_rect().center());
+           t.帧(3);
+         }
+         t.手点(g->肉()->global_rect().center());
+       }},
+      {"奇妙水晶",
+       [](限时小游戏在窗里& t) {
+         auto* g = dynamic_cast<打地鼠游戏*>(t.窗->游戏());
+         for (int i = 0; i < 60 * 5; ++i) {
+           if (!g->规则().假 && i % 36 == 0) t.手点(g->格(g->规则().亮)->global_rect().center());
+           t.帧();
+         }
+         while (g->规则().假) t.帧();
+         t.帧(4);
+       }},
+      {"坠落星星",
+       [](限时小游戏在窗里& t) {
+         auto* g = dynamic_cast<接星星游戏*>(t.窗->游戏());
+         for (int i = 0; i < 60 * 4 + 20; ++i) {
+           const 接星星规则::落物* 低 = nullptr;
+           for (const auto& p : g->规则().落)
+             if (!p.炸弹 && p.位置.y < 288 && (!低 || p.位置.y > 低->位置.y)) 低 = &p;
+           if (低) t.tree->push_input(InputEvent::motion(t.区上(低->位置 + Vec2{28, 0}), {}, 0));
+           t.帧();
+         }
+       }},
+      {"泡泡",
+       [](限时小游戏在窗里& t) {
+         for (int i = 0; i < 60 * 4; ++i) {
+           if (i % 45 == 0) t.打新泡({0, 0});
+           t.帧();
+         }
+         t.打新泡({0, 0});
+         t.帧(4);
+       }},
+      {"玩具枪",
+       [](限时小游戏在窗里& t) {
+         for (int i = 0; i < 60 * 4; ++i) {
+           if (i % 45 == 0) t.打新泡({30, 10});
+           t.帧();
+         }
+         t.打新泡({30, 10});
+         t.帧(4);
+         t.tree->push_touch(InputType::touch_press, t.区上({300, 170}));
+         t.帧();
+       }},
+      {"白色小羊",
+       [](限时小游戏在窗里& t) {
+         auto* g = dynamic_cast<小羊游戏*>(t.窗->游戏());
+         // Two crashes, then jump the next block and stop at its top.
+         while (g->规则().命 > 1) t.帧();
+         for (int i = 0; i < 60 * 3; ++i) {
+           const auto& r = g->规则();
+           bool 跳了 = false;
+           for (const Rect2& b : r.障) {
+             const double s = (700 + std::sqrt(700.0 * 700 - 4000 * b.size.y)) / 2000 - 0.03;
+             const double 距 = b.pos.x - r.判定框().end().x;
+             if (距 > 0 && 距 < r.速 * s - (48 + b.size.x)) {
+               t.手点(t.区上({200, 200}));
+               跳了 = true;
+             }
+           }
+           if (!跳了) t.帧();
+           if (i > 60 && r.高 > 60 && r.竖速 < 0) break;
+         }
+       }},
+  };
+  std::vector<eng::Image> 图;
+  for (const auto& 一 : 六个) {
+    SCOPED_TRACE(一.名);
+    开玩(一.名);
+    一.玩(*this);
+    EXPECT_TRUE(窗->进行中());
+    图.push_back(文档画布::画(*tree));
+    ASSERT_FALSE(图.back().empty());
+    窗->关闭();
+    帧();
+  }
+  eng::set_font_metrics(nullptr);
+  // The panels side by side, three to a row, at 60 % (a phone shows them at
+  // about that size to the eye).
+  const eng::Rect2 板 = {30, 180, 660, 920};
+  constexpr float 缩 = 0.6f;
+  const int 格宽 = static_cast<int>(板.size.x * 缩), 格高 = static_cast<int>(板.size.y * 缩);
+  eng::Image 表;
+  表.width = 格宽 * 3;
+  表.height = 格高 * 2;
+  表.pixels.assign(static_cast<size_t>(表.width * 表.height * 4), 255);
+  for (size_t k = 0; k < 图.size(); ++k) {
+    eng::Image 切;
+    切.width = static_cast<int>(板.size.x);
+    切.height = static_cast<int>(板.size.y);
+    切.pixels.resize(static_cast<size_t>(切.width * 切.height * 4));
+    for (int y = 0; y < 切.height; ++y)
+      std::copy_n(
+          &图[k].pixels[static_cast<size_t>(
+              ((y + static_cast<int>(板.pos.y)) * 图[k].width + static_cast<int>(板.pos.x)) * 4)],
+          切.width * 4, &切.pixels[static_cast<size_t>(y * 切.width * 4)]);
+    const eng::Image 小 = eng::resize_image(切, 格宽, 格高);
+    const int ox = static_cast<int>(k % 3) * 格宽, oy = static_cast<int>(k / 3) * 格高;
+    for (int y = 0; y < 格高; ++y)
+      std::copy_n(&小.pixels[static_cast<size_t>(y * 格宽 * 4)], 格宽 * 4,
+                  &表.pixels[static_cast<size_t>(((oy + y) * 表.width + ox) * 4)]);
+  }
+  文档画布::存(表, std::string(KD_SOURCE_DIR) + "/docs/timed-games.png");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ eng::Rect2 小羊规则::判定框() const {
 bool 小羊规则::跳() {
   if (高 > 0.5) return false;
   竖速 = 羊跳力;
+  ++跳数;
   return true;
 }
 
@@ -65,6 +66,8 @@ bool 小羊规则::跳() {
 void 小羊游戏::开局() {
   _规则 = 小羊规则(场.区大小());
   eng::Control& 区 = 场.区();
+  // The blocks come in from beyond the right edge: only the area shows them.
+  区.set_clip_contents(true);
   auto 地 = std::make_unique<eng::ColorRect>(地色);
   地->set_name("地");
   地->set_rect({0, _规则.地线(), _规则.区.x, 小羊规则::地高});

@@ -7,15 +7,11 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/core/control.h"
 #include "engine/ui/basic.h"
-#include "engine/ui/button.h"
 #include "游戏代码/解密/小游戏.h"
 
 namespace eng {
-class ColorRect;
 class Random;
-class TextureRect;
 struct InputEvent;
 }  // namespace eng
 
@@ -39,6 +35,7 @@ struct 小羊规则 {
   double 高 = 0;  // above the ground line
   double 竖速 = 0;
   int 命 = 命数;
+  int 跳数 = 0;  // jumps taken
   std::vector<eng::Rect2> 障;
 
   explicit 小羊规则(eng::Vec2 区大小 = {496, 384}) : 区(区大小) {}

@@ -7,12 +7,10 @@
 #include "engine/core/tween.h"
 #include "engine/ui/basic.h"
 #include "engine/ui/button.h"
-#include "engine/ui/label.h"
-#include "游戏代码/界面/部件/控件.h"
+#include "游戏代码/解密/解密窗.h"
 
 namespace {
 constexpr float 暗 = 0.12f;
-constexpr eng::Color 图例字色{0.42f, 0.28f, 0.12f, 1};
 // The grid as drawn in a 496 × 384 area; a smaller area shrinks it.
 constexpr float 格宽 = 150, 格高 = 96, 列距 = 162, 行距 = 104, 格顶 = 78;
 }  // namespace
@@ -30,45 +28,11 @@ bool 打地鼠规则::按(int 格) {
   return true;
 }
 
-void 搭水晶图例(eng::Control& 父, float 顶, float 宽) {
-  constexpr float 高 = 64, 隔 = 26, 图宽 = 48, 图高 = 54;
-  auto 行 = std::make_unique<eng::Control>();
-  行->set_name("水晶图例");
-  行->set_rect({0, 顶, 宽, 高});
-  行->set_mouse_filter(eng::MouseFilter::ignore);
-  struct 项 {
-    bool 假;
-    const char* 字;
-  };
-  std::vector<eng::Control*> 排;
-  for (const 项 i : {项{false, "+1"}, 项{true, "-1"}}) {
-    auto 图 = std::make_unique<eng::TextureRect>();
-    图->set_texture_path(水晶图);
-    图->set_stretch_mode(eng::StretchMode::keep_aspect_centered);
-    图->set_size({图宽, 图高});
-    图->set_mouse_filter(eng::MouseFilter::ignore);
-    if (i.假) 图->set_modulate(假水晶色);
-    排.push_back(行->add(std::move(图)));
-    auto 字 = 控件::字(i.假 ? "减一" : "加一", 28, 图例字色);
-    字->set_text(i.字);
-    字->set_size(字->natural_size());
-    排.push_back(行->add(std::move(字)));
-  }
-  float 总 = 隔 * static_cast<float>(排.size() - 1);
-  for (auto* c : 排) 总 += c->size().x;
-  float x = (宽 - 总) / 2;
-  for (auto* c : 排) {
-    c->set_position({x, (高 - c->size().y) / 2});
-    x += c->size().x + 隔;
-  }
-  父.add(std::move(行));
-}
-
 void 打地鼠游戏::开局() {
   _规则 = {};
   eng::Control& 区 = 场.区();
   const eng::Vec2 大 = 场.区大小();
-  搭水晶图例(区, 0, 大.x);
+  解密窗::_搭水晶图例(区, 0);
   const float sx = std::min(1.f, 大.x / 496), sy = std::min(1.f, 大.y / 384);
   for (int i = 0; i < 打地鼠规则::格数; ++i) {
     auto 钮 = std::make_unique<eng::BaseButton>();

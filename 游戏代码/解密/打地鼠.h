@@ -6,16 +6,12 @@
 #include <string>
 
 #include "engine/core/math.h"
-#include "engine/core/control.h"
 #include "engine/ui/basic.h"
 #include "engine/ui/button.h"
 #include "游戏代码/解密/小游戏.h"
 
 namespace eng {
-class Control;
 class Random;
-class BaseButton;
-class TextureRect;
 class Tween;
 }  // namespace eng
 
@@ -39,13 +35,9 @@ struct 打地鼠规则 {
   bool 赢了() const { return 分 >= 目标; }
 };
 
-// The red tint of a fake crystal, also the legend's "-1".
+// The red tint of a fake crystal.
 inline constexpr eng::Color 假水晶色{1.7f, 0.55f, 0.5f, 1};
 inline constexpr const char* 水晶图 = "游戏图片/交互宝藏/奇妙水晶.png";
-
-// The row telling what a real and a fake crystal are worth, centred across
-// 宽 at height 顶 (the window's intro page shows it too).
-void 搭水晶图例(eng::Control& 父, float 顶, float 宽 = 496);
 
 class 打地鼠游戏 : public 小游戏 {
  public:

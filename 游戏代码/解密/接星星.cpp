@@ -56,6 +56,8 @@ std::vector<接星星规则::接到> 接星星规则::走(double dt, float 指�
 
 void 接星星游戏::开局() {
   _规则 = 接星星规则(场.区大小());
+  // Pieces come in from above the area: only the area shows them.
+  场.区().set_clip_contents(true);
   auto 盆 = std::make_unique<eng::TextureRect>();
   盆->set_name("铁盆");
   盆->set_texture_path(盆图);

@@ -7,14 +7,11 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/core/control.h"
 #include "engine/ui/basic.h"
-#include "engine/ui/button.h"
 #include "游戏代码/解密/小游戏.h"
 
 namespace eng {
 class Random;
-class TextureRect;
 }  // namespace eng
 
 struct 接星星规则 {

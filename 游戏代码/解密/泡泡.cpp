@@ -48,7 +48,11 @@ eng::Control& 冒一个(eng::Node& 主, eng::Control& 区, eng::Vec2 位置, flo
 
 }  // namespace 泡泡
 
-void 泡泡游戏::开局() { _规则 = {}; }
+void 泡泡游戏::开局() {
+  _规则 = {};
+  // Bubbles near the top rise past it: only the area shows them.
+  场.区().set_clip_contents(true);
+}
 
 void 泡泡游戏::每帧(double dt) {
   if (!_规则.钟.走(dt) || !场.进行中()) return;

@@ -40,6 +40,8 @@ int 玩具枪规则::命中(std::span<const eng::Rect2> 泡, eng::Vec2 p) {
 
 void 玩具枪游戏::开局() {
   _规则 = {};
+  // Bubbles near the top rise past it: only the area shows them.
+  场.区().set_clip_contents(true);
   auto 准 = std::make_unique<eng::Control>();
   准->set_name("准星");
   准->set_size({准星边, 准星边});

@@ -27,6 +27,7 @@ constexpr Color 说明色{0.36f, 0.24f, 0.1f, 1};
 constexpr Color 倒计时色{0.42f, 0.28f, 0.12f, 1};
 constexpr Color 闪色{1.45f, 1.35f, 1.05f, 1};
 constexpr Color 红晶{1.7f, 0.55f, 0.5f, 1};
+constexpr Color 飘字边{0.22f, 0.13f, 0.05f, 0.85f};
 
 constexpr Color 绿底{0.35f, 0.53f, 0.27f, 1}, 绿亮{0.44f, 0.64f, 0.33f, 1},
     绿按{0.27f, 0.41f, 0.21f, 1}, 绿边{0.14f, 0.24f, 0.1f, 1};
@@ -335,7 +336,8 @@ bool 解密窗::input(const eng::InputEvent& e) {
 }
 
 void 解密窗::飘字小(Vec2 位置, std::string 字, Color 色) {
-  auto l = 控件::字("飘字", 26, 色);
+  // Dark-edged: the light greens and blues read on the pale panel.
+  auto l = 控件::字("飘字", 26, 色, 3, 飘字边);
   l->set_text(std::move(字));
   l->set_h_align(eng::HAlign::center);
   l->set_v_align(eng::VAlign::center);
