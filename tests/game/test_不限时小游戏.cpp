@@ -6,15 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/core/input.h"
+#include "engine/core/random.h"
+#include "engine/services/files.h"
 #include "engine/ui/button.h"
 #include "engine/core/texture.h"
 #include "engine/sdl/fonts.h"
 #include "tests/game/文档画布.h"
 #include "tests/game/解密场地替身.h"
+#include "游戏代码/规则/特殊宝藏表.h"
 
 #ifndef KD_SOURCE_DIR
 #define KD_SOURCE_DIR "."
@@ -25,6 +30,7 @@
 #include "游戏代码/解密/校准.h"
 #include "游戏代码/解密/梯子.h"
 #include "游戏代码/解密/猜蘑菇.h"
+#include "游戏代码/解密/解密窗.h"
 
 using eng::InputType;
 using eng::Vec2;
@@ -457,70 +463,86 @@ TEST(不限时小游戏, 小一号的场地里整台缩小仍点得到) {
 
 // ---------------------------------------------------------------- picture
 
-// The six games mid-play, side by side, for docs/ (tools/docs-pictures).
+// The six games mid-play in the real window at 720 × 1280, side by side at
+// half size, for docs/ (tools/docs-pictures).
 TEST(不限时小游戏画面, DocsPictureOfTheSixGames) {
   if (!文档画布::要画()) GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
   ASSERT_TRUE(文档画布::开()) << "no GL renderer to draw with";
-  std::vector<eng::Image> 张;
-  auto 拍 = [&](解密场地替身& 场) {
-    auto 底 = std::make_unique<eng::NinePatchRect>();
-    底->set_texture_path("游戏图片/UI图片/边框1.png");
-    底->set_margins(70);
-    底->set_rect({40, 190, 640, 900});
-    场.树->current_scene()->add(std::move(底), 0);
-    张.push_back(文档画布::画(*场.树));
-    if (const char* d = std::getenv("KD_TMP_FRAMES")) 文档画布::存(张.back(), std::string(d) + "/" + std::to_string(张.size()) + ".png");
+  eng::clock::use_virtual(true);
+  eng::set_data_root(KD_SOURCE_DIR);
+  eng::register_ui_types();
+  struct 一局 {
+    const char* 宝;
+    std::function<void(eng::SceneTree&, 解密窗&)> 玩;
   };
-  {
-    解密场地替身 场;
-    场.开(std::make_unique<掷骰>(场));
-    点(场, "骰子");
-    秒(场, 0.3);
-    点(场, "骰子");
-    帧(场, 3);
-    拍(场);
-  }
-  {
-    解密场地替身 场;
-    场.开(std::make_unique<猜蘑菇>(场));
-    拍(场);
-  }
-  {
-    解密场地替身 场;
-    auto& g = 场.开(std::make_unique<校准>(场));
-    g.改规则().光标 = 0.5;
-    点(场, "钮");
-    秒(场, 0.4);
-    拍(场);
-  }
-  {
-    解密场地替身 场;
-    场.开(std::make_unique<倒水>(场));
-    for (const char* 杯 : {"杯8", "杯5", "杯5", "杯3", "杯3"}) 点(场, 杯);
-    拍(场);
-  }
-  {
-    解密场地替身 场;
-    auto& g = 场.开(std::make_unique<切蛋挞>(场));
-    g.改规则().位 = 0.62;
-    点(场, "钮");
-    秒(场, 0.6);
-    g.改规则().位 = 0.75;
-    点(场, "钮");
-    秒(场, 0.2);
-    拍(场);
-  }
-  {
-    解密场地替身 场;
-    auto& g = 场.开(std::make_unique<梯子>(场));
-    g.摆远台(330);
-    秒(场, 1.9);
-    点(场, "钮");
-    秒(场, 0.7);
-    拍(场);
+  auto 帧数 = [](eng::SceneTree& t, double 秒) {
+    for (int i = static_cast<int>(秒 * 60 + 0.5); i > 0; --i)
+      t.frame(eng::SceneTree::kFrameSeconds);
+  };
+  auto 按 = [&](eng::SceneTree& t, 解密窗& w, const char* 名) {
+    auto* c = eng::as_control(w.区().find_child(名));
+    ASSERT_NE(c, nullptr) << 名;
+    t.push_touch(InputType::touch_press, c->global_rect().center());
+    t.push_touch(InputType::touch_release, c->global_rect().center());
+    帧数(t, 1.0 / 60);
+  };
+  const 一局 局[] = {
+      {"筛子",
+       [&](eng::SceneTree& t, 解密窗& w) {
+         按(t, w, "骰子");
+         帧数(t, 0.3);
+         按(t, w, "骰子");
+         帧数(t, 0.05);
+       }},
+      {"谜之蘑菇", [&](eng::SceneTree& t, 解密窗&) { 帧数(t, 0.2); }},
+      {"庄园密码机",
+       [&](eng::SceneTree& t, 解密窗& w) {
+         dynamic_cast<校准*>(w.游戏())->改规则().光标 = 0.5;
+         按(t, w, "钮");
+         帧数(t, 0.4);
+       }},
+      {"燃油桶",
+       [&](eng::SceneTree& t, 解密窗& w) {
+         for (const char* 杯 : {"杯8", "杯5", "杯5", "杯3", "杯3"}) 按(t, w, 杯);
+         帧数(t, 0.2);
+       }},
+      {"长长长蛋挞",
+       [&](eng::SceneTree& t, 解密窗& w) {
+         auto* g = dynamic_cast<切蛋挞*>(w.游戏());
+         g->改规则().位 = 0.62;
+         按(t, w, "钮");
+         帧数(t, 0.6);
+         g->改规则().位 = 0.75;
+         按(t, w, "钮");
+         帧数(t, 0.2);
+       }},
+      {"梯子",
+       [&](eng::SceneTree& t, 解密窗& w) {
+         dynamic_cast<梯子*>(w.游戏())->摆远台(330);
+         帧数(t, 1.9);
+         按(t, w, "钮");
+         帧数(t, 0.7);
+       }},
+  };
+  std::vector<eng::Image> 张;
+  for (const auto& 一 : 局) {
+    SCOPED_TRACE(一.宝);
+    eng::rng().seed_with(7);
+    eng::SceneTree t;
+    t.set_screen_size({720, 1280});
+    t.change_scene(std::make_unique<eng::Control>());
+    auto* w = t.current_scene()->add(std::make_unique<解密窗>());
+    w->打开(一.宝, *特殊宝藏表::_找特殊宝藏(一.宝));
+    帧数(t, 0.5);
+    t.push_touch(InputType::touch_press, w->钮(0)->global_rect().center());
+    t.push_touch(InputType::touch_release, w->钮(0)->global_rect().center());
+    帧数(t, 1.0 / 60);
+    ASSERT_TRUE(w->进行中());
+    一.玩(t, *w);
+    ASSERT_TRUE(w->进行中());
+    张.push_back(文档画布::画(t));
   }
   eng::set_font_metrics(nullptr);
-  // Three across, two down, each screen at half size.
   constexpr int 宽 = 360, 高 = 640;
   eng::Image 页;
   页.width = 宽 * 3;
