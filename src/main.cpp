@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
   tree.set_screen_size(platform ? platform->logical_size() : eng::Vec2{720, 1280});
   // Scripts deliver touches as a phone does, so a headless run is a phone.
   tree.set_has_touchscreen(platform ? platform->has_touchscreen() : opt.headless);
+  游戏::开服务(tree);
 
   // The first screen: the one asked for, the engine's demo, or the game's.
   if (opt.screen.empty() && !opt.demo) opt.screen = "游戏布局/开始界面";

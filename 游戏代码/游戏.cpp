@@ -20,6 +20,10 @@
 #include "游戏代码/界面/科技界面.h"
 #include "游戏代码/界面/转生确认窗.h"
 #include "游戏代码/界面/异化窗.h"
+#include "游戏代码/界面/离线结算.h"
+#include "游戏代码/服务/广告.h"
+#include "游戏代码/服务/时间服务.h"
+#include "engine/core/tree.h"
 
 namespace 游戏 {
 void 注册() {
@@ -43,6 +47,11 @@ void 注册() {
   r.register_class("史莱姆", [] { return std::make_unique<史莱姆>(); });
   r.register_class("彩蛋恐龙", [] { return std::make_unique<彩蛋恐龙>(); });
   r.register_class("炸弹", [] { return std::make_unique<炸弹>(); });
+  r.register_class("离线结算", [] { return std::make_unique<离线结算>(); });
+}
+void 开服务(eng::SceneTree& 树) {
+  树.add_service(std::make_unique<时间服务>());
+  树.add_service(std::make_unique<广告>());
 }
 void 收尾() { 存档::等写完(); }
 }  // namespace 游戏

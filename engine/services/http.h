@@ -53,6 +53,12 @@ constexpr size_t kMaxBody = 8u << 20;
 // and `done` never runs.
 int get(const Node* owner, std::string_view url, double timeout_seconds, Completion done);
 
+// Trusts only the certificates in this PEM file instead of the system's
+// store, for tests that run their own HTTPS server; empty gives the system's
+// store back. Verification itself stays on. Requests already started keep
+// what they began with.
+void set_trusted_certificates(std::string pem_path);
+
 // Short English text for a result code, for logs.
 std::string result_text(int code);
 

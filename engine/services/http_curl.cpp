@@ -85,6 +85,14 @@ class Workers {
   bool curl_ok_ = false;
 };
 
+std::mutex g_trust_mutex;
+std::string g_trust_file;  // empty: the system's store
+
+std::string trust_file() {
+  std::lock_guard lock(g_trust_mutex);
+  return g_trust_file;
+}
+
 struct Transfer {
   Response response;
   const std::atomic<bool>* stopping = nullptr;
@@ -139,7 +147,8 @@ int check_url(const std::string& url) {
   return rc;
 }
 
-Response run(const std::string& url, long timeout_ms, const std::atomic<bool>& stopping) {
+Response run(const std::string& url, long timeout_ms, const std::string& trust,
+             const std::atomic<bool>& stopping) {
   Transfer t;
   t.stopping = &stopping;
   CURL* h = curl_easy_init();
@@ -154,6 +163,10 @@ Response run(const std::string& url, long timeout_ms, const std::atomic<bool>& s
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!trust.empty()) {
+    curl_easy_setopt(h, CURLOPT_CAINFO, trust.c_str());
+    curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+  }
 #if LIBCURL_VERSION_NUM >= 0x075500
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
 #else
@@ -187,16 +200,22 @@ int get(const Node* owner, std::string_view url_view, double timeout_seconds, Co
   if (int rc = check_url(url); rc != kOk) return rc;
   long timeout_ms = static_cast<long>(std::ceil(std::min(timeout_seconds, 86400.0) * 1000.0));
   // The worker only carries the anchor; it is read on the main loop alone.
-  bool started = workers.start([url = std::move(url), timeout_ms, done = std::move(done),
-                                anchor = owner->anchor()](const std::atomic<bool>& stop) mutable {
-    Response r = run(url, timeout_ms, stop);
-    if (stop.load()) return;  // shutting down: nobody is listening
-    MainQueue::instance().post(
-        [done = std::move(done), anchor = std::move(anchor), r = std::move(r)] {
-          if (anchor->node) done(r);
-        });
-  });
+  bool started =
+      workers.start([url = std::move(url), timeout_ms, trust = trust_file(), done = std::move(done),
+                     anchor = owner->anchor()](const std::atomic<bool>& stop) mutable {
+        Response r = run(url, timeout_ms, trust, stop);
+        if (stop.load()) return;  // shutting down: nobody is listening
+        MainQueue::instance().post(
+            [done = std::move(done), anchor = std::move(anchor), r = std::move(r)] {
+              if (anchor->node) done(r);
+            });
+      });
   return started ? kOk : kFailedInit;
+}
+
+void set_trusted_certificates(std::string pem_path) {
+  std::lock_guard lock(g_trust_mutex);
+  g_trust_file = std::move(pem_path);
 }
 
 std::string result_text(int code) { return curl_easy_strerror(static_cast<CURLcode>(code)); }

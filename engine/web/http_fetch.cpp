@@ -88,6 +88,9 @@ int get(const Node* owner, std::string_view url, double timeout_seconds, Complet
   return kOk;
 }
 
+// The browser decides whom it trusts.
+void set_trusted_certificates(std::string) {}
+
 std::string result_text(int code) {
   switch (code) {
     case kOk:

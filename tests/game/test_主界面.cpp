@@ -261,8 +261,11 @@ TEST_F(主界面测试, MissingCardsWarnAndSwitchOnlyThemOff) {
     卡->parent()->remove_child(卡);
   });
   ASSERT_TRUE(s);
-  ASSERT_EQ(警告.size(), 1u);
+  // Besides the card, only the clock says it runs without its service (this
+  // test installs none).
+  ASSERT_EQ(警告.size(), 2u);
   EXPECT_EQ(警告[0], "没找到「下一层」卡片，下潜功能停用（检查场景里节点的名字和层级）");
+  EXPECT_EQ(警告[1], "时间服务没在跑，离线收益只能用本地时钟");
   EXPECT_EQ(s->_状态.矿场._石头数, 3) << "the rest of the screen works";
 }
 

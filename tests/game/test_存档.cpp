@@ -719,6 +719,7 @@ TEST_F(存档测试, EachEventThatChangesSavedStateMarksOneSaveByTheEndOfItsFram
       {"核心变了", [&] { 事.核心变了.emit(); }},
       {"巨史莱姆死了", [&] { 事.巨史莱姆死了.emit(); }},
       {"神秘变了", [&] { 事.神秘变了.emit(); }},
+      {"临时恐龙变了", [&] { 事.临时恐龙变了.emit(); }},
       {"开局了", [&] { 事.开局了.emit(); }},
   };
   帧(3);

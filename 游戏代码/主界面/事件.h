@@ -46,6 +46,10 @@ struct 主界面事件 {
   eng::Signal<const std::string&> 达成成就;
   eng::Signal<> 成就变了;  // the store accepted a code: it is recorded
   eng::Signal<> 评价变了;  // the rating prompt's state moved
+  // The pending video's outcome, for the feature named by the marker (the
+  // marker is already cleared).
+  eng::Signal<const std::string&, bool> 广告结果;  // feature, rewarded
+  eng::Signal<> 临时恐龙变了;                      // lent or gone home: the assistants and the save
   // Every subsystem was reset (a new game on a screen that held one, a
   // rebirth): whatever shows the state draws it again.
   eng::Signal<> 开局了;

@@ -37,6 +37,12 @@
 #include "游戏代码/子系统/道具系统.h"
 #include "游戏代码/子系统/金币系统.h"
 #include "游戏代码/子系统/雷电系统.h"
+#include "游戏代码/子系统/广告系统.h"
+#include "游戏代码/子系统/临时恐龙系统.h"
+#include "游戏代码/子系统/离线系统.h"
+#include "游戏代码/界面/离线结算.h"
+#include "游戏代码/服务/时间服务.h"
+#include "engine/core/clock.h"
 
 using eng::Color;
 using eng::Ease;
@@ -93,6 +99,11 @@ void 游戏主界面::装全套(游戏主界面& 屏) {
   屏.史莱姆 = 屏.装上(std::make_unique<史莱姆系统>(屏));
   屏.雷电 = 屏.装上(std::make_unique<雷电系统>(屏));
   屏.彩蛋 = 屏.装上(std::make_unique<彩蛋系统>(屏));
+  // The rewarded videos before the features that ask for them; the lent
+  // dinosaur after the assistants it joins.
+  屏.广告 = 屏.装上(std::make_unique<广告系统>(屏));
+  屏.临时恐龙 = 屏.装上(std::make_unique<临时恐龙系统>(屏));
+  屏.离线 = 屏.装上(std::make_unique<离线系统>(屏));
   // Last of those that hold state: a new life resets everything before it.
   屏.转生 = 屏.装上(std::make_unique<转生系统>(屏));
   // They hear what the others raise, and call none of them but the phone,
@@ -100,6 +111,16 @@ void 游戏主界面::装全套(游戏主界面& 屏) {
   屏.成就 = 屏.装上(std::make_unique<成就系统>(屏));
   屏.手机 = 屏.装上(std::make_unique<手机系统>(屏));
   屏.引导 = 屏.装上(std::make_unique<引导系统>(屏));
+}
+
+int64_t 游戏主界面::_现在时间() const {
+  if (const 时间服务* 时 = 时间服务::找(this)) return 时->现在是();
+  return eng::clock::unix_whole_seconds();
+}
+
+int64_t 游戏主界面::_时间偏移() const {
+  const 时间服务* 时 = 时间服务::找(this);
+  return 时 ? 时->偏移() : 0;
 }
 
 Vec2 游戏主界面::_屏幕大小() const {
@@ -373,6 +394,7 @@ void 游戏主界面::_听存档事件() {
   听着存(this, 事件.核心变了);
   听着存(this, 事件.成就变了);
   听着存(this, 事件.评价变了);
+  听着存(this, 事件.临时恐龙变了);
   听着存(this, 事件.开局了);
 }
 

@@ -43,6 +43,9 @@ class 转生系统;
 class 成就系统;
 class 手机系统;
 class 引导系统;
+class 广告系统;
+class 临时恐龙系统;
+class 离线系统;
 
 class 游戏主界面 : public eng::Control {
  public:
@@ -63,6 +66,10 @@ class 游戏主界面 : public eng::Control {
   主界面事件 事件;
   const 主界面调校& 调校() const { return _调校; }
   eng::Vec2 _屏幕大小() const;
+  // The calibrated clock (device time without the time service) and its
+  // offset: the save's "最后时间" and "时钟偏移".
+  int64_t _现在时间() const;
+  int64_t _时间偏移() const;
 
   // The subsystems, in start-up order; null when not installed.
   金币系统* 金币 = nullptr;
@@ -87,6 +94,9 @@ class 游戏主界面 : public eng::Control {
   史莱姆系统* 史莱姆 = nullptr;
   雷电系统* 雷电 = nullptr;
   彩蛋系统* 彩蛋 = nullptr;
+  广告系统* 广告 = nullptr;
+  临时恐龙系统* 临时恐龙 = nullptr;
+  离线系统* 离线 = nullptr;
   转生系统* 转生 = nullptr;
   成就系统* 成就 = nullptr;
   手机系统* 手机 = nullptr;

@@ -33,11 +33,6 @@ Json 空对象() { return Json::object(); }
 void 补上待建的键(Json& o) {
   // Made once: building these values again with every save cost more than
   // looking the keys up.
-  static const std::pair<const char*, Json> 顶层[] = {
-      {"临时恐龙", 0},
-  };
-  for (const auto& [键, 值] : 顶层)
-    if (!o.contains(键)) o[键] = 值;
   Json& 设置 = o["设置"];
   static const std::pair<const char*, Json> 设置项[] = {{"音乐", 0.7}, {"音效", 1.0}};
   for (const auto& [键, 值] : 设置项)
@@ -198,8 +193,8 @@ Json 游戏主界面::_存档对象续写() {
       return json::is_object(设置) ? 设置->size() : SIZE_MAX;
     };
     const size_t 键数 = o.size(), 设置数 = 设置键数();
-    o["最后时间"] = eng::clock::unix_whole_seconds();
-    o["时钟偏移"] = 0;
+    o["最后时间"] = _现在时间();
+    o["时钟偏移"] = _时间偏移();
     for (子系统* s : _子系统们) {
       std::optional<bool> 同 = s->存档同上次();
       if (!同 || !*同) s->写档(o);
@@ -223,9 +218,9 @@ Json 游戏主界面::_存档对象() const {
   if (!_读到的已迁移) 迁移旧键(o);
   auto& 设置项 = o["设置"].get_ref<Json::object_t&>();
   设置项.reserve(设置项.size() + std::size(设置键序) + 4);
-  // The calibrated clock, with no calibration yet: the device's.
-  o["最后时间"] = eng::clock::unix_whole_seconds();
-  o["时钟偏移"] = 0;
+  // An offer still waiting keeps its own last time (离线系统).
+  o["最后时间"] = _现在时间();
+  o["时钟偏移"] = _时间偏移();
   for (子系统* s : _子系统们) s->写档(o);
   补上待建的键(o);
   o["设置"] = 按序(std::move(o["设置"]), 设置键位);

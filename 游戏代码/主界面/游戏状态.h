@@ -240,6 +240,36 @@ struct 手机长久 {
   bool operator==(const 手机长久&) const = default;
 };
 struct 手机状态 : 分段<空段<0>, 手机长久> {};
+// The rewarded videos on the main screen: the boost's end and the one video
+// that may be pending, by the feature that asked for it. Neither is saved: a
+// restart ends the boost, and a video cannot outlive the run.
+struct 广告长久 {
+  int64_t _翻倍到 = 0;  // monotonic ms; 0: no boost
+  bool operator==(const 广告长久&) const = default;
+};
+struct 广告派生 {
+  std::string _广告在等;  // "" none, "金币翻倍", "离线", "临时恐龙", "解密"
+  bool operator==(const 广告派生&) const = default;
+};
+struct 广告状态 : 分段<空段<0>, 广告长久, 广告派生> {};
+
+// The dinosaur lent for a video: not this life's, so a rebirth keeps it.
+struct 临时恐龙长久 {
+  double _临时恐龙到 = 0;  // device Unix seconds; 0: none
+  bool operator==(const 临时恐龙长久&) const = default;
+};
+struct 临时恐龙状态 : 分段<空段<0>, 临时恐龙长久> {};
+
+// Offline earnings: the last time on the calibrated clock and the offer
+// while it waits to be claimed. Facts of the clock, not of a life: no reset
+// touches them.
+struct 离线派生 {
+  int64_t _最后时间 = 0;  // Unix seconds, calibrated; 0: never saved
+  int64_t _离线秒数 = 0;
+  int64_t _离线待领 = 0;  // above 0 exactly while an offer waits
+  bool operator==(const 离线派生&) const = default;
+};
+struct 离线状态 : 分段<空段<0>, 空段<1>, 离线派生> {};
 
 struct 游戏状态 {
   金币状态 金币;
@@ -261,6 +291,9 @@ struct 游戏状态 {
   卡片状态 卡片;
   成就状态 成就;
   手机状态 手机;
+  广告状态 广告;
+  临时恐龙状态 临时恐龙;
+  离线状态 离线;
 };
 
 // What a reset keeps: nothing for a new game, the lasting parts for a rebirth.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/clock.h"
 #include "engine/core/control.h"
 #include "engine/core/input.h"
 #include "engine/core/random.h"
@@ -185,6 +186,10 @@ std::vector<助手*> 助手系统::_助手们() const {
   for (const auto& w : _在场)
     if (助手* d = w.get(); d && !d->is_queued_for_deletion()) 出.push_back(d);
   return 出;
+}
+
+bool 助手系统::_临时恐龙在() const {
+  return 状态().临时恐龙._临时恐龙到 > eng::clock::unix_seconds();
 }
 
 void 助手系统::_刷新助手() {

@@ -60,8 +60,8 @@ class 助手系统 : public 子系统 {
   // … and each assistant picks up the junk right beside it.
   void _恐龙拾取();
 
-  std::vector<助手*> _助手们() const;         // hired ones first, then the temporary one
-  bool _临时恐龙在() const { return false; }  // the ad-lent dinosaur arrives later
+  std::vector<助手*> _助手们() const;  // hired ones first, then the temporary one
+  bool _临时恐龙在() const;            // the video's loan has not run out
 
   bool input(const eng::InputEvent& e) override;
   void 重置(保留 留) override;

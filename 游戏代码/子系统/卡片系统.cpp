@@ -102,7 +102,6 @@ void 价格卡::藏价格() {
 
 卡片系统::卡片系统(游戏主界面& 主屏) : 子系统(主屏) {
   set_name("卡片系统");
-  _登记待建的卡();
   屏.事件.金币变了.connect(this, [this](int64_t) { _刷新矿石卡(); });
   屏.事件.数值变了.connect(this, [this] { _刷新矿石卡(); });
   屏.事件.楼层变了.connect(this, [this](int) { _刷新矿石卡(); });
@@ -113,15 +112,6 @@ void 价格卡::藏价格() {
   屏.事件.外星人变了.connect(this, [this] { _刷新矿石卡(); });
   屏.事件.核心变了.connect(this, [this] { _刷新矿石卡(); });
   屏.事件.图鉴记下了.connect(this, [this](const std::string&) { _刷新矿石卡(); });
-}
-
-void 卡片系统::_登记待建的卡() {
-  // What these cards sell arrives with its subsystem, which registers the
-  // card again in full; until then a tap only answers with a bounce.
-  登记(
-      {.名字 = "临时恐龙",
-       .缺失提示 = "没找到「临时小恐龙」卡片，看广告雇恐龙的功能停用（检查场景里节点的名字和层级）",
-       .刷新顺序 = 55});
 }
 
 eng::Control* 卡片系统::_卡(std::string_view 名字) const {

@@ -95,7 +95,6 @@ class 卡片系统 : public 子系统 {
     点按识别 点按;
     bool 够钱 = false, 刷过 = false;
   };
-  void _登记待建的卡();
   void _点了(登记项& 项);
   bool _照价买(登记项& 项);
   登记项* _项(std::string_view 名字);

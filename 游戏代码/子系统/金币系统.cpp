@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/core/text.h"
 #include "engine/core/tree.h"
@@ -82,6 +83,10 @@ void 金币系统::量好了() {
   状态().金币._上次金币 = 状态().金币._金币;
   _收入计时 = _计时器("收入计时", 0.5, [this] { _采样收入(); });
   _收入计时->start();
+}
+
+double 金币系统::_金币翻倍倍() const {
+  return eng::clock::monotonic_ms() < 状态().广告._翻倍到 ? 2.0 : 1.0;
 }
 
 void 金币系统::_金币变了() {

@@ -27,8 +27,8 @@ class 金币系统 : public 子系统 {
                    double 弧高 = -170, eng::Node* 层 = nullptr, double 时长 = -1, double 缩放 = 1,
                    double 收缩 = 0.5);
   eng::Vec2 _金币图标中心() const;
-  size_t 在飞的金币() const;                  // on every layer
-  double _金币翻倍倍() const { return 1.0; }  // the double-coin reward arrives later
+  size_t 在飞的金币() const;   // on every layer
+  double _金币翻倍倍() const;  // 2 while a video's boost runs
 
   void _写金币();
   void _采样收入();
