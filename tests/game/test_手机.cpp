@@ -26,6 +26,30 @@ struct 开链接替身 {
   }
 };
 
+TEST(商店链接, OnlyDigitIdsAndHttpsPagesWithAHostCount) {
+  struct 例 {
+    std::string 文, 数字, 网页;
+  } 例们[] = {
+      {" 123 ", "123", ""},
+      {"12a", "", ""},
+      {"", "", ""},
+      {"https://ozvik.example/g/1", "", "https://ozvik.example/g/1"},
+      {"\thttps://ozvik.example/ \n", "", "https://ozvik.example/"},
+      {"http://ozvik.example/", "", ""},
+      {"https://", "", ""},
+      {"https:///etc/passwd", "", ""},
+      {"https://a.example/x y", "", ""},
+      {"file:///home", "", ""},
+      {"-https://a.example/", "", ""},
+  };
+  for (const 例& c : 例们) {
+    EXPECT_EQ(商店链接::数字ID(c.文), c.数字) << c.文;
+    EXPECT_EQ(商店链接::网页(c.文), c.网页) << c.文;
+  }
+  EXPECT_EQ(商店链接::论坛链接(" 9 "), "ozvik://openforumdetail?forumId=9");
+  EXPECT_EQ(商店链接::游戏页链接("9x"), "");
+}
+
 class 手机测试 : public 主界面测试 {
  protected:
   游戏主界面* 开(商店链接::设置 设 = {}) {
