@@ -246,8 +246,13 @@ TEST_F(手机测试, WithTheSwitchOnFloor30AsksOnceAfterAWaitThatARestartCannotU
   秒(2);
   EXPECT_EQ(评价窗数(s), 1) << "once";
 
-  // Later: the prompt goes, nothing opens, and it is not offered again.
+  // Later, by its text or the back key: the prompt goes, nothing opens, and
+  // it is not offered again.
   按(s->手机->评价窗()->取消字());
+  帧();
+  EXPECT_EQ(评价窗数(s), 0);
+  s->手机->_弹评价();
+  返回键();
   帧();
   EXPECT_EQ(评价窗数(s), 0);
   EXPECT_TRUE(替身.收到.empty());
