@@ -37,6 +37,7 @@
 #include "engine/core/tree.h"
 #include "engine/services/files.h"
 #include "engine/services/json.h"
+#include "engine/services/plugin_doubles.h"
 #include "engine/ui/button.h"
 #include "engine/ui/line_edit.h"
 #include "engine/ui/ui.h"
@@ -60,6 +61,7 @@
 #include "游戏代码/子系统/杂物系统.h"
 #include "游戏代码/子系统/卡片系统.h"
 #include "游戏代码/子系统/转生系统.h"
+#include "游戏代码/子系统/手机系统.h"
 #include "游戏代码/子系统/金币系统.h"
 #include "游戏代码/子系统/图鉴系统.h"
 #include "游戏代码/子系统/矿场系统.h"
@@ -514,6 +516,34 @@ const std::vector<动作> 动作表 = {
        }
        b.跑(1.6);  // the bomb goes off
      }},
+    {"use the phone, and answer a rating prompt", 2,
+     [](机器人& b) {
+       游戏主界面* s = b.屏();
+       if (!s || !s->手机) return;
+       // The store's pages go to an opener that takes some and refuses
+       // others, never to the system's; the prompt is asked for by hand.
+       s->手机->设商店({"77", b.下标(2) ? "88" : "", "https://f.example/", ""},
+                       [&b](const std::string&) { return b.下标(2) == 0; });
+       if (b.下标(3) == 0) {
+         s->手机->_弹评价();
+         b.跑(0.3);
+         if (评价界面* 窗 = s->手机->评价窗()) {
+           eng::Control* 答 = b.下标(2) ? static_cast<eng::Control*>(窗->前往钮()) : 窗->取消字();
+           if (答) b.点(答->global_rect().center());
+         }
+         return;
+       }
+       s->手机->_打开手机();
+       b.跑(0.5);
+       if (手机界面* 机 = s->手机->部件.界面; 机 && 机->开着()) {
+         auto 格 = 机->格子();
+         // The settings app (the first) has its own screen and closes the phone.
+         if (格.size() > 1) b.点(格[1 + b.下标(格.size() - 1)]->global_rect().center());
+         b.跑(0.2);
+         if (b.下标(2) && 机->关闭钮()) b.点(机->关闭钮()->global_rect().center());
+       }
+       b.跑(0.3);
+     }},
     {"open the encyclopedia", 2,
      [](机器人& b) {
        if (auto* s = b.屏(); s && s->图鉴) s->图鉴->_打开图鉴();
@@ -560,6 +590,10 @@ int main(int argc, char** argv) {
   eng::register_audio_types();
   游戏::注册();
 
+  // A store that takes every achievement: what is recorded must survive the
+  // reload like the rest of the save.
+  eng::plugins::Registry::instance().set_store_features(
+      std::make_shared<eng::plugins::FakeStoreFeatures>());
   机器人 b(种子);
   b.细说 = 细说;
   eng::log::set_sink([&](eng::log::Level l, std::string_view t) {

@@ -2,8 +2,10 @@
 
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/tree.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "游戏代码/界面/返回层.h"
 
 void 评价界面::on_ready() {
   _前往 = get<eng::Button>("面板背景/前往评价");
@@ -17,6 +19,10 @@ void 评价界面::on_ready() {
         _答(以后再说);
     });
   }
+  // The back key puts it off, as "以后再说" does.
+  if (eng::SceneTree* t = tree())
+    t->add_back_layer(
+        this, 返回层::评价, [this] { return !_答过; }, [this] { _答(以后再说); });
 }
 
 void 评价界面::_答(eng::Signal<>& 答) {

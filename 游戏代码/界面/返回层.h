@@ -10,5 +10,6 @@ inline constexpr int 手机 = 35;
 inline constexpr int 科技 = 40;
 inline constexpr int 详情卡 = 50;
 inline constexpr int 取名框 = 60;
+inline constexpr int 评价 = 70;
 inline constexpr int 解密窗 = 70;
 }  // namespace 返回层
