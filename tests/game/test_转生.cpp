@@ -30,6 +30,7 @@
 #include "游戏代码/界面/科技界面.h"
 #include "游戏代码/规则/宝箱种类表.h"
 #include "游戏代码/规则/楼层表.h"
+#include "游戏代码/规则/矿石表.h"
 #include "游戏代码/规则/矿脉表.h"
 
 namespace {
@@ -497,6 +498,32 @@ TEST_F(转生测试, AMutationThroughItsWindowTurnsEveryReaderToTheMutatedLand) 
     ASSERT_TRUE(s);
     EXPECT_EQ(s->_状态.楼层._层数, 80);
     EXPECT_EQ(有字(s, "矿洞深处似乎……有什么东西"), 异化);
+  }
+}
+
+// The count and the mark are read before the floors load: the table, and an
+// older save's discoveries worked out from it, are those of the saved life.
+TEST_F(转生测试, ALoadedLifeBuildsItsFloorsFromItsRebirths) {
+  struct 例 {
+    const char* 存;
+    int 次数;
+    bool 异化;
+  } 例们[] = {{R"({"层数": 30})", 0, false},
+              {R"({"层数": 30, "转生": 1})", 1, false},
+              {R"({"层数": 30, "转生": 3, "异化过": true})", 3, 异化开放}};
+  for (const 例& c : 例们) {
+    SCOPED_TRACE(c.存);
+    写存档(c.存);
+    游戏主界面* s = 打开();
+    ASSERT_TRUE(s);
+    const auto 应 = 楼层表::_生成楼层(矿脉表::_当前矿脉(c.次数, c.异化), false);
+    EXPECT_EQ(s->_状态.楼层.楼层表, 应);
+    EXPECT_EQ(s->_状态.转生._转生次数, c.次数);
+    EXPECT_EQ(s->_已异化(), c.异化);
+    const auto 浅 = 矿石表::_浅层矿种(30, 应);
+    EXPECT_EQ(s->_状态.图鉴._图鉴已见, (std::set<std::string, std::less<>>(浅.begin(), 浅.end())));
+    tree->change_scene(nullptr);
+    帧(2);
   }
 }
 }  // namespace

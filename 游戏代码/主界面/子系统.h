@@ -58,7 +58,10 @@ class 子系统 : public eng::Node {
     重置(留);
   }
   // The save, read after the reset of a new game. 读档 gets null for a new
-  // game (nothing to read).
+  // game (nothing to read). 先读档 runs over every subsystem before any
+  // 读档: what others read while they load (the rebirth count shapes the
+  // floor table) is read there by its owner, wherever it is built.
+  virtual void 先读档(const eng::Json* 存档) {}
   virtual void 读档(const eng::Json* 存档) {}
   virtual void 写档(eng::Json& 存档) const {}
   // A section that is costly to write is left as the last save wrote it

@@ -250,6 +250,7 @@ void 游戏主界面::_载入(存档::读档结果 读) {
   if (_载入过)
     for (子系统* s : _子系统们) s->开新局(保留::无);
   _载入过 = true;
+  for (子系统* s : _子系统们) s->先读档(有 ? &读.对象 : nullptr);
   for (子系统* s : _子系统们) s->读档(有 ? &读.对象 : nullptr);
   if (有) _读到的存档 = std::move(读.对象);
   // A new game's saves start from the migrated empty object.

@@ -4,11 +4,9 @@
 #include <limits>
 
 #include "engine/core/control.h"
-#include "engine/services/json.h"
 #include "engine/ui/basic.h"
 #include "engine/ui/label.h"
 #include "游戏代码/服务/存档.h"
-#include "游戏代码/服务/构建设置.h"
 #include "游戏代码/场上/彩蛋恐龙.h"
 #include "游戏代码/子系统/卡片系统.h"
 #include "游戏代码/规则/数值.h"
@@ -30,7 +28,12 @@ constexpr int 成就层[] = {10, 25, 50, 75, 100};
 
 楼层系统::楼层系统(游戏主界面& 主屏) : 子系统(主屏) {
   set_name("楼层系统");
-  屏.事件.开局了.connect(this, [this] { _应用楼层(); });
+  // A new life's floors and background follow its rebirths, reset by now.
+  屏.事件.开局了.connect(this, [this] {
+    _按需生成楼层();
+    _换背景();
+    _应用楼层();
+  });
   _按需生成楼层();
   部件.层数牌 = 找<eng::Control>("层数");
   部件.层数文字 = 找<eng::Label>("层数/层数文字");
@@ -100,35 +103,20 @@ void 楼层系统::_尝试下一层() {
   if (屏.卡片) 屏.卡片->点卡("下一层");
 }
 
-void 楼层系统::重置(保留 留) {
-  重置段(状态().楼层, 留);
-  // Rebirths are loaded here, so they are reset here too.
-  重置段(状态().转生, 留);
-  _按需生成楼层();
-  _换背景();
-}
+void 楼层系统::重置(保留 留) { 重置段(状态().楼层, 留); }
 
 void 楼层系统::读档(const eng::Json* o) {
-  if (o) {
-    // The rebirth count decides the veins; it is read here until rebirths
-    // have a subsystem of their own.
-    状态().转生._转生次数 = 存档::读转生(*o);
-    // A build without the mutated land ignores a saved mark of it.
-    状态().转生._异化过 = 异化开放 && 存档::读开关(eng::json::find(*o, "异化过"));
-    状态().楼层._层数 = std::min(存档::读层数(*o), _最高层数());
-  }
-  // The floors depend on rebirths; so does the background.
+  if (o) 状态().楼层._层数 = std::min(存档::读层数(*o), _最高层数());
+  // Rebirths are read before any section: what loads after reads this table.
   _按需生成楼层();
+}
+
+void 楼层系统::写档(eng::Json& o) const { o["层数"] = 状态().楼层._层数; }
+
+void 楼层系统::启动() {
   _换背景();
+  _应用楼层();
 }
-
-void 楼层系统::写档(eng::Json& o) const {
-  o["层数"] = 状态().楼层._层数;
-  o["转生"] = 状态().转生._转生次数;
-  o["异化过"] = 状态().转生._异化过;
-}
-
-void 楼层系统::启动() { _应用楼层(); }
 
 void 楼层系统::_进入新层() {
   _应用楼层();

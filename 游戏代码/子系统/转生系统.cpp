@@ -195,11 +195,17 @@ void 转生系统::_转生() {
 }
 
 void 转生系统::重置(保留 留) {
-  // The section itself is reset with the floors, which load it.
-  (void)留;
+  重置段(状态().转生, 留);
   _这次异化 = false;
   _关转生窗();
   _关异化();
+}
+
+void 转生系统::先读档(const eng::Json* o) {
+  if (!o) return;
+  状态().转生._转生次数 = 存档::读转生(*o);
+  // A build without the mutated land ignores a saved mark of it.
+  状态().转生._异化过 = 异化开放 && 存档::读开关(eng::json::find(*o, "异化过"));
 }
 
 void 转生系统::读档(const eng::Json* o) {
@@ -211,6 +217,8 @@ void 转生系统::读档(const eng::Json* o) {
 }
 
 void 转生系统::写档(eng::Json& o) const {
+  o["转生"] = 状态().转生._转生次数;
+  o["异化过"] = 状态().转生._异化过;
   o["核心"] = 状态().转生._核心数;
   o["苹果买过"] = 状态().转生._苹果买过;
 }

@@ -45,6 +45,8 @@ class 转生系统 : public 子系统 {
   异化说明窗* 说明窗() const { return _异化说明.get(); }
 
   void 重置(保留 留) override;
+  // The count and the mark, read before every section: the floors read them.
+  void 先读档(const eng::Json* 存档) override;
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
 
