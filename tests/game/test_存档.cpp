@@ -747,17 +747,21 @@ TEST_F(存档测试, AKeptSectionIsWrittenAgainWhenItsStateChangesAndOnlyThen) {
   ASSERT_TRUE(s);
   // The file itself is looked at here, not the screen's own check.
   游戏主界面::_核对存档 = false;
-  // Changed behind the subsystems' backs, with no event: only the state
-  // tells the section is stale.
+  // Changed behind the subsystems' backs: only the state tells the section
+  // is stale, or, for the treasures, which grow without bound, the event
+  // that announces every change of them (and nothing else).
+  auto 宝藏变了 = [s] { s->事件.宝藏变了.emit(); };
   struct 例 {
     const char* 键;
     std::function<void(游戏状态&)> 改;
+    std::function<void()> 报 = [] {};
   } 例们[] = {
       {"宝藏",
        [](游戏状态& t) {
          t.宝藏._宝藏.push_back({.序号 = 1, .名字 = "某宝", .成色 = "", .价 = 0, .层 = 3});
-       }},
-      {"解密过", [](游戏状态& t) { t.宝藏._解密过.insert("某谜"); }},
+       },
+       宝藏变了},
+      {"解密过", [](游戏状态& t) { t.宝藏._解密过.insert("某谜"); }, 宝藏变了},
       {"宝箱", [](游戏状态& t) { t.宝箱._宝箱开过.insert("木头宝箱"); }},
       {"已发现", [](游戏状态& t) { t.图鉴._图鉴已见.insert("金矿"); }},
       {"助手天赋", [](游戏状态& t) { t.科技.天赋["miasma"] = 2; }},
@@ -775,6 +779,7 @@ TEST_F(存档测试, AKeptSectionIsWrittenAgainWhenItsStateChangesAndOnlyThen) {
   for (auto& c : 例们) {
     SCOPED_TRACE(c.键);
     c.改(s->_状态);
+    c.报();
     s->_保存();
     Json 后 = 存下的();
     EXPECT_NE(后[c.键], 前[c.键]);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -24,7 +25,8 @@
 class 游戏主界面;
 
 // The state a saved section was last made from, compared whole: a field
-// added to the struct later counts without anyone remembering to.
+// added to the struct later counts without anyone remembering to. For a
+// section of bounded size; one that grows with the hoard uses 存档标记.
 template <class T>
 class 上次存的 {
  public:
@@ -39,6 +41,19 @@ class 上次存的 {
  private:
   T 值_{};
   bool 有_ = false;
+};
+
+// Whether a section that grows with the hoard changed since the last save,
+// marked by the event that announces every change of it: an unchanged one is
+// neither compared nor written again.
+class 存档标记 {
+ public:
+  void 变了() { 脏_ = true; }
+  // Whether nothing changed since the last call.
+  bool 同() { return !std::exchange(脏_, false); }
+
+ private:
+  bool 脏_ = true;
 };
 
 class 子系统 : public eng::Node {

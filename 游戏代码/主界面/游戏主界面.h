@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/control.h"
@@ -146,11 +148,17 @@ class 游戏主界面 : public eng::Control {
   // call it (_听存档事件); no subsystem does.
   void _保存();
   bool 存档脏() const { return _存档脏; }
-  void _存档();                 // writes now
-  eng::Json _存档对象() const;  // what it writes
+  void _存档();  // writes now
+  // The top-level keys each subsystem's 写档 put in place, as last seen.
+  using 段键表 = std::unordered_map<const 子系统*, std::vector<std::string>>;
+  // What it writes; 记 learns whose keys are whose.
+  eng::Json _存档对象(段键表* 记 = nullptr) const;
   // The same, made from the last save's object: only the sections whose
   // state changed are written again (the whole object when a key came or went).
-  eng::Json _存档对象续写();
+  const eng::Json& _存档对象续写();
+  // Its text, entry by entry: the entries of the sections left as they were
+  // are the texts the last save made of them.
+  存档::存档文 _存档文(const eng::Json& o);
   // Tests have every save checked against the object written afresh.
   static inline bool _核对存档 = false;
   void _读档();
@@ -167,7 +175,12 @@ class 游戏主界面 : public eng::Control {
   // Its old keys are already where this build keeps them (once at loading,
   // not again with every save).
   bool _读到的已迁移 = false;
-  eng::Json _上次存的;     // null until a save is made from what was loaded
+  eng::Json _上次存的;  // null until a save is made from what was loaded
+  段键表 _段键;
+  // Keys of the sections that answer 存档同上次, and of those among them
+  // unchanged since the last save, as of the last 续写; their texts.
+  std::unordered_set<std::string> _分段键, _干净键;
+  std::unordered_map<std::string, std::shared_ptr<const std::string>> _段文;
   bool _存档已停 = false;  // after a reset nothing may bring the file back
   bool _刚读档 = true;     // until the start-up ends
   bool _载入过 = false;    // a game was loaded on this screen

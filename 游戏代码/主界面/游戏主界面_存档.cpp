@@ -166,6 +166,40 @@ Json 按序(Json 原, const 键位表& 表) {
   return 出;
 }
 
+// Where each top-level value keeps its contents: a write that replaces a
+// list, an object or a text puts new contents in place while the old still
+// live, so what changed address is what it wrote. Other values are not told
+// apart (they are small and written out with every save).
+std::vector<const void*> 所在(const Json& o) {
+  std::vector<const void*> 出;
+  出.reserve(o.size());
+  for (const auto& [键, 值] : o.get_ref<const Json::object_t&>()) {
+    const void* p = nullptr;
+    if (值.is_object())
+      p = 值.get_ptr<const Json::object_t*>();
+    else if (值.is_array())
+      p = 值.get_ptr<const Json::array_t*>();
+    else if (值.is_string())
+      p = 值.get_ptr<const Json::string_t*>();
+    出.push_back(p);
+  }
+  return 出;
+}
+
+// The section's 写档, noting the keys it put in place.
+void 写段(const 子系统& s, Json& o, std::vector<std::string>* 键) {
+  if (!键) return s.写档(o);
+  const std::vector<const void*> 前 = 所在(o);
+  s.写档(o);
+  const std::vector<const void*> 后 = 所在(o);
+  键->clear();
+  size_t i = 0;
+  for (const auto& [k, 值] : o.get_ref<const Json::object_t&>()) {
+    if (i >= 前.size() || (后[i] && 后[i] != 前[i])) 键->push_back(k);
+    ++i;
+  }
+}
+
 }  // namespace
 
 void 游戏主界面::_存档() {
@@ -174,18 +208,20 @@ void 游戏主界面::_存档() {
   // Without a data folder the path is empty: the writer fails that save like
   // any other, so the player is told, and the next one tries the folder again.
   std::string 路径 = 存档::存档路径();
-  Json o = _存档对象续写();
+  存档::存档文 文 = _存档文(_存档对象续写());
   if (_核对存档) {
-    const std::string 续 = eng::json::dump(o), 整 = eng::json::dump(_存档对象());
+    const std::string 续 = 存档::合起来(文), 整 = eng::json::dump(_存档对象());
     if (续 != 整) {
       std::fprintf(stderr, "存档核对不一致：\n%s\n%s\n", 续.c_str(), 整.c_str());
       std::abort();
     }
   }
-  存档::排队保存(std::move(路径), std::move(o));
+  存档::排队保存(std::move(路径), std::move(文));
 }
 
-Json 游戏主界面::_存档对象续写() {
+const Json& 游戏主界面::_存档对象续写() {
+  _分段键.clear();
+  _干净键.clear();
   if (_上次存的.is_object()) {
     Json& o = _上次存的;
     auto 设置键数 = [&o] {
@@ -197,19 +233,53 @@ Json 游戏主界面::_存档对象续写() {
     o["时钟偏移"] = _时间偏移();
     for (子系统* s : _子系统们) {
       std::optional<bool> 同 = s->存档同上次();
-      if (!同 || !*同) s->写档(o);
+      if (!同) {
+        s->写档(o);
+        continue;
+      }
+      std::vector<std::string>& 键 = _段键[s];
+      if (!*同) 写段(*s, o, &键);
+      for (const std::string& k : 键) {
+        _分段键.insert(k);
+        if (*同) _干净键.insert(k);
+      }
     }
     // Values replaced in place keep their order; a key that came or went
     // needs the whole assembly.
     if (o.size() == 键数 && 设置数 != SIZE_MAX && 设置键数() == 设置数) return o;
+    _分段键.clear();
+    _干净键.clear();
   }
   // Every kept state starts from this save.
-  for (子系统* s : _子系统们) s->存档同上次();
-  _上次存的 = _存档对象();
+  std::vector<const 子系统*> 分段;
+  for (子系统* s : _子系统们)
+    if (s->存档同上次()) 分段.push_back(s);
+  _段文.clear();
+  _上次存的 = _存档对象(&_段键);
+  for (const 子系统* s : 分段)
+    for (const std::string& k : _段键[s]) _分段键.insert(k);
   return _上次存的;
 }
 
-Json 游戏主界面::_存档对象() const {
+存档::存档文 游戏主界面::_存档文(const Json& o) {
+  存档::存档文 文;
+  文.金币 = 存档::读金币(o);
+  const auto& 项 = o.get_ref<const Json::object_t&>();
+  文.段.reserve(项.size());
+  for (const auto& [键, 值] : 项) {
+    if (_干净键.count(键))
+      if (auto it = _段文.find(键); it != _段文.end()) {
+        文.段.push_back(it->second);
+        continue;
+      }
+    auto 段 = std::make_shared<const std::string>(json::dump(Json(键)) + ':' + json::dump(值));
+    if (_分段键.count(键)) _段文[键] = 段;
+    文.段.push_back(std::move(段));
+  }
+  return 文;
+}
+
+Json 游戏主界面::_存档对象(段键表* 记) const {
   Json o = _读到的存档.is_object() ? _读到的存档 : 空对象();
   // Room for every key up front: an object that grows moves its entries,
   // and moving an entry copies its whole value.
@@ -221,7 +291,7 @@ Json 游戏主界面::_存档对象() const {
   // An offer still waiting keeps its own last time (离线系统).
   o["最后时间"] = _现在时间();
   o["时钟偏移"] = _时间偏移();
-  for (子系统* s : _子系统们) s->写档(o);
+  for (子系统* s : _子系统们) 写段(*s, o, 记 ? &(*记)[s] : nullptr);
   补上待建的键(o);
   o["设置"] = 按序(std::move(o["设置"]), 设置键位);
   return 按序(std::move(o), 顶层键位);

@@ -36,6 +36,7 @@ constexpr float 发现提示高 = 300;
                               [this](const 碎石& 碎) { _撒落宝藏(碎.中心); });
   屏.事件.图鉴记下了.connect(this, [this](const std::string& 名) { _on_图鉴记下了(名); });
   屏.事件.地上掉落收走.connect(this, [this] { _收走地上宝藏(); });
+  屏.事件.宝藏变了.connect(this, [this] { _存档标记.变了(); });
   // Junk, cherries and keys land clear of the treasures lying there.
   if (屏.杂物) 屏.杂物->也避开(this, _宝藏类.列);
 }
@@ -316,6 +317,7 @@ std::set<std::string, std::less<>> 宝藏系统::_读解密过(const eng::Json* 
 }
 
 void 宝藏系统::读档(const eng::Json* o) {
+  _存档标记.变了();
   auto& 宝 = 状态().宝藏;
   if (o) {
     宝._宝藏 = _读宝藏记录(eng::json::find(*o, "宝藏"));

@@ -286,7 +286,7 @@ class 写手 {
     if (线程_.joinable()) 线程_.join();
   }
 
-  void 排队(std::string 路径, eng::Json 对象) {
+  void 排队(std::string 路径, 存档文 对象) {
     {
       std::unique_lock lock(锁_);
       // A save not yet taken is superseded; the writer frees it, off the
@@ -351,13 +351,13 @@ class 写手 {
     待写_.reset();
     忙_ = true;
     const int 记录 = 记录_;
-    std::vector<eng::Json> 弃;
+    std::vector<存档文> 弃;
     弃.swap(弃_);
     lock.unlock();
     弃.clear();
-    std::string 明文 = eng::json::dump(活.second), 原因;
+    std::string 明文 = 合起来(活.second), 原因;
     const uint64_t 指纹 = 记录 >= 0 ? 写入指纹(明文) : 0;
-    const int64_t 金币 = 记录 >= 0 ? 读金币(活.second) : 0;
+    const int64_t 金币 = 活.second.金币;
     if (记录 >= 0) 记一行(记录, "begin", 指纹, 金币, "");
     const bool 成 = 保存明文(活.first, 明文, &原因);
     if (记录 >= 0) 记一行(记录, "end", 指纹, 金币, 成 ? " ok" : " fail");
@@ -384,8 +384,8 @@ class 写手 {
 
   std::mutex 锁_;
   std::condition_variable 有活_, 写完_;
-  std::optional<std::pair<std::string, eng::Json>> 待写_;
-  std::vector<eng::Json> 弃_;
+  std::optional<std::pair<std::string, 存档文>> 待写_;
+  std::vector<存档文> 弃_;
   bool 忙_ = false, 停_ = false;
   bool 已约_ = false;  // without threads: a write is waiting for the next frame
   bool 能存_ = true;   // the last write's outcome, as told
@@ -401,7 +401,21 @@ class 写手 {
 }
 }  // namespace
 
-void 排队保存(std::string 路径, eng::Json 对象) { 写手们().排队(std::move(路径), std::move(对象)); }
+std::string 合起来(const 存档文& 文) {
+  size_t 长 = 2 + 文.段.size();
+  for (const auto& 段 : 文.段) 长 += 段->size();
+  std::string 出;
+  出.reserve(长);
+  出 += '{';
+  for (size_t i = 0; i < 文.段.size(); ++i) {
+    if (i) 出 += ',';
+    出 += *文.段[i];
+  }
+  出 += '}';
+  return 出;
+}
+
+void 排队保存(std::string 路径, 存档文 文) { 写手们().排队(std::move(路径), std::move(文)); }
 void 等写完() { 写手们().等写完(); }
 void 听写入变化(写入变化 听) { 写手们().听(std::move(听)); }
 void 记下写入到(const std::string& 文件) { 写手们().记到(文件); }

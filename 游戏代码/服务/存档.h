@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/node.h"
 
@@ -47,10 +49,19 @@ eng::Json 读对象(std::string_view 路径);
 // old file is left as it was, and 原因 (when given) says why in plain words.
 // An empty path (no data folder could be made) is such a failure.
 bool 保存(std::string_view 路径, const eng::Json& 对象, std::string* 原因 = nullptr);
+// A save as the screen hands it over: the text of each top-level entry
+// ("key":value, in the object's order), so that a section that did not
+// change is shared with the saves before instead of copied or written again.
+struct 存档文 {
+  std::vector<std::shared_ptr<const std::string>> 段;
+  int64_t 金币 = 0;  // for the harness's journal
+};
+// The object's text, as eng::json::dump writes it.
+std::string 合起来(const 存档文& 文);
 // The screen saves through here: the write happens on one writer thread, so
 // a slow disk never stalls a frame. Only the newest state waits; an older one
 // not yet written is superseded. Reading, resetting and quitting wait first.
-void 排队保存(std::string 路径, eng::Json 对象);
+void 排队保存(std::string 路径, 存档文 文);
 void 等写完();
 
 // The player must hear when saving stops working and when it works again:
