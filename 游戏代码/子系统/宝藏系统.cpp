@@ -278,6 +278,7 @@ void 宝藏系统::重置(保留 留) {
   _收走地上宝藏();
   // What was found and won outlasts a rebirth, and so do its bonuses.
   重置段(状态().宝藏, 留);
+  _存档标记.变了();  // a new game empties the records without an event
   _不提示.clear();
   _重算特殊加成();
 }
