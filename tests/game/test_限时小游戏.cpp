@@ -755,6 +755,43 @@ TEST_F(限时小游戏在窗里, ButtonGamesCountOnePressPerTapAndTheAreaIgnores
   EXPECT_EQ(飘字(), std::vector<std::string>{"+1"});
 }
 
+// Given up mid-game, or lost while a step was pending: nothing the game
+// started (the crystal lighting, the bubbles' rise, the floating texts)
+// runs on after the window or its ending.
+TEST_F(限时小游戏在窗里, NothingAGameLeftPendingOutlivesItsWindowOrItsEnding) {
+  struct 例 {
+    const char* 名;
+    bool 有等的;  // something of its own pending a second in
+  } 表[] = {{"奇妙水晶", true},
+            {"坠落星星", false},
+            {"泡泡", true},
+            {"玩具枪", true},
+            {"白色小羊", false}};
+  for (const auto& [名, 有等的] : 表) {
+    SCOPED_TRACE(名);
+    开玩(名);
+    for (int i = 0; i < 60; ++i) {
+      if (i % 7 == 0) 手点(区上({250, 200}));
+      帧();
+    }
+    ASSERT_TRUE(窗->进行中());
+    if (有等的) {
+      EXPECT_GT(tree->pending_waits() + tree->tween_count(), 0u);
+    }
+    窗->关闭();
+    帧(120);
+    EXPECT_TRUE(tree->current_scene()->children().empty());
+    EXPECT_EQ(tree->pending_waits(), 0u);
+    EXPECT_EQ(tree->tween_count(), 0u);
+  }
+  开玩("奇妙水晶");
+  帧(20);
+  窗->失败("时间到了");
+  帧(120);
+  EXPECT_EQ(tree->pending_waits(), 0u) << "no more lighting on the result page";
+  EXPECT_EQ(窗->区().child_count(), 0u);
+}
+
 // Each of the six timed games mid-play in its window, for docs/.
 TEST_F(限时小游戏在窗里, DocsPictureOfTheTimedGames) {
   if (!文档画布::要画()) GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
