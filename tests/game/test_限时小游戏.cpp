@@ -154,6 +154,15 @@ TEST(接星星规则, TheBasinIsClampedPiecesDropEveryThirdOfASecondAndTheWinnin
   EXPECT_GE(p.位置.x, 0);
   EXPECT_LT(p.位置.x, 496 - 56);
 
+  // A star just beside the basin falls past the line and out of the area.
+  auto 旁 = 有一个({336 - 28, 100}, false);
+  for (int i = 0; i < 120 && !旁.落.empty(); ++i) {
+    旁.钟 = 0;
+    旁.走(帧长, 250, rng);
+  }
+  EXPECT_TRUE(旁.落.empty());
+  EXPECT_EQ(旁.接住, 0);
+
   // Two stars land together; the first wins and the second stays up.
   接星星规则 w;
   w.接住 = 19;
