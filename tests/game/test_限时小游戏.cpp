@@ -154,6 +154,15 @@ TEST(接星星规则, TheBasinIsClampedPiecesDropEveryThirdOfASecondAndTheWinnin
   EXPECT_GE(p.位置.x, 0);
   EXPECT_LT(p.位置.x, 496 - 56);
 
+  // A star just beside the basin falls past the line and out of the area.
+  auto 旁 = 有一个({336 - 28, 100}, false);
+  for (int i = 0; i < 120 && !旁.落.empty(); ++i) {
+    旁.钟 = 0;
+    旁.走(帧长, 250, rng);
+  }
+  EXPECT_TRUE(旁.落.empty());
+  EXPECT_EQ(旁.接住, 0);
+
   // Two stars land together; the first wins and the second stays up.
   接星星规则 w;
   w.接住 = 19;
@@ -753,6 +762,43 @@ TEST_F(限时小游戏在窗里, ButtonGamesCountOnePressPerTapAndTheAreaIgnores
   手点(它->global_rect().center());
   EXPECT_EQ(泡->规则().戳破, 1);
   EXPECT_EQ(飘字(), std::vector<std::string>{"+1"});
+}
+
+// Given up mid-game, or lost while a step was pending: nothing the game
+// started (the crystal lighting, the bubbles' rise, the floating texts)
+// runs on after the window or its ending.
+TEST_F(限时小游戏在窗里, NothingAGameLeftPendingOutlivesItsWindowOrItsEnding) {
+  struct 例 {
+    const char* 名;
+    bool 有等的;  // something of its own pending a second in
+  } 表[] = {{"奇妙水晶", true},
+            {"坠落星星", false},
+            {"泡泡", true},
+            {"玩具枪", true},
+            {"白色小羊", false}};
+  for (const auto& [名, 有等的] : 表) {
+    SCOPED_TRACE(名);
+    开玩(名);
+    for (int i = 0; i < 60; ++i) {
+      if (i % 7 == 0) 手点(区上({250, 200}));
+      帧();
+    }
+    ASSERT_TRUE(窗->进行中());
+    if (有等的) {
+      EXPECT_GT(tree->pending_waits() + tree->tween_count(), 0u);
+    }
+    窗->关闭();
+    帧(120);
+    EXPECT_TRUE(tree->current_scene()->children().empty());
+    EXPECT_EQ(tree->pending_waits(), 0u);
+    EXPECT_EQ(tree->tween_count(), 0u);
+  }
+  开玩("奇妙水晶");
+  帧(20);
+  窗->失败("时间到了");
+  帧(120);
+  EXPECT_EQ(tree->pending_waits(), 0u) << "no more lighting on the result page";
+  EXPECT_EQ(窗->区().child_count(), 0u);
 }
 
 // Each of the six timed games mid-play in its window, for docs/.
