@@ -18,6 +18,7 @@
 #include "engine/core/script.h"
 #include "engine/core/texture.h"
 #include "engine/core/tree.h"
+#include "engine/services/clipboard.h"
 #include "engine/services/files.h"
 #include "engine/ui/ui.h"
 #include "engine/sdl/frame_loop.h"
@@ -37,6 +38,7 @@ struct Options {
   std::string data_dir, script, screen, data_root, font;
   int window_w = 0, window_h = 0;
   std::string save_journal;  // the kill harness's record of writes begun
+  std::string clipboard;     // a file standing in for the clipboard (scripts)
   uint64_t seed = 0;
   bool has_seed = false;
   double seconds = -1;  // headless without a script: how long to run
@@ -48,7 +50,8 @@ void usage() {
   std::printf(
       "usage: kuangdong [--headless] [--script FILE] [--screen LAYOUT] [--data-dir DIR]\n"
       "                 [--seed N] [--data-root DIR] [--seconds S] [--demo]\n"
-      "                 [--save-journal FILE] [--font FILE] [--window WxH] [--verbose]\n");
+      "                 [--save-journal FILE] [--font FILE] [--window WxH] [--verbose]\n"
+      "                 [--clipboard FILE]\n");
 }
 
 // A whole number from 0 up, in decimal and nothing after it.
@@ -91,6 +94,8 @@ std::string parse(int argc, char** argv, Options& o) {
       if (!value(o.data_dir)) return needs("a DIR");
     } else if (a == "--save-journal") {
       if (!value(o.save_journal)) return needs("a FILE");
+    } else if (a == "--clipboard") {
+      if (!value(o.clipboard)) return needs("a FILE");
     } else if (a == "--data-root") {
       if (!value(o.data_root)) return needs("a DIR");
     } else if (a == "--font") {
@@ -165,6 +170,12 @@ int main(int argc, char** argv) {
   if (!platform)
     eng::log::warn("no renderer (" + platform_error + "): screenshots are off in this run");
   g_platform = platform.get();
+  // A file carries the clipboard from one scripted run to the next.
+  eng::clipboard::FileBackend clipboard_file(opt.clipboard);
+  if (!opt.clipboard.empty())
+    eng::clipboard::use(&clipboard_file);
+  else if (platform)
+    eng::clipboard::use(platform->clipboard());
   eng::set_text_input_hook([](bool on, eng::Rect2 caret) {
     if (g_platform) g_platform->set_text_input(on, caret);
   });
@@ -250,6 +261,7 @@ int main(int argc, char** argv) {
   loop.describe = [&] { return eng::dump_tree(tree.root()).dump(); };
   eng::run_frame_loop(std::move(loop));
   eng::AudioServer::instance().close_device();
+  eng::clipboard::use(nullptr);
   g_platform = nullptr;
   return scripted && script.exit_code() != 0 ? script.exit_code() : tree.exit_code();
 }

@@ -290,7 +290,7 @@ bool AudioServer::open_device() {
   rate_ = have.freq;
   log::tagged("audio", std::string(driver ? driver : "?") + " " + std::to_string(have.freq) +
                            " Hz, " + std::to_string(have.samples) + " frames per callback");
-  SDL_PauseAudioDevice(device_, 0);
+  SDL_PauseAudioDevice(device_, is_paused() ? 1 : 0);
   return true;
 }
 
@@ -309,6 +309,7 @@ void AudioServer::sdl_callback(void* self, uint8_t* stream, int len) {
 void AudioServer::mix(float* out, int frames) {
   if (frames <= 0) return;
   if (out) std::fill(out, out + size_t(frames) * 2, 0.0f);
+  if (paused_.load(std::memory_order_relaxed)) return;
   std::lock_guard lock(mutex_);
   const float master = buses_[0]->gain();
   bus_gain_[0] = master;
@@ -327,8 +328,13 @@ void AudioServer::mix(float* out, int frames) {
   frames_mixed_ += frames;
 }
 
+void AudioServer::set_paused(bool paused) {
+  paused_.store(paused, std::memory_order_relaxed);
+  if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 void AudioServer::pump(double seconds) {
-  if (device_ || seconds <= 0) return;
+  if (device_ || seconds <= 0 || is_paused()) return;
   pump_debt_ += seconds * sample_rate();
   // In the same blocks as before, so every voice ends on the same frame;
   // nothing is rendered, since nobody hears it.
@@ -496,6 +502,7 @@ void AudioServer::reset() {
   voices_.reserve(kMaxVoices);
   stops_.fetch_add(1, std::memory_order_release);
   for (auto& b : buses_) b->set_level({});
+  paused_ = false;
   limiter_.reset();
   pump_debt_ = 0;
   copies_frame_ = 0;

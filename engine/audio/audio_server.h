@@ -140,6 +140,11 @@ class AudioServer {
   // with a device.
   void pump(double seconds);
   int64_t frames_mixed() const { return frames_mixed_.load(); }
+  // While the app is in the background or its window minimised nothing is
+  // heard and no voice moves on (mix() renders silence, pump() waits), so
+  // the music resumes where it stopped. The device is paused too.
+  void set_paused(bool paused);
+  bool is_paused() const { return paused_.load(std::memory_order_relaxed); }
 
   // --- buses ---
   Bus* master() { return buses_.front().get(); }
@@ -190,6 +195,7 @@ class AudioServer {
   std::atomic<int> rate_;
   std::atomic<int64_t> frames_mixed_{0};
   std::atomic<uint64_t> stops_{0};
+  std::atomic<bool> paused_{false};
   double pump_debt_ = 0;
   // Copies started per sound in the latest frame seen.
   uint64_t copies_frame_ = 0;

@@ -12,6 +12,7 @@
 #include <SDL2/SDL.h>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/core/input.h"
@@ -55,5 +56,9 @@ class InputTranslator {
 
 // A single event through a fresh translator (no finger history).
 std::vector<InputEvent> translate_event(const SDL_Event& e, const ViewMapping& m);
+
+// Whether an event sends the app to the background (true: minimised, hidden,
+// the phone's home key) or brings it back (false); nothing for the others.
+std::optional<bool> background_change(const SDL_Event& e);
 
 }  // namespace eng

@@ -7,7 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "engine/audio/audio_server.h"
 #include "engine/core/log.h"
+#include "engine/services/clipboard.h"
 #include "engine/services/durable.h"
 #include "engine/services/files.h"
 #include "engine/sdl/input_translate.h"
@@ -88,8 +90,35 @@ std::vector<WindowBox> usable_areas() {
   return out;
 }
 
+// The system clipboard once SDL's video is up (a headless run without a shot
+// has none).
+class SdlClipboard : public clipboard::Backend {
+ public:
+  bool set_text(std::string_view t, std::string* error) override {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+      if (error) *error = "no clipboard in this run";
+      return false;
+    }
+    if (SDL_SetClipboardText(std::string(t).c_str()) != 0) {
+      if (error) *error = SDL_GetError();
+      return false;
+    }
+    return true;
+  }
+  std::optional<std::string> text() override {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return std::nullopt;
+    char* c = SDL_GetClipboardText();
+    if (!c) return std::nullopt;
+    std::string out = c;
+    SDL_free(c);
+    return out;
+  }
+};
+
 class SdlPlatform : public Platform {
  public:
+  clipboard::Backend* clipboard() override { return &clipboard_; }
+
   ~SdlPlatform() override {
     remember_window();
     canvas_.reset();
@@ -207,6 +236,8 @@ class SdlPlatform : public Platform {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) open = false;
+      // Nothing plays while nobody can see the game.
+      if (auto away = background_change(e)) AudioServer::instance().set_paused(*away);
       if (e.type == SDL_WINDOWEVENT) {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -452,6 +483,7 @@ class SdlPlatform : public Platform {
   bool tried_window_ = false;
   std::string window_error_;
   bool video_ = false;
+  SdlClipboard clipboard_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlCanvas> canvas_;

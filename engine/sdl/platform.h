@@ -13,6 +13,10 @@
 
 namespace eng {
 
+namespace clipboard {
+class Backend;
+}
+
 struct PlatformConfig {
   bool headless = false;
   // Headless runs draw at this size. A window opens at the largest
@@ -58,6 +62,9 @@ class Platform {
   virtual void set_text_input(bool on, Rect2 caret = {}) {}
   // Frames per second the window's display shows (60 when it does not say).
   virtual double refresh_rate() const { return 60; }
+  // The system clipboard (usable once the window or the headless renderer is
+  // up); null where there is none.
+  virtual clipboard::Backend* clipboard() { return nullptr; }
   // Background behind the logical screen and in the letterbox bars.
   virtual void set_clear_color(Color c) {}
 };

@@ -2,6 +2,7 @@
 // by resampling, summing, stealing, stopping and sample-exact loops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -270,6 +271,29 @@ TEST_F(Mixer, PumpAdvancesVoicesWithoutADevice) {
   for (int f = 0; f < 2; ++f) server.pump(1.0 / 60);
   EXPECT_FALSE(server.is_playing(id));
   EXPECT_NEAR(double(server.frames_mixed()), 31 * kRate / 60.0, 1.0);
+}
+
+// Minimised or in the background: silence, and the music holds its place, so
+// after the pause it goes on with the very sample it would have played next.
+TEST_F(Mixer, APausedMixIsSilentAndResumesWhereItStopped) {
+  auto tone = Sound::from_pcm(sine(500, kRate / 2, kRate), 1, kRate);
+  auto straight_id = server.play(tone, {.loop = true});
+  const auto straight = render(2048);
+  server.stop(straight_id);
+  server.reset();
+
+  server.play(tone, {.loop = true});
+  const auto before = render(1024);
+  server.set_paused(true);
+  const auto paused = render(4096);
+  for (int f = 0; f < 120; ++f) server.pump(1.0 / 60);
+  EXPECT_TRUE(std::all_of(paused.begin(), paused.end(), [](float x) { return x == 0; }));
+  server.set_paused(false);
+  const auto after = render(1024);
+  for (size_t i = 0; i < before.size(); ++i) {
+    ASSERT_EQ(before[i], straight[i]) << i;
+    ASSERT_EQ(after[i], straight[before.size() + i]) << i;
+  }
 }
 
 // Looping must be invisible: with pitch 1 at the sound's own rate the output

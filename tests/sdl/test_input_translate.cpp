@@ -41,6 +41,36 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID tou
 
 const ViewMapping kPhone = ViewMapping::for_window({540, 960});
 
+TEST(BackgroundChange, MinimisingOrLeavingTheAppPausesAndComingBackResumes) {
+  auto window = [](Uint8 ev) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = ev;
+    return e;
+  };
+  auto app = [](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+  };
+  struct Case {
+    SDL_Event e;
+    std::optional<bool> away;
+  } cases[] = {
+      {window(SDL_WINDOWEVENT_MINIMIZED), true},
+      {window(SDL_WINDOWEVENT_HIDDEN), true},
+      {window(SDL_WINDOWEVENT_RESTORED), false},
+      {window(SDL_WINDOWEVENT_SHOWN), false},
+      {window(SDL_WINDOWEVENT_FOCUS_LOST), {}},
+      {window(SDL_WINDOWEVENT_MOVED), {}},
+      {app(SDL_APP_WILLENTERBACKGROUND), true},
+      {app(SDL_APP_DIDENTERFOREGROUND), false},
+      {mouse_button(true, 1, 1), {}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(background_change(cases[i].e), cases[i].away) << i;
+}
+
 TEST(ViewMapping, LogicalScreenIs720WideAndLetterboxedPast9By16) {
   EXPECT_EQ(kPhone.logical_size, Vec2(720, 1280));
   EXPECT_EQ(ViewMapping::for_window({600, 1200}).logical_size, Vec2(720, 1440));
