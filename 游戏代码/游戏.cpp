@@ -24,6 +24,8 @@
 #include "游戏代码/服务/广告.h"
 #include "游戏代码/服务/时间服务.h"
 #include "engine/core/tree.h"
+#include "游戏代码/界面/设置界面.h"
+#include "游戏代码/服务/背景音乐.h"
 
 namespace 游戏 {
 void 注册() {
@@ -48,10 +50,12 @@ void 注册() {
   r.register_class("彩蛋恐龙", [] { return std::make_unique<彩蛋恐龙>(); });
   r.register_class("炸弹", [] { return std::make_unique<炸弹>(); });
   r.register_class("离线结算", [] { return std::make_unique<离线结算>(); });
+  r.register_class("设置界面", [] { return std::make_unique<设置界面>(); });
 }
 void 开服务(eng::SceneTree& 树) {
   树.add_service(std::make_unique<时间服务>());
   树.add_service(std::make_unique<广告>());
+  背景音乐::开(树);
 }
 void 收尾() { 存档::等写完(); }
 }  // namespace 游戏

@@ -20,7 +20,7 @@ constexpr bool 只由分段组成 = !requires {
 template <class F>
 void 每个字段(游戏状态& s, F 改) {
   auto& [金币, 矿场, 连击, 矿石, 楼层, 图鉴, 科技, 转生, 宝藏, 助手, 外星人, 道具, 杂物, 宝箱,
-         史莱姆, 神秘, 卡片, 成就, 手机, 广告, 临时恐龙, 离线] = s;
+         史莱姆, 神秘, 卡片, 成就, 手机, 广告, 临时恐龙, 离线, 设置] = s;
   auto 都 = [&](auto&... f) { (改(f), ...); };
   {
     auto& [a, b, c, d] = static_cast<金币本局&>(金币);
@@ -80,7 +80,8 @@ void 每个字段(游戏状态& s, F 改) {
     auto& [x] = static_cast<广告派生&>(广告);
     auto& [d] = static_cast<临时恐龙长久&>(临时恐龙);
     auto& [y, z, w] = static_cast<离线派生&>(离线);
-    都(a, b, c, d);
+    auto& [e, f] = static_cast<设置长久&>(设置);
+    都(a, b, c, d, e, f);
     (void)x, (void)y, (void)z, (void)w;
   }
 }
@@ -129,6 +130,7 @@ void 每段(F f) {
   f("广告", &游戏状态::广告);
   f("临时恐龙", &游戏状态::临时恐龙);
   f("离线", &游戏状态::离线);
+  f("设置", &游戏状态::设置);
 }
 
 template <class P, class T>

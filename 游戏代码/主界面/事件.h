@@ -50,6 +50,7 @@ struct 主界面事件 {
   // marker is already cleared).
   eng::Signal<const std::string&, bool> 广告结果;  // feature, rewarded
   eng::Signal<> 临时恐龙变了;                      // lent or gone home: the assistants and the save
+  eng::Signal<> 设置变了;  // a player setting (volumes, names, bars, auto-feed, flash)
   // Every subsystem was reset (a new game on a screen that held one, a
   // rebirth): whatever shows the state draws it again.
   eng::Signal<> 开局了;

@@ -11,6 +11,7 @@
 #include "engine/core/tree.h"
 #include "engine/ui/basic.h"
 #include "engine/ui/label.h"
+#include "游戏代码/服务/背景音乐.h"
 #include "游戏代码/子系统/仓库系统.h"
 #include "游戏代码/子系统/助手系统.h"
 #include "游戏代码/子系统/史莱姆系统.h"
@@ -25,6 +26,7 @@
 #include "游戏代码/子系统/转生系统.h"
 #include "游戏代码/子系统/成就系统.h"
 #include "游戏代码/子系统/手机系统.h"
+#include "游戏代码/子系统/设置系统.h"
 #include "游戏代码/子系统/抽屉系统.h"
 #include "游戏代码/子系统/卡片系统.h"
 #include "游戏代码/子系统/图鉴系统.h"
@@ -111,6 +113,12 @@ void 游戏主界面::装全套(游戏主界面& 屏) {
   屏.成就 = 屏.装上(std::make_unique<成就系统>(屏));
   屏.手机 = 屏.装上(std::make_unique<手机系统>(屏));
   屏.引导 = 屏.装上(std::make_unique<引导系统>(屏));
+  // After everything its developer commands call.
+  屏.设置 = 屏.装上(std::make_unique<设置系统>(屏));
+}
+
+void 游戏主界面::_打开设置() {
+  if (设置) 设置->_打开设置();
 }
 
 int64_t 游戏主界面::_现在时间() const {
@@ -157,9 +165,7 @@ void 游戏主界面::on_exit() {
 
 void 游戏主界面::_启动_第一帧() {
   _读档();
-  auto& audio = eng::AudioServer::instance();
-  if (!audio.bus("音乐")) audio.add_bus("音乐");
-  if (!audio.bus("音效")) audio.add_bus("音效");
+  背景音乐::补总线();
   for (子系统* s : _子系统们) s->启动();
   // The effects layer draws over everything the subsystems put in front.
   if (_特效层) _特效层->move_to_front();
@@ -395,6 +401,7 @@ void 游戏主界面::_听存档事件() {
   听着存(this, 事件.成就变了);
   听着存(this, 事件.评价变了);
   听着存(this, 事件.临时恐龙变了);
+  听着存(this, 事件.设置变了);
   听着存(this, 事件.开局了);
 }
 

@@ -48,6 +48,7 @@ class 引导系统;
 class 广告系统;
 class 临时恐龙系统;
 class 离线系统;
+class 设置系统;
 
 class 游戏主界面 : public eng::Control {
  public:
@@ -103,6 +104,7 @@ class 游戏主界面 : public eng::Control {
   成就系统* 成就 = nullptr;
   手机系统* 手机 = nullptr;
   引导系统* 引导 = nullptr;  // only looks and points: nobody calls it
+  设置系统* 设置 = nullptr;
   template <class T>
   T* 装上(std::unique_ptr<T> 系统) {
     T* p = 系统.get();
@@ -169,6 +171,12 @@ class 游戏主界面 : public eng::Control {
   void _挂存档告示(bool 挂);
   eng::Control* _存档告示 = nullptr;
   void _重置存档();
+  // An imported save is about to replace the file: nothing of this run may
+  // be written over it (and if the import fails, saving goes on).
+  void _停止存档();
+  void _恢复存档();
+  // The phone's settings app.
+  void _打开设置();
   // The object as loaded: the next save starts from it, so keys no code of
   // this build knows go back out as they came in.
   eng::Json _读到的存档 = eng::Json::object();

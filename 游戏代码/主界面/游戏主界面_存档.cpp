@@ -31,12 +31,10 @@ Json 空对象() { return Json::object(); }
 // values when the loaded file lacks them, so every save has the whole shape
 // the readers of later builds expect.
 void 补上待建的键(Json& o) {
-  // Made once: building these values again with every save cost more than
-  // looking the keys up.
-  Json& 设置 = o["设置"];
-  static const std::pair<const char*, Json> 设置项[] = {{"音乐", 0.7}, {"音效", 1.0}};
-  for (const auto& [键, 值] : 设置项)
-    if (!设置.contains(键)) 设置[键] = 值;
+  // Every key's subsystem has landed. One still to come is added here, made
+  // once as a static table: building the values with every save cost more
+  // than looking the keys up.
+  (void)o;
 }
 
 // Older files kept the bombs as a bare count beside the items.
@@ -329,6 +327,16 @@ void 游戏主界面::_载入(存档::读档结果 读) {
   _读到的已迁移 = true;
   // At start-up the subsystems' own start draws the state.
   if (!_刚读档) 事件.开局了.emit();
+}
+
+void 游戏主界面::_停止存档() {
+  _存档已停 = true;
+  _存档脏 = false;
+}
+
+void 游戏主界面::_恢复存档() {
+  _存档已停 = false;
+  _保存();
 }
 
 void 游戏主界面::_重置存档() {

@@ -270,6 +270,13 @@ struct 离线派生 {
   bool operator==(const 离线派生&) const = default;
 };
 struct 离线状态 : 分段<空段<0>, 空段<1>, 离线派生> {};
+// The volumes; the other settings live with what they switch.
+struct 设置长久 {
+  double _音乐音量 = 0.7;
+  double _音效音量 = 1.0;
+  bool operator==(const 设置长久&) const = default;
+};
+struct 设置状态 : 分段<空段<0>, 设置长久> {};
 
 struct 游戏状态 {
   金币状态 金币;
@@ -294,6 +301,7 @@ struct 游戏状态 {
   广告状态 广告;
   临时恐龙状态 临时恐龙;
   离线状态 离线;
+  设置状态 设置;
 };
 
 // What a reset keeps: nothing for a new game, the lasting parts for a rebirth.

@@ -158,6 +158,36 @@ void 助手系统::_重算恐龙上限() {
   _刷新助手();
 }
 
+void 助手系统::设名字可见(bool 可见) {
+  助手状态& a = 状态().助手;
+  a._显示恐龙名字 = 可见;
+  int i = 0;
+  for (助手* d : _助手们()) {
+    if (d->临时) continue;
+    const bool 有名 = 可见 && i < static_cast<int>(a._助手名字.size());
+    d->设置名字(有名 ? a._助手名字[static_cast<size_t>(i)] : "");
+    ++i;
+  }
+  屏.事件.设置变了.emit();
+}
+
+void 助手系统::设自动喂樱桃(bool 开) {
+  状态().助手._自动喂樱桃 = 开;
+  屏.事件.设置变了.emit();
+}
+
+void 助手系统::_设助手数(int 数) {
+  助手状态& a = 状态().助手;
+  a._助手数 = std::clamp(数, 0, a.助手上限);
+  const size_t 名额 = static_cast<size_t>(
+      助手基础上限 + 特殊宝藏表::_数特殊宝藏(状态().图鉴._图鉴已见, 恐龙蛋效果));
+  a._助手名字.resize(名额);
+  if (a._助手名字.size() > static_cast<size_t>(a._助手数)) a._助手名字.resize(a._助手数);
+  a._助手红皮.resize(a._助手名字.size(), false);
+  屏.事件.助手变了.emit();
+  _刷新助手();
+}
+
 std::string 助手系统::_默认恐龙名() const {
   return 第几只(static_cast<int>(状态().助手._助手名字.size()) + 1);
 }

@@ -30,6 +30,11 @@ class 助手系统 : public 子系统 {
   static constexpr float 喂料判定外扩 = 16;
 
   int64_t _下一只助手价钱() const;
+  // The settings: names on the plates, and feeding cherries by itself.
+  void 设名字可见(bool 可见);
+  void 设自动喂樱桃(bool 开);
+  // Straight to a number of assistants (the developer area), up to the cap.
+  void _设助手数(int 数);
   void _尝试雇佣助手();
   void _雇下助手(const std::string& 名字);
   void _放弃雇佣助手();

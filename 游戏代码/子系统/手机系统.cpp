@@ -58,16 +58,8 @@ std::vector<手机界面::应用> 手机系统::_手机应用() {
 
 void 手机系统::_打开设置() {
   if (部件.界面) 部件.界面->关闭();
-  if (_设置窗) return;
-  auto n = eng::instance_layout(设置布局);
-  if (!n) {
-    eng::log::warn(std::string("[手机] ") + 设置布局 + " 没读出来，设置打不开");
-    屏._飘字("设置暂时打不开", _提示处());
-    return;
-  }
-  _设置窗 = n.get();
-  if (auto* c = dynamic_cast<eng::Control*>(n.get())) c->show();
-  屏.add(std::move(n));
+  // The settings screen is built once with the main screen, which opens it.
+  屏._打开设置();
 }
 
 // ---------------------------------------------------------------- the store

@@ -22,7 +22,6 @@ class 手机系统 : public 子系统 {
 
   static constexpr int 评价层数 = 30;
   static constexpr double 评价等待 = 1.4;
-  static constexpr const char* 设置布局 = "游戏布局/设置界面";
 
   void _打开手机();
   std::vector<手机界面::应用> _手机应用();
@@ -60,5 +59,4 @@ class 手机系统 : public 子系统 {
   商店链接::打开器 _打开器 = 商店链接::系统打开器();
   bool _评价引导;
   eng::Weak<评价界面> _评价窗;
-  eng::Weak<eng::Node> _设置窗;
 };

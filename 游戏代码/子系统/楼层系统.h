@@ -25,6 +25,8 @@ class 楼层系统 : public 子系统 {
   int64_t _下一层花费() const;
   void _尝试下一层();  // what a tap on the next-floor card does
   void _进入新层();
+  // Straight to a floor (the developer area), clamped to the table.
+  void _去第几层(int 层);
   void _应用楼层();
   void _换背景();
 

@@ -395,6 +395,16 @@ void 矿场系统::_清空石头() {
 // What lies on the field goes too; its owners hear it.
 void 矿场系统::_收走地上掉落() { 屏.事件.地上掉落收走.emit(); }
 
+void 矿场系统::设血条可见(bool 可见) {
+  状态().矿场._显示血条 = 可见;
+  const 游戏状态& s = 状态();
+  for (石头* 石 : _活石头()) {
+    石->设血条可见(可见);
+    石->设科技(数值::_科(s, "rock_break"), 数值::_科(s, "weak_point"));
+  }
+  屏.事件.设置变了.emit();
+}
+
 void 矿场系统::_应用科技到石头() {
   const 游戏状态& s = 状态();
   for (石头* 石 : _活石头()) {

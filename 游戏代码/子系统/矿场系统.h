@@ -23,6 +23,8 @@ class 矿场系统 : public 子系统 {
   static constexpr double 自动挖矿间隔 = 4.0;
 
   void _刷新石头();
+  // The setting: every rock's hit-point bar, with the techs that draw on it.
+  void 设血条可见(bool 可见);
   石头* _生成一颗石头(std::optional<eng::Vec2> 中心 = std::nullopt);
   const 矿石表::矿种& _随机矿种();
   const 矿石表::矿种* _掷稀有矿();

@@ -45,6 +45,12 @@ void 矿石系统::_尝试升级矿石() {
   if (屏.卡片) 屏.卡片->点卡("矿石数量");
 }
 
+void 矿石系统::_设等级(int 级) {
+  状态().矿石._矿石等级 = std::clamp(级, 1, 开发者最高等级);
+  // The field refills for the new level; the cards look again.
+  屏.事件.数值变了.emit();
+}
+
 void 矿石系统::重置(保留 留) { 重置段(状态().矿石, 留); }
 
 void 矿石系统::读档(const eng::Json* o) {

@@ -14,6 +14,9 @@ class 矿石系统 : public 子系统 {
   int 最高等级() const;
   int64_t _升级花费() const;
   void _尝试升级矿石();  // what a tap on the ore card does
+  // Straight to a level (the developer area): 1..30, past the card's top.
+  static constexpr int 开发者最高等级 = 30;
+  void _设等级(int 级);
 
   void 重置(保留 留) override;
   void 读档(const eng::Json* 存档) override;

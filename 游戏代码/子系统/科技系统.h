@@ -28,6 +28,10 @@ class 科技系统 : public 子系统 {
   void _刷新科技界面();
   // Everything tech decides that is pushed rather than read at the moment of use.
   void _应用科技效果();
+  // The developer area: every implemented plain tech owned; every talent at
+  // its cap. Each applies the tech effects.
+  void _全解锁();
+  void _天赋练满();
   void _应用粘液科技();
 
   void _尝试解锁科技树();

@@ -25,6 +25,8 @@ class 连击系统 : public 子系统 {
   static eng::Color _连击颜色(int 连击);
   void _震一下(double 力度 = 3);
   void _白闪();
+  // The lightning-flash setting, flipped; the new value.
+  bool 切闪电闪光();
   void _on_暴击(eng::Vec2 点);
   void _查里程碑();
   void _庆祝(const std::string& 标题);

@@ -30,6 +30,9 @@ class 金币系统 : public 子系统 {
   size_t 在飞的金币() const;   // on every layer
   double _金币翻倍倍() const;  // 2 while a video's boost runs
 
+  // Sets the balance outright (the developer area). The difference also
+  // moves the income sampler's last balance, so it does not count as income.
+  void _设金币(int64_t 数);
   void _写金币();
   void _采样收入();
   double _每秒收益() const;

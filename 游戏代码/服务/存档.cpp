@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/core/main_queue.h"
 #include "engine/core/threads.h"
+#include "engine/services/base64.h"
 #include "engine/services/durable.h"
 #include "engine/services/files.h"
 #include "engine/services/json.h"
@@ -253,6 +255,56 @@ int 读助手数(const eng::Json& 存档) {
 bool 读真假(const eng::Json* 值) {
   if (值 && 值->is_number()) return 值->get<double>() != 0;
   return eng::json::to_bool(值, false);
+}
+
+double 读音量(const eng::Json* 值, double 后备) {
+  if (!值 || !值->is_number()) return 后备;
+  const double v = 值->get<double>();
+  return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 后备;
+}
+
+std::optional<std::string> 导出码(const eng::Json& 对象) {
+  std::string 字节;
+  if (!eng::sealed::seal(eng::settings::save_passphrase(), eng::json::dump(对象), 字节))
+    return std::nullopt;
+  return std::string(导出前缀) + eng::base64::encode(字节);
+}
+
+读档结果 读导出码(std::string_view 码) {
+  读档结果 r;
+  r.状态 = 读到::读不出;
+  auto 空白 = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!码.empty() && 空白(码.front())) 码.remove_prefix(1);
+  while (!码.empty() && 空白(码.back())) 码.remove_suffix(1);
+  if (码.empty()) {
+    r.状态 = 读到::没有;
+    return r;
+  }
+  if (!码.starts_with(导出前缀)) return r;
+  码.remove_prefix(导出前缀.size());
+  std::optional<std::string> 字节 = eng::base64::decode(码);
+  // Only what an export makes: a plain-text save is no code.
+  if (!字节 || !eng::sealed::has_magic(*字节)) return r;
+  return 解开(*字节, "剪贴板里的存档码");
+}
+
+bool 换入(std::string_view 路径v, const eng::Json& 对象, std::string* 原因) {
+  等写完();
+  const std::string 路径(路径v);
+  if (路径.empty()) {
+    if (原因) *原因 = "存档文件夹建不起来";
+    return false;
+  }
+  std::string 旧, 错;
+  if (eng::files::exists(路径)) {
+    if (!eng::files::read_all(路径, 旧, &错) ||
+        !eng::files::durable_write(路径 + std::string(导入前后缀), 旧, &错, g_操作)) {
+      eng::log::warn("导入前的存档留不下来（" + 错 + "）：" + 路径);
+      if (原因) *原因 = "原来的存档留不下备份";
+      return false;
+    }
+  }
+  return 保存(路径, 对象, 原因);
 }
 
 uint64_t 写入指纹(std::string_view 明文) {

@@ -103,6 +103,24 @@ int 读助手数(const eng::Json& 存档);
 // A boolean as it is, a number by being other than 0, anything else false.
 bool 读真假(const eng::Json* 值);
 
+// A volume setting: a number clamped to 0..1; anything else the fallback.
+double 读音量(const eng::Json* 值, double 后备);
+
+// --- moving a save to another device ---
+// One line of text: this prefix (the game and the code's format), then the
+// sealed save in base64. It holds nothing but what the save file holds.
+inline constexpr std::string_view 导出前缀 = "kuangdong1:";
+// None only when sealing fails.
+std::optional<std::string> 导出码(const eng::Json& 对象);
+// Opens a code as loading opens the file; 有 only for a sealed save object.
+// Spaces and line breaks around it are ignored.
+读档结果 读导出码(std::string_view 码);
+// Puts an imported save in place: the current file is kept beside (path +
+// ".导入前", durably), then the new one is written durably. False, with the
+// old file untouched, when either fails.
+bool 换入(std::string_view 路径, const eng::Json& 对象, std::string* 原因 = nullptr);
+inline constexpr std::string_view 导入前后缀 = ".导入前";
+
 // Tests make single steps of the write fail through this; null = real calls.
 // Returns the previous one.
 eng::files::FileSystemOps* 换文件操作(eng::files::FileSystemOps* 操作);

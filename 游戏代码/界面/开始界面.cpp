@@ -23,6 +23,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "游戏代码/服务/存档.h"
+#include "游戏代码/服务/背景音乐.h"
 #include "游戏代码/服务/构建设置.h"
 #include "游戏代码/规则/数字格式.h"
 
@@ -101,9 +102,10 @@ void 开始界面::on_ready() {
   if (auto* b = get<eng::Button>("确认面板/木牌/再想想"))
     b->pressed.connect(this, [this] { _收起确认(); });
   if (_确认面板) _确认面板->hide();
-  auto& audio = eng::AudioServer::instance();
-  if (!audio.bus("音效")) audio.add_bus("音效");
+  背景音乐::补总线();
   if (auto* 音 = get<eng::AudioPlayer>("音效")) 音->set_bus("音效");
+  // The music starts with the first screen and plays on through the others.
+  if (eng::SceneTree* t = tree()) 背景音乐::开(*t);
 
   _开雨();
   _读存档();
