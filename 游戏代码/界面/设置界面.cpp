@@ -137,6 +137,13 @@ void 设置界面::_找部件() {
   auto 接滑条 = [this](eng::HSlider* 条, double* 值) {
     if (!条) return;
     条->set_range(0, 100, 1);
+    条->track_height = 10;
+    条->style_track.fill = 次按钮底;
+    条->style_track.border_color = k钮边;
+    条->style_track.set_border(1);
+    条->style_track.set_radius(5);
+    条->style_fill.fill = 强调色;
+    条->style_fill.set_radius(5);
     条->value_changed.connect(this, [this, 值](double v) {
       *值 = std::clamp(v / 100.0, 0.0, 1.0);
       _写字();
@@ -238,6 +245,7 @@ void 设置界面::_找部件() {
     _给谁->text_style.color = 字色;
   }
   _涂按钮(_成就选, 次按钮底, 字色);
+  if (_成就选) _成就选->h_align = eng::HAlign::center;
   if (_给我) {
     _涂按钮(_给我, 强调色, k深字);
     _给我->pressed.connect(this, [this] { _给物品(); });
