@@ -570,6 +570,18 @@ TEST_F(设置测试, TheDoneButtonAndTheBackdropClose) {
   点({20, 20});  // the backdrop, outside the panel
   秒(0.3);
   EXPECT_FALSE(界->visible());
+  // The back key closes it.
+  s->_打开设置();
+  秒(0.5);
+  eng::InputEvent 返回;
+  返回.type = eng::InputType::key;
+  返回.key = eng::Key::escape;
+  返回.pressed = true;
+  tree->push_input(返回);
+  返回.pressed = false;
+  tree->push_input(返回);
+  秒(0.3);
+  EXPECT_FALSE(界->visible());
 }
 
 }  // namespace

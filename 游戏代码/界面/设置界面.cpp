@@ -17,6 +17,7 @@
 #include "engine/services/settings.h"
 #include "游戏代码/规则/金币算术.h"
 #include "游戏代码/界面/评价界面.h"
+#include "游戏代码/界面/返回层.h"
 
 using eng::Color;
 using eng::Ease;
@@ -269,6 +270,9 @@ void 设置界面::_找部件() {
   _显示开发者区(解锁);
   _设展开(false);
   _写字();
+  if (eng::SceneTree* t = tree())
+    t->add_back_layer(
+        this, 返回层::设置, [this] { return 开着(); }, [this] { 关闭面板(); });
 }
 
 // ---------------------------------------------------------------- values
