@@ -60,6 +60,8 @@
 #include "游戏代码/场上/木头宝箱.h"
 #include "游戏代码/子系统/杂物系统.h"
 #include "游戏代码/子系统/卡片系统.h"
+#include "游戏代码/子系统/设置系统.h"
+#include "游戏代码/界面/设置界面.h"
 #include "游戏代码/子系统/转生系统.h"
 #include "游戏代码/子系统/手机系统.h"
 #include "游戏代码/子系统/金币系统.h"
@@ -543,6 +545,21 @@ const std::vector<动作> 动作表 = {
          if (b.下标(2) && 机->关闭钮()) b.点(机->关闭钮()->global_rect().center());
        }
        b.跑(0.3);
+     }},
+    {"change the settings", 2,
+     [](机器人& b) {
+       auto* s = b.屏();
+       if (!s || !s->设置 || !s->设置->界面()) return;
+       设置界面* 界 = s->设置->界面();
+       s->_打开设置();
+       b.跑(0.5);
+       // Sliders, toggles, the save-code buttons (there is no clipboard here)
+       // or the backdrop, then done.
+       for (size_t i = b.下标(4) + 1; i > 0; --i)
+         b.点({static_cast<float>(b.实数(20, 700)), static_cast<float>(b.实数(150, 1000))});
+       if (auto* 完 = 界->get<eng::Button>("面板/完成钮"); 完 && 界->开着())
+         b.点(完->global_rect().center());
+       b.跑(0.4);
      }},
     {"open the encyclopedia", 2,
      [](机器人& b) {
