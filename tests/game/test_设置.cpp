@@ -238,12 +238,16 @@ TEST_F(设置测试, TheTwentiethTitleTapAsksForThePassphraseWhichUnlocksForGood
 
   const std::string 错的 = "这不是口令这不是口令";
   入->set_text(错的);
-  框->confirm();
+  eng::InputEvent 回车;
+  回车.type = eng::InputType::key;
+  回车.key = eng::Key::enter;
+  回车.pressed = true;
+  tree->push_input(回车);
   帧();
   EXPECT_EQ(界->口令框(), 框) << "a wrong one keeps the prompt";
   EXPECT_EQ(框->text(), "口令不对，再试一次");
   EXPECT_TRUE(入->text().empty());
-  EXPECT_TRUE(记过("[设置] 口令不对"));
+  EXPECT_EQ(std::count(日志.begin(), 日志.end(), "[设置] 口令不对"), 1) << "one check per Enter";
   EXPECT_FALSE(界->开发者区显示());
 
   ASSERT_TRUE(eng::settings::developer_passphrase_is_placeholder());
@@ -446,6 +450,18 @@ TEST_F(设置测试, TwoResetPressesWithinThreeSecondsResetAndGoToTheStartScreen
     }
     tree.reset();
   }
+}
+
+TEST_F(设置测试, AResetThatCannotDeleteTheFileSaysSoAndStaysInTheGame) {
+  // A non-empty folder where the file should be cannot be removed.
+  ASSERT_TRUE(eng::files::make_dirs(存档::存档路径() + "/里面"));
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s && s->设置);
+  s->设置->_跑开发者指令("重置存档", 0);
+  帧(2);
+  EXPECT_TRUE(有字(s, "存档删不掉，没有重置"));
+  EXPECT_EQ(tree->current_scene(), s);
+  EXPECT_FALSE(s->_存档已停);
 }
 
 TEST_F(设置测试, AnExportedCodeImportedInAFreshFolderGivesTheSameGame) {

@@ -204,6 +204,11 @@ void 设置系统::_跑开发者指令(const std::string& 代号, int64_t 值, c
     return;
   } else if (代号 == "重置存档") {
     屏._重置存档();
+    // A file that could not be deleted is still the game: stay in it.
+    if (!屏._存档已停) {
+      _飘字("存档删不掉，没有重置", k坏色);
+      return;
+    }
     _回开始界面();
     return;
   } else {

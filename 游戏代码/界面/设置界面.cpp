@@ -290,10 +290,14 @@ void 设置界面::刷新(double 音乐, double 音效, bool 显示名字, bool 
   if (_音乐条) _音乐条->set_value_no_signal(_音乐 * 100);
   if (_音效条) _音效条->set_value_no_signal(_音效 * 100);
   _写字();
-  const double 值[] = {static_cast<double>(当前.金币), static_cast<double>(当前.层数),
-                       static_cast<double>(当前.矿石等级), static_cast<double>(当前.助手数)};
-  for (size_t i = 0; i < _数字框们.size() && i < std::size(值); ++i)
-    _数字框们[i].框->set_value_no_signal(值[i]);
+  for (const 数字框& k : _数字框们) {
+    const std::string_view 代号 = k.代号;
+    const double 值 = 代号 == "金币"       ? static_cast<double>(当前.金币)
+                      : 代号 == "层数"     ? 当前.层数
+                      : 代号 == "矿石等级" ? 当前.矿石等级
+                                           : 当前.助手数;
+    k.框->set_value_no_signal(值);
+  }
   _可给物品 = 当前.可给物品;
   _成就清单 = 当前.成就清单;
   if (_给谁) {
@@ -407,7 +411,7 @@ void 设置界面::_开口令框() {
   eng::LineEdit* 入 = 输入.get();
   框->add_content(std::move(输入));
   入->keep_focus_within(框.get());
-  入->text_submitted.connect(this, [this](const std::string&) { _对口令(); });
+  // Enter confirms through the dialog, which submits the entry first.
   框->confirmed.connect(this, [this] { _对口令(); });
   框->canceled.connect(this, [this] {
     if (_口令框) _口令框->queue_free();
