@@ -9,6 +9,7 @@
 #include "engine/services/files.h"
 #include "engine/ui/basic.h"
 #include "engine/ui/button.h"
+#include "engine/ui/containers.h"
 #include "engine/ui/dialog.h"
 #include "engine/ui/label.h"
 #include "engine/ui/line_edit.h"
@@ -93,6 +94,22 @@ void 涂框(eng::SpinBox* 框) {
     b->set_flat_style(s);
     b->color_normal = b->color_hover = b->color_pressed = 设置界面::字色;
   }
+}
+// The prompts in the panel's look: paper, dark letters, the accent on "确定".
+void 涂对话框(eng::ConfirmationDialog* 框) {
+  if (auto* 板 = 框->popup_panel()) {
+    eng::StyleBox s = 板->style();
+    s.fill = {0.97f, 0.93f, 0.84f, 1};
+    s.border_color = 设置界面::淡字色;
+    s.set_border(4);
+    s.set_radius(20);
+    板->set_style(s);
+  }
+  if (auto* l = 框->title_label()) {
+    l->set_font_color(设置界面::字色);
+    l->set_outline(0, {});
+  }
+  if (auto* l = 框->message_label()) l->set_font_color(设置界面::淡字色);
 }
 }  // namespace
 
@@ -411,6 +428,22 @@ void 设置界面::_开口令框() {
   eng::LineEdit* 入 = 输入.get();
   框->add_content(std::move(输入));
   入->keep_focus_within(框.get());
+  {
+    eng::StyleBox s;
+    s.fill = {1.0f, 0.98f, 0.93f, 1};
+    s.border_color = k钮边;
+    s.set_border(2);
+    s.set_radius(8);
+    入->style_normal = s;
+    s.border_color = 强调色;
+    入->style_focus = s;
+    入->text_style.color = 字色;
+    入->caret_color = 字色;
+    入->placeholder_color = 淡字色.with_alpha(0.6f);
+  }
+  涂对话框(框.get());
+  _涂按钮(框->ok_button(), 强调色, k深字);
+  _涂按钮(框->cancel_button(), 次按钮底, 字色);
   // Enter confirms through the dialog, which submits the entry first.
   框->confirmed.connect(this, [this] { _对口令(); });
   框->canceled.connect(this, [this] {
@@ -510,6 +543,9 @@ void 设置界面::问(const std::string& 标题, const std::string& 文字, std
   框->set_ok_text("确定");
   框->set_cancel_text("算了");
   框->set_popup_size({540, 280});
+  涂对话框(框.get());
+  _涂按钮(框->ok_button(), 强调色, k深字);
+  _涂按钮(框->cancel_button(), 次按钮底, 字色);
   框->confirmed.connect(this, [this, 好 = std::move(好)] {
     if (_问框) _问框->queue_free();
     if (好) 好();
