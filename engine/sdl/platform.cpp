@@ -91,10 +91,16 @@ std::vector<WindowBox> usable_areas() {
 }
 
 // The system clipboard once SDL's video is up (a headless run without a shot
-// has none).
+// has none). In the browser SDL would only keep the text inside the page, so
+// there the clipboard says it is not there rather than pretend.
 class SdlClipboard : public clipboard::Backend {
  public:
   bool set_text(std::string_view t, std::string* error) override {
+#ifdef __EMSCRIPTEN__
+    (void)t;
+    if (error) *error = "no system clipboard in the browser build";
+    return false;
+#endif
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
       if (error) *error = "no clipboard in this run";
       return false;
@@ -106,6 +112,9 @@ class SdlClipboard : public clipboard::Backend {
     return true;
   }
   std::optional<std::string> text() override {
+#ifdef __EMSCRIPTEN__
+    return std::nullopt;
+#endif
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return std::nullopt;
     char* c = SDL_GetClipboardText();
     if (!c) return std::nullopt;

@@ -9,6 +9,7 @@
 #include "engine/core/canvas.h"
 #include "engine/core/tree.h"
 #include "engine/sdl/platform.h"
+#include "engine/services/clipboard.h"
 
 namespace eng {
 namespace {
@@ -61,6 +62,24 @@ TEST(HeadlessPlatform, ScreenshotShowsTheTreeAtTheLogicalSize) {
 
   EXPECT_FALSE(platform->save_screenshot(tree, "/nonexistent-dir/x.png", &err));
   EXPECT_NE(err.find("/nonexistent-dir/x.png"), std::string::npos);
+}
+
+// A save code travels on the system clipboard: nothing before SDL's video is
+// up (a headless run without a shot), a round trip once it is.
+TEST(HeadlessPlatform, TheClipboardCarriesATextOnceVideoIsUp) {
+  PlatformConfig cfg;
+  cfg.headless = true;
+  auto platform = Platform::create(cfg);
+  if (!platform) GTEST_SKIP() << "SDL video or a renderer is not available here";
+  clipboard::Backend* c = platform->clipboard();
+  ASSERT_TRUE(c);
+  std::string err;
+  EXPECT_FALSE(c->set_text("kuangdong1:AAAA", &err));
+  EXPECT_FALSE(err.empty());
+  EXPECT_FALSE(c->text());
+  if (!platform->canvas()) GTEST_SKIP() << "no renderer here";
+  ASSERT_TRUE(c->set_text("kuangdong1:AAAA", &err)) << err;
+  EXPECT_EQ(c->text(), "kuangdong1:AAAA");
 }
 
 }  // namespace
