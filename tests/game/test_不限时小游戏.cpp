@@ -317,6 +317,19 @@ TEST(不限时小游戏, 校准按在中间三次过偏了就输) {
   }
   EXPECT_EQ(场.成功次数, 1);
 
+  // The finger's touch stops the cursor, not its lifting a moment later.
+  解密场地替身 按住;
+  auto& g3 = 按住.开(std::make_unique<校准>(按住));
+  g3.改规则().光标 = 0.5;
+  auto* 钮 = eng::as_control(按住.区().find_child("钮"));
+  按住.树->push_touch(InputType::touch_press, 钮->global_rect().center());
+  帧(按住, 1);
+  帧(按住, 20);  // the cursor has swept out of the zone by now
+  按住.树->push_touch(InputType::touch_release, 钮->global_rect().center());
+  帧(按住, 1);
+  EXPECT_EQ(g3.规则().过数, 1);
+  EXPECT_TRUE(按住.失败原因.empty());
+
   解密场地替身 偏;
   auto& g2 = 偏.开(std::make_unique<校准>(偏));
   帧(偏, 6);  // the cursor starts at the far left
