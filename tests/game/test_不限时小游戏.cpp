@@ -317,6 +317,19 @@ TEST(不限时小游戏, 校准按在中间三次过偏了就输) {
   }
   EXPECT_EQ(场.成功次数, 1);
 
+  // The finger's touch stops the cursor, not its lifting a moment later.
+  解密场地替身 按住;
+  auto& g3 = 按住.开(std::make_unique<校准>(按住));
+  g3.改规则().光标 = 0.5;
+  auto* 钮 = eng::as_control(按住.区().find_child("钮"));
+  按住.树->push_touch(InputType::touch_press, 钮->global_rect().center());
+  帧(按住, 1);
+  帧(按住, 20);  // the cursor has swept out of the zone by now
+  按住.树->push_touch(InputType::touch_release, 钮->global_rect().center());
+  帧(按住, 1);
+  EXPECT_EQ(g3.规则().过数, 1);
+  EXPECT_TRUE(按住.失败原因.empty());
+
   解密场地替身 偏;
   auto& g2 = 偏.开(std::make_unique<校准>(偏));
   帧(偏, 6);  // the cursor starts at the far left
@@ -460,6 +473,96 @@ TEST(不限时小游戏, 小一号的场地里整台缩小仍点得到) {
 }
 
 }  // namespace
+
+// In the real window, by the treasure's name: the table plays the right game,
+// and giving up while a delayed step is pending reports nothing.
+class 不限时小游戏在窗里 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::clock::use_virtual(true);
+    eng::set_data_root(KD_SOURCE_DIR);
+    eng::register_ui_types();
+    eng::rng().seed_with(7);
+    树.set_screen_size({720, 1280});
+    树.change_scene(std::make_unique<eng::Control>());
+  }
+  void 秒(double s) {
+    for (int i = static_cast<int>(s * 60 + 0.5); i > 0; --i)
+      树.frame(eng::SceneTree::kFrameSeconds);
+  }
+  void 点(eng::Control* c) {
+    ASSERT_NE(c, nullptr);
+    树.push_touch(InputType::touch_press, c->global_rect().center());
+    树.push_touch(InputType::touch_release, c->global_rect().center());
+    秒(1.0 / 60);
+  }
+  解密窗* 开(const char* 宝) {
+    auto* w = 树.current_scene()->add(std::make_unique<解密窗>());
+    w->完成.connect(w, [this](bool 赢) { 结果.push_back(赢); });
+    w->打开(宝, *特殊宝藏表::_找特殊宝藏(宝));
+    秒(0.5);
+    点(w->钮(0));
+    return w;
+  }
+  bool 窗在() const { return !树.current_scene()->children().empty(); }
+
+  eng::SceneTree 树;
+  std::vector<bool> 结果;
+};
+
+TEST_F(不限时小游戏在窗里, 每件宝藏玩自己的游戏) {
+  struct 例 {
+    const char* 宝;
+    std::function<bool(小游戏*)> 是;
+    std::string 倒计时;
+  } 表[] = {
+      {"筛子", [](小游戏* g) { return dynamic_cast<掷骰*>(g) != nullptr; },
+       "掷出 15 点 · 第 1 / 3 颗"},
+      {"谜之蘑菇", [](小游戏* g) { return dynamic_cast<猜蘑菇*>(g) != nullptr; }, "只有一朵是真的"},
+      {"庄园密码机", [](小游戏* g) { return dynamic_cast<校准*>(g) != nullptr; },
+       "完美校准 0 / 3 次"},
+      {"燃油桶", [](小游戏* g) { return dynamic_cast<倒水*>(g) != nullptr; }, "点一个杯子选中"},
+      {"长长长蛋挞", [](小游戏* g) { return dynamic_cast<切蛋挞*>(g) != nullptr; },
+       "第 1 / 4 刀 · 这一侧 50%"},
+      {"梯子", [](小游戏* g) { return dynamic_cast<梯子*>(g) != nullptr; }, "杆长 2"},
+  };
+  for (const auto& e : 表) {
+    SCOPED_TRACE(e.宝);
+    解密窗* w = 开(e.宝);
+    ASSERT_TRUE(w->进行中());
+    EXPECT_TRUE(e.是(w->游戏()));
+    EXPECT_EQ(w->倒计时()->text(), e.倒计时);
+    EXPECT_EQ(w->说明()->visible(), std::string(e.宝) == "燃油桶");
+    w->关闭();
+    秒(1.0 / 60);
+  }
+  EXPECT_TRUE(结果.empty());
+}
+
+TEST_F(不限时小游戏在窗里, 放弃时还在等的一步不报结果) {
+  for (const char* 宝 : {"梯子", "长长长蛋挞", "筛子"}) {
+    SCOPED_TRACE(宝);
+    解密窗* w = 开(宝);
+    if (auto* g = dynamic_cast<梯子*>(w->游戏())) {
+      g->摆远台(300);
+      点(eng::as_control(w->区().find_child("钮")));  // the pole turns, then the walk
+      秒(0.6);
+    } else if (auto* t = dynamic_cast<切蛋挞*>(w->游戏())) {
+      for (int i = 0; i < 4; ++i) {
+        t->改规则().位 = t->规则().起 + t->规则().剩 * 0.4;
+        点(eng::as_control(w->区().find_child("钮")));
+        秒(0.5);
+      }
+    } else {
+      for (int i = 0; i < 3; ++i) 点(eng::as_control(w->区().find_child("骰子")));
+    }
+    ASSERT_TRUE(w->进行中());
+    点(w->钮(2));  // 放弃
+    秒(3);
+    EXPECT_FALSE(窗在());
+    EXPECT_TRUE(结果.empty());
+  }
+}
 
 // ---------------------------------------------------------------- picture
 

@@ -72,7 +72,7 @@ void 倒水::_倒水开局() {
     _杯[i].杯 = 台.add(std::move(杯));
     _杯[i].水 = 水;
     _杯[i].签 = 字(台, "", {x - 10, 40, w + 20, 36}, 22, 棕);
-    _杯[i].杯->pressed.connect(this, [this, i] { _按杯(i); });
+    _杯[i].杯->button_down.connect(this, [this, i] { _按杯(i); });
     x += w + 杯间;
   }
   _刷杯();
@@ -82,6 +82,7 @@ void 倒水::_倒水开局() {
 void 倒水::_刷杯() {
   for (int i = 0; i < 3; ++i) {
     auto& c = _杯[i];
+    if (!c.杯 || !c.水 || !c.签) continue;
     const float w = 杯宽[i];
     const float h = 内高 * static_cast<float>(_规则.水[i]) / static_cast<float>(倒水规则::容[i]);
     c.水->set_rect({4, 4 + 内高 - h, w - 8, h});
@@ -100,7 +101,7 @@ void 倒水::_按杯(int i) {
   if (!场.进行中()) return;
   const auto r = _规则.按(i);
   _刷杯();
-  if (r.倒了 > 0) {
+  if (r.倒了 > 0 && _杯[r.倒进].杯 && _台) {
     const auto& 杯 = *_杯[r.倒进].杯;
     const eng::Vec2 顶{杯.position().x + 杯.size().x / 2, 杯顶};
     场.飘字小(小游戏件::台到区(*_台, 顶), "+" + std::to_string(r.倒了), {0.25f, 0.55f, 0.9f, 1});

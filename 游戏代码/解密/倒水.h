@@ -41,11 +41,11 @@ class 倒水 : public 小游戏 {
   void _刷杯();
 
   struct 杯件 {
-    eng::Button* 杯 = nullptr;
-    eng::ColorRect* 水 = nullptr;
-    eng::Label* 签 = nullptr;
+    eng::Weak<eng::Button> 杯;
+    eng::Weak<eng::ColorRect> 水;
+    eng::Weak<eng::Label> 签;
   };
   倒水规则 _规则;
   std::array<杯件, 3> _杯{};
-  eng::Control* _台 = nullptr;
+  eng::Weak<eng::Control> _台;
 };

@@ -81,23 +81,25 @@ void 切蛋挞::_切蛋挞开局() {
   _规则 = {};
   auto& 台 = 搭台(场);
   _台 = &台;
-  _框 = 挞段(台, 0, 1, &_挞);
+  eng::TextureRect* 挞 = nullptr;
+  _框 = 挞段(台, 0, 1, &挞);
+  _挞 = 挞;
   _框->set_name("蛋挞");
   _线 = 块(台, {盘上x(_规则.位), 线顶, 4, 150}, {0.95f, 0.3f, 0.25f, 1});
   _线->set_name("刀线");
   auto* 钮 = 绿钮(场, 台, "切 下", {138, 220, 220, 64});
-  钮->pressed.connect(this, [this] { _按切(); });
+  钮->button_down.connect(this, [this] { _按切(); });
   场.刷倒计时();
 }
 
 void 切蛋挞::_跑切蛋挞(double dt) {
   if (!场.进行中()) return;
   _规则.走(dt);
-  _线->set_position({盘上x(_规则.位), _线->position().y});
+  if (_线) _线->set_position({盘上x(_规则.位), _线->position().y});
 }
 
 void 切蛋挞::_按切() {
-  if (!场.进行中()) return;
+  if (!场.进行中() || !_台 || !_框 || !_挞 || !_线) return;
   const auto r = _规则.切();
   if (r.果 == 蛋挞规则::一刀::种::不算) return;
   if (r.果 == 蛋挞规则::一刀::种::盘上) {
@@ -110,9 +112,9 @@ void 切蛋挞::_按切() {
   _飞走(r.飞起, r.飞宽);
   // The line dips through the tart and comes back; only then does it sweep again.
   auto tw = create_tween();
-  tw->tween_property(_线, eng::Prop::position_y, 150.0, 0.09);
+  tw->tween_property(_线.get(), eng::Prop::position_y, 150.0, 0.09);
   tw->tween_interval(0.22);
-  tw->tween_property(_线, eng::Prop::position_y, static_cast<double>(线顶), 0.12);
+  tw->tween_property(_线.get(), eng::Prop::position_y, static_cast<double>(线顶), 0.12);
   tw->tween_callback([this] { _规则.动画中 = false; });
   if (_规则.切完()) tree()->after(this, 0.95, [this] { _收尾(); });
 }

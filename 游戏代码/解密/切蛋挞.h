@@ -51,8 +51,7 @@ class 切蛋挞 : public 小游戏 {
   void _收尾();
 
   蛋挞规则 _规则;
-  eng::Control* _台 = nullptr;
-  eng::Control* _框 = nullptr;
-  eng::TextureRect* _挞 = nullptr;
-  eng::ColorRect* _线 = nullptr;
+  eng::Weak<eng::Control> _台, _框;
+  eng::Weak<eng::TextureRect> _挞;
+  eng::Weak<eng::ColorRect> _线;
 };

@@ -1,6 +1,8 @@
 // Pieces the untimed games share: a stage at the games' own size that fits
 // the real play area, buttons whose touch zone reaches past their face, and
-// the small makers of blocks, pictures and labels.
+// the small makers of blocks, pictures and labels. The games act when a
+// button goes down, not when it is let go: a stop, a cut or a throw lands
+// where the finger touched, not a sweep later.
 #pragma once
 
 #include <memory>

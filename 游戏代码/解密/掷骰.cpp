@@ -47,25 +47,27 @@ std::string 掷骰规则::倒计时文字() const {
 void 掷骰::_掷骰开局() {
   using namespace 小游戏件;
   auto& 台 = 搭台(场);
-  _面 = 字(台, _规则.面(), {0, 6, 496, 86}, 44, {1.0f, 0.96f, 0.82f, 1});
-  _面->set_shadow({2, 3}, {0, 0, 0, 0.75f});
-  _面->set_outline(2, {0.16f, 0.1f, 0.04f, 1});
-  _骰 = 图钮(台, "游戏图片/交互宝藏/筛子.png", {178, 128, 140, 170});
-  _骰->set_name("骰子");
-  _骰->pressed.connect(this, [this] { _掷一次(); });
+  auto* 面 = 字(台, _规则.面(), {0, 6, 496, 86}, 44, {1.0f, 0.96f, 0.82f, 1});
+  面->set_shadow({2, 3}, {0, 0, 0, 0.75f});
+  面->set_outline(2, {0.16f, 0.1f, 0.04f, 1});
+  _面 = 面;
+  auto* 骰 = 图钮(台, "游戏图片/交互宝藏/筛子.png", {178, 128, 140, 170});
+  骰->set_name("骰子");
+  骰->button_down.connect(this, [this] { _掷一次(); });
+  _骰 = 骰;
   场.刷倒计时();
 }
 
 void 掷骰::_掷一次() {
-  if (!场.进行中() || _规则.掷完()) return;
+  if (!场.进行中() || _规则.掷完() || !_面 || !_骰) return;
   _规则.掷(static_cast<int>(场.随机().integer(1, 6)));
   _面->set_text(_规则.面());
   // The wobble is the game's own: it dies with the game, and the third
   // die's outcome waits for it so the last number is seen to land.
   auto tw = create_tween();
-  tw->tween_property(_骰, eng::Prop::rotation, 0.22, 0.06);
-  tw->tween_property(_骰, eng::Prop::rotation, -0.16, 0.09);
-  tw->tween_property(_骰, eng::Prop::rotation, 0.0, 0.06);
+  tw->tween_property(_骰.get(), eng::Prop::rotation, 0.22, 0.06);
+  tw->tween_property(_骰.get(), eng::Prop::rotation, -0.16, 0.09);
+  tw->tween_property(_骰.get(), eng::Prop::rotation, 0.0, 0.06);
   场.刷倒计时();
   if (_规则.掷完()) tw->tween_callback([this] { _揭晓(); });
 }

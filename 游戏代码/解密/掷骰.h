@@ -40,7 +40,7 @@ class 掷骰 : public 小游戏 {
   void _揭晓();
 
   掷骰规则 _规则;
-  eng::Label* _面 = nullptr;
-  eng::TextureButton* _骰 = nullptr;
+  eng::Weak<eng::Label> _面;
+  eng::Weak<eng::TextureButton> _骰;
   bool _揭晓中 = false;
 };

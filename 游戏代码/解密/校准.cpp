@@ -48,11 +48,12 @@ void 校准::_校准开局() {
   _标->set_name("光标");
   _摆区();
   auto* 钮 = 绿钮(场, 台, "校 准", {(条宽 - 220) / 2, 180, 220, 64});
-  钮->pressed.connect(this, [this] { _按校准(); });
+  钮->button_down.connect(this, [this] { _按校准(); });
   场.刷倒计时();
 }
 
 void 校准::_摆区() {
+  if (!_区) return;
   const float w = 条宽 * static_cast<float>(_规则.半宽) * 2;
   _区->set_rect({(条宽 - w) / 2, 60, w, 70});
 }
@@ -60,7 +61,7 @@ void 校准::_摆区() {
 void 校准::_跑校准(double dt) {
   if (!场.进行中()) return;
   _规则.走(dt);
-  _标->set_position({static_cast<float>(_规则.光标) * (条宽 - 10), 50});
+  if (_标) _标->set_position({static_cast<float>(_规则.光标) * (条宽 - 10), 50});
 }
 
 void 校准::_按校准() {

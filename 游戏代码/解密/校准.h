@@ -41,6 +41,5 @@ class 校准 : public 小游戏 {
   void _摆区();
 
   校准规则 _规则;
-  eng::ColorRect* _区 = nullptr;
-  eng::ColorRect* _标 = nullptr;
+  eng::Weak<eng::ColorRect> _区, _标;
 };

@@ -67,7 +67,7 @@ void 梯子::_梯子开局() {
   龙->set_mouse_filter(eng::MouseFilter::ignore);
   _恐龙 = 台.add(std::move(龙));
   auto* 钮 = 绿钮(场, 台, "停 下", {138, 220, 220, 64});
-  钮->pressed.connect(this, [this] { _按停杆(); });
+  钮->button_down.connect(this, [this] { _按停杆(); });
   场.刷倒计时();
 }
 
@@ -77,6 +77,7 @@ void 梯子::摆远台(double x) {
 }
 
 void 梯子::_画杆() {
+  if (!_杆) return;
   const float 长 = static_cast<float>(_规则.长);
   _杆->set_rect({static_cast<float>(梯子规则::脚x) - 杆宽, 台顶 - 长, 杆宽, 长});
   _杆->set_pivot_offset({杆宽, 长});
@@ -90,32 +91,32 @@ void 梯子::_跑梯子(double dt) {
 }
 
 void 梯子::_按停杆() {
-  if (!场.进行中() || !_规则.停()) return;
+  if (!场.进行中() || !_杆 || !_规则.停()) return;
   场.刷倒计时();
   auto tw = create_tween();
-  tw->tween_property(_杆, eng::Prop::rotation, std::numbers::pi / 2, 0.42)
+  tw->tween_property(_杆.get(), eng::Prop::rotation, std::numbers::pi / 2, 0.42)
       .set_trans(eng::Trans::quad)
       .set_ease(eng::Ease::in);
   tw->tween_callback([this] { _恐龙出发(); });
 }
 
 void 梯子::_恐龙出发() {
-  if (!场.进行中()) return;
+  if (!场.进行中() || !_恐龙 || !_台) return;
   _恐龙->set_position({_恐龙->position().x, 56});
   auto tw = create_tween();
   if (_规则.搭上()) {
-    tw->tween_property(_恐龙, eng::Prop::position_x, _规则.远x - 32, 0.52);
+    tw->tween_property(_恐龙.get(), eng::Prop::position_x, _规则.远x - 32, 0.52);
     tw->tween_callback([this] {
       if (场.进行中()) 场.成功();
     });
     return;
   }
   const double 落 = 场.区大小().y / _台->scale().y + 80;
-  tw->tween_property(_恐龙, eng::Prop::position_x, _规则.杆头() - 32, 0.46);
-  tw->tween_property(_恐龙, eng::Prop::position_y, 落, 0.4)
+  tw->tween_property(_恐龙.get(), eng::Prop::position_x, _规则.杆头() - 32, 0.46);
+  tw->tween_property(_恐龙.get(), eng::Prop::position_y, 落, 0.4)
       .set_trans(eng::Trans::quad)
       .set_ease(eng::Ease::in);
-  tw->parallel().tween_property(_恐龙, eng::Prop::rotation, 0.9, 0.4);
+  tw->parallel().tween_property(_恐龙.get(), eng::Prop::rotation, 0.9, 0.4);
   tw->tween_callback([this] {
     if (场.进行中()) 场.失败(_规则.输因());
   });

@@ -47,8 +47,7 @@ class 梯子 : public 小游戏 {
   void _画杆();
 
   梯子规则 _规则;
-  eng::ColorRect* _杆 = nullptr;
-  eng::ColorRect* _远台 = nullptr;
-  eng::TextureRect* _恐龙 = nullptr;
-  eng::Control* _台 = nullptr;
+  eng::Weak<eng::ColorRect> _杆, _远台;
+  eng::Weak<eng::TextureRect> _恐龙;
+  eng::Weak<eng::Control> _台;
 };

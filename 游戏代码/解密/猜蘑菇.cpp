@@ -22,7 +22,7 @@ void 猜蘑菇::_蘑菇开局() {
                     {11.0f + static_cast<float>(i) * 162, 14, 150, 200});
     菇->set_name("蘑菇" + std::to_string(i));
     菇->set_modulate(色[i]);
-    菇->pressed.connect(this, [this, i, 菇] { _选蘑菇(i, 菇); });
+    菇->button_down.connect(this, [this, i, w = 菇->weak()] { _选蘑菇(i, w.get()); });
   }
   场.刷倒计时();
 }
@@ -31,9 +31,11 @@ void 猜蘑菇::_选蘑菇(int i, eng::Node* 菇) {
   if (!场.进行中()) return;
   const auto r = _规则.选(i);
   if (r == 蘑菇规则::结果::不算) return;
-  auto tw = create_tween();
-  tw->tween_property(菇, eng::Prop::scale, eng::Vec2{1.12f, 1.12f}, 0.08);
-  tw->tween_property(菇, eng::Prop::scale, eng::Vec2{1, 1}, 0.12);
+  if (菇) {
+    auto tw = create_tween();
+    tw->tween_property(菇, eng::Prop::scale, eng::Vec2{1.12f, 1.12f}, 0.08);
+    tw->tween_property(菇, eng::Prop::scale, eng::Vec2{1, 1}, 0.12);
+  }
   if (r == 蘑菇规则::结果::对)
     场.成功();
   else
