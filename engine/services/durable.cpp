@@ -99,6 +99,20 @@ bool durable_write(std::string_view path_view, std::string_view data, std::strin
 
 uint64_t durable_writes_done() { return writes_done.load(std::memory_order_relaxed); }
 
+namespace {
+std::function<void(int)>& storage_copy_listener() {
+  static std::function<void(int)> listener;
+  return listener;
+}
+}  // namespace
+
+void report_storage_copy(int error) {
+  if (auto& l = storage_copy_listener()) l(error);
+}
+void on_storage_copy(std::function<void(int error)> listener) {
+  storage_copy_listener() = std::move(listener);
+}
+
 bool make_dirs_durable(std::string_view path_view, std::string* error, FileSystemOps* ops) {
   FileSystemOps& fs = ops ? *ops : FileSystemOps::real();
   namespace stdfs = std::filesystem;

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,15 @@ bool durable_write(std::string_view path, std::string_view data, std::string* er
 // browser keeps files in memory and copies them to its own storage when
 // this moves.
 uint64_t durable_writes_done();
+
+// Where the files live in memory and the platform copies them to storage of
+// its own afterwards (the browser's IndexedDB), a durable write is durable
+// only once that copy worked. The platform reports each copy's outcome: 0,
+// or an errno value saying why not (ENOSPC: the storage is full; EACCES: it
+// is refused, as in a private window; EIO: anything else). The listener runs
+// at the report, on the main thread; one listener, a new one replaces it.
+void report_storage_copy(int error);
+void on_storage_copy(std::function<void(int error)> listener);
 
 // Creates the folder and the parents it lacks, then fsyncs the folder above
 // each one made, so a power cut cannot take away a new folder (and the save

@@ -7,6 +7,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,25 +25,56 @@ uint64_t g_synced_writes = 0;
 bool g_running = false;
 
 // One copy to IndexedDB at a time; a write meanwhile asks for one more
-// when it ends, so the last state always gets there.
+// when it ends, so the last state always gets there. Each copy's outcome
+// goes to the game as a save's would (kd_storage_copied). A storage over its
+// quota may never answer at all: a copy still unanswered after a while
+// counts as failed, and the next write tries again.
 // clang-format off
 EM_JS(void, kd_persist_saves, (), {
   if (Module.kdSyncing) {
     Module.kdSyncAgain = true;
     return;
   }
-  Module.kdSyncing = true;
-  const done = (err) => {
-    if (err) console.warn("saves not copied to IndexedDB: " + err);
-    if (Module.kdSyncAgain) {
-      Module.kdSyncAgain = false;
-      FS.syncfs(false, done);
-      return;
-    }
-    Module.kdSyncing = false;
-    Module.kdSyncs = (Module.kdSyncs || 0) + 1;
+  const kind = (err) => {
+    if (!err) return 0;
+    const name = err.name || "";
+    if (name === "QuotaExceededError") return 1;
+    // No IndexedDB at all (a private window, storage switched off).
+    if (typeof err === "string" || name === "SecurityError" || name === "InvalidStateError" ||
+        name === "NotAllowedError")
+      return 2;
+    return 3;
   };
-  FS.syncfs(false, done);
+  const copy = () => {
+    Module.kdSyncing = true;
+    const id = Module.kdSyncId = (Module.kdSyncId || 0) + 1;
+    const late = setTimeout(() => {
+      if (Module.kdSyncId !== id) return;
+      Module.kdSyncId++;  // an answer that still comes is no news
+      console.warn("saves not copied to IndexedDB: no answer in 8 s");
+      Module.kdSyncFailed = true;
+      Module.kdSyncing = Module.kdSyncAgain = false;
+      Module._kd_storage_copied(3);
+    }, 8000);
+    FS.syncfs(false, (err) => {
+      clearTimeout(late);
+      if (Module.kdSyncId !== id) return;
+      if (err) console.warn("saves not copied to IndexedDB: " + (err.name || "") + " " + (err.message || err));
+      // A connection closed under the page (storage cleared, a phone
+      // browser closing it in the background) is opened afresh next time.
+      if (err && err.name === "InvalidStateError" && IDBFS.dbs) delete IDBFS.dbs["/save"];
+      Module.kdSyncFailed = !!err;
+      Module.kdSyncs = (Module.kdSyncs || 0) + 1;
+      Module._kd_storage_copied(kind(err));
+      if (Module.kdSyncAgain) {
+        Module.kdSyncAgain = false;
+        copy();
+        return;
+      }
+      Module.kdSyncing = false;
+    });
+  };
+  copy();
 });
 // clang-format on
 
@@ -95,6 +127,15 @@ void run_frame_loop(FrameLoop loop) {
 }
 
 }  // namespace eng
+
+// A copy of the save folder to IndexedDB ended: 0 copied, 1 the storage is
+// full, 2 refused, 3 failed otherwise.
+extern "C" EMSCRIPTEN_KEEPALIVE void kd_storage_copied(int outcome) {
+  eng::files::report_storage_copy(outcome == 0   ? 0
+                                  : outcome == 1 ? ENOSPC
+                                  : outcome == 2 ? EACCES
+                                                 : EIO);
+}
 
 // The page's view of the tree: a JSON text the caller frees.
 extern "C" EMSCRIPTEN_KEEPALIVE char* kd_describe() {

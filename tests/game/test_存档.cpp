@@ -336,10 +336,13 @@ TEST_F(存档测试, ThePlayerHearsOnceWhenSavingStopsWorkingAndOnceWhenItWorksA
     const char* 名;
     const char* 步;  // null: the data folder cannot be made
     const char* 说;
+    int 拷贝错 = 0;  // else every write works and the platform's copy of it fails so
   } 例们[] = {
       {"full disk", "write", "存档没存上：磁盘满了"},
       {"read-only folder", "open", "存档没存上：没有权限写存档文件夹"},
       {"no data folder", nullptr, "存档没存上：存档文件夹建不起来"},
+      {"the browser's storage full", nullptr, "存档没存上：磁盘满了", ENOSPC},
+      {"the browser's storage refused", nullptr, "存档没存上：没有权限写存档文件夹", EACCES},
   };
   坏一步 坏;  // outlives every write handed to the writer below
   for (auto& c : 例们) {
@@ -350,7 +353,10 @@ TEST_F(存档测试, ThePlayerHearsOnceWhenSavingStopsWorkingAndOnceWhenItWorksA
     ASSERT_TRUE(s && s->_特效层);
     EXPECT_FALSE(告示(s));
     const std::string 目录 = 数据目录.string();
-    if (c.步) {
+    bool 拷贝坏着 = c.拷贝错 != 0;
+    if (c.拷贝错) {
+      // As the browser's frame loop does after each frame that wrote.
+    } else if (c.步) {
       坏.步 = c.步;
       存档::换文件操作(&坏);
     } else {
@@ -363,6 +369,7 @@ TEST_F(存档测试, ThePlayerHearsOnceWhenSavingStopsWorkingAndOnceWhenItWorksA
       s->金币->_金币到账(n);
       帧();
       存档::等写完();
+      if (c.拷贝错) files::report_storage_copy(拷贝坏着 ? c.拷贝错 : 0);
       帧();
     };
     到账(10);
@@ -370,7 +377,9 @@ TEST_F(存档测试, ThePlayerHearsOnceWhenSavingStopsWorkingAndOnceWhenItWorksA
     到账(1);
     EXPECT_EQ(飘过(s, c.说), 1) << "told once, not at every save";
     files::set_user_dir_override(目录);
-    EXPECT_EQ(字节(), 旧) << "the old file stays as it was";
+    if (!c.拷贝错) {
+      EXPECT_EQ(字节(), 旧) << "the old file stays as it was";
+    }
     if (!c.步) files::set_user_dir_override(目录 + "/挡路/存档");
     EXPECT_EQ(飘过(s, "存档又能存上了"), 0);
     秒(30);
@@ -383,6 +392,7 @@ TEST_F(存档测试, ThePlayerHearsOnceWhenSavingStopsWorkingAndOnceWhenItWorksA
           << 别的->name();
     EXPECT_LE(牌->global_rect().pos.x + 牌->global_rect().size.x, 720);
     坏.步.clear();
+    拷贝坏着 = false;
     files::set_user_dir_override(目录);
     到账(1);
     EXPECT_EQ(飘过(s, "存档又能存上了"), 1);

@@ -328,8 +328,12 @@ class 写手 {
   // The real file operations must outlive this writer, which may still be
   // finishing a save while statics are destroyed at exit: made first, they
   // are destroyed last.
-  写手() { (void)eng::files::FileSystemOps::real(); }
+  写手() {
+    (void)eng::files::FileSystemOps::real();
+    eng::files::on_storage_copy([this](int 错码) { 拷贝了(错码); });
+  }
   ~写手() {
+    eng::files::on_storage_copy(nullptr);
     {
       std::unique_lock lock(锁_);
       停_ = true;
@@ -370,7 +374,17 @@ class 写手 {
     听者_ = std::move(f);
     std::unique_lock lock(锁_);
     ++届_;
-    能存_ = true;
+    能存_ = 写成_ = 拷贝成_ = true;
+  }
+
+  // The platform's copy of a written save to its own storage (the
+  // browser's): a failure there loses the save as surely as a failed write,
+  // and the player hears it the same way. Main thread.
+  void 拷贝了(int 错码) {
+    std::unique_lock lock(锁_);
+    拷贝成_ = 错码 == 0;
+    if (!拷贝成_) 拷贝原因_ = 白话(错码);
+    告诉();
   }
 
   void 记到(const std::string& 文件) {
@@ -415,13 +429,23 @@ class 写手 {
     if (记录 >= 0) 记一行(记录, "end", 指纹, 金币, 成 ? " ok" : " fail");
     lock.lock();
     忙_ = false;
-    if (成 != 能存_) {
-      能存_ = 成;
-      eng::MainQueue::instance().post([this, 成, 原因, 届 = 届_] {
-        if (届 == 届_ && 听者_) 听者_(成, 原因);
-      });
-    }
+    写成_ = 成;
+    if (!成) 写原因_ = 原因;
+    告诉();
     if (!待写_) 写完_.notify_all();
+  }
+
+  // With the lock held: each change of whether saves are kept goes to the
+  // main thread. A save is kept when it was written and, where the platform
+  // copies it on, copied: a write that works does not hide a copy that fails.
+  void 告诉() {
+    const bool 成 = 写成_ && 拷贝成_;
+    if (成 == 能存_) return;
+    能存_ = 成;
+    std::string 原因 = !写成_ ? 写原因_ : 拷贝原因_;
+    eng::MainQueue::instance().post([this, 成, 原因 = std::move(原因), 届 = 届_] {
+      if (届 == 届_ && 听者_) 听者_(成, 原因);
+    });
   }
 
   // One write(2) per line: a kill leaves whole lines behind.
@@ -439,10 +463,12 @@ class 写手 {
   std::optional<std::pair<std::string, 存档文>> 待写_;
   std::vector<存档文> 弃_;
   bool 忙_ = false, 停_ = false;
-  bool 已约_ = false;  // without threads: a write is waiting for the next frame
-  bool 能存_ = true;   // the last write's outcome, as told
-  uint64_t 届_ = 0;    // which listener a told change is meant for
-  写入变化 听者_;      // main thread only
+  bool 已约_ = false;                 // without threads: a write is waiting for the next frame
+  bool 能存_ = true;                  // whether saves are kept, as told
+  bool 写成_ = true, 拷贝成_ = true;  // the last write's and the last copy's outcome
+  std::string 写原因_, 拷贝原因_;
+  uint64_t 届_ = 0;  // which listener a told change is meant for
+  写入变化 听者_;    // main thread only
   int 记录_ = -1;
   std::thread 线程_;
 };
