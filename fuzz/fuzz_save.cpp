@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string 文 = eng::json::dump(一);
   // As the screen saves: afresh, then from the last save's object.
   for (int i = 0; i < 2; ++i)
-    if (eng::json::dump(屏._存档对象续写()) != 文)
+    if (存档::合起来(屏._存档文(屏._存档对象续写())) != 文)
       坏("a save made from the last is another", 一, 一);
   auto 再读 = 存档::解开(文, "fuzz");
   if (再读.状态 != 存档::读到::有) 坏("the save does not read back", 一, 一);

@@ -800,3 +800,50 @@ TEST_F(存档测试, AKeptSectionIsWrittenAgainWhenItsStateChangesAndOnlyThen) {
     前 = std::move(后);
   }
 }
+
+// The treasures' rows are kept from save to save and only the changed ones
+// written again: whatever changes and wherever, the file reads as a fresh
+// write (the screen's own check compares every save's bytes too).
+TEST_F(存档测试, TreasureRowsKeptFromTheLastSaveReadAsAFreshWrite) {
+  写存档(R"({"层数": 4, "宝藏": [
+      {"名字": "金杯", "层": 2}, {"名字": "怀表", "层": 3},
+      {"名字": "金币堆", "成色": "上乘", "价": 150, "层": 1}, {"名字": "金杯", "层": 4}]})");
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s && s->宝藏);
+  auto 不计时间 = [](Json o) {
+    o.erase("最后时间");
+    return o;
+  };
+  auto 拾 = [s](const char* 名) {
+    s->宝藏->_拾起宝藏(名, {360, 640}, ++s->_状态.宝藏._宝藏序号);
+  };
+  struct 例 {
+    const char* 做什么;
+    std::function<void()> 动作;
+    size_t 件数;
+  } 例们[] = {
+      {"picked up", [&] { 拾("怀表"); }, 5},
+      {"two thrown, picked up the other way round",
+       [&] {
+         int64_t 先 = ++s->_状态.宝藏._宝藏序号, 后 = ++s->_状态.宝藏._宝藏序号;
+         s->宝藏->_拾起宝藏("金杯", {360, 640}, 后);
+         s->宝藏->_拾起宝藏("怀表", {360, 640}, 先);
+       },
+       7},
+      {"one in the middle appraised", [&] { s->宝藏->_on_仓库检查宝藏(2); }, 7},
+      {"one in the middle sold", [&] { s->宝藏->_on_仓库卖出宝藏(3); }, 6},
+      {"the first sold", [&] { s->宝藏->_on_仓库卖出宝藏(2); }, 5},
+      {"all appraised", [&] { s->宝藏->_on_仓库一键鉴定(); }, 5},
+      {"a decryption won", [&] { s->宝藏->_记下解密("远古巨肉"); }, 5},
+      {"all sold", [&] { s->宝藏->_on_仓库一键卖出(); }, 0},
+      {"one more", [&] { 拾("金币堆"); }, 1},
+  };
+  存下的();
+  for (const 例& e : 例们) {
+    SCOPED_TRACE(e.做什么);
+    e.动作();
+    Json 存 = 存下的();
+    EXPECT_EQ(存["宝藏"].size(), e.件数);
+    EXPECT_EQ(不计时间(存), 不计时间(s->_存档对象()));
+  }
+}

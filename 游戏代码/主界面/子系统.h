@@ -84,6 +84,12 @@ class 子系统 : public eng::Node {
   // subsystem answers whether its state is as at the last call, and its
   // 写档 reads nothing else; the others answer none and write every save.
   virtual std::optional<bool> 存档同上次() { return std::nullopt; }
+  // Such a section may instead hand over the text of each of its keys
+  // ("key":value, as eng::json::dump writes them) when it can make them more
+  // cheaply than 写档 and a dump; false leaves it to 写档. The object the
+  // next save starts from then keeps the values 写档 last put there.
+  using 段文 = std::vector<std::pair<std::string, std::string>>;
+  virtual bool 写档文(段文& 出) { return false; }
   // Start-up: the first frame after the save is read, then the frame after,
   // when the layout's sizes are final.
   virtual void 启动() {}

@@ -236,10 +236,24 @@ const Json& 游戏主界面::_存档对象续写() {
         continue;
       }
       std::vector<std::string>& 键 = _段键[s];
-      if (!*同) 写段(*s, o, &键);
+      bool 干净 = *同;
+      if (!干净 && !键.empty()) {
+        子系统::段文 文;
+        auto 是它的 = [&] {
+          if (文.size() != 键.size()) return false;
+          for (size_t i = 0; i < 键.size(); ++i)
+            if (文[i].first != 键[i]) return false;
+          return true;
+        };
+        if (s->写档文(文) && 是它的()) {
+          for (auto& [k, t] : 文) _段文[k] = std::make_shared<const std::string>(std::move(t));
+          干净 = true;
+        }
+      }
+      if (!干净) 写段(*s, o, &键);
       for (const std::string& k : 键) {
         _分段键.insert(k);
-        if (*同) _干净键.insert(k);
+        if (干净) _干净键.insert(k);
       }
     }
     // Values replaced in place keep their order; a key that came or went

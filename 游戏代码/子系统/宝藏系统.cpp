@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 #include "engine/core/control.h"
 #include "engine/core/log.h"
@@ -200,6 +201,7 @@ void 宝藏系统::_飘在金币下(const std::string& 文字, Color 颜色) {
 
 std::vector<仓库宝藏> 宝藏系统::_仓库宝藏() const {
   std::vector<仓库宝藏> 出;
+  出.reserve(状态().宝藏._宝藏.size());
   for (const 宝藏记录& 记 : 状态().宝藏._宝藏) {
     const 宝藏表::宝藏* 行 = 宝藏表::_找宝藏(记.名字);
     const bool 开过 = _宝藏开过(记);
@@ -330,22 +332,73 @@ void 宝藏系统::读档(const eng::Json* o) {
   _重算特殊加成();
 }
 
+namespace {
+// One record as the save writes it.
+eng::Json 存档行(const 宝藏记录& 记) {
+  // Built key by key into room made first: a list of braces, or an object
+  // left to grow, is several times slower.
+  eng::Json 行 = eng::Json::object();
+  行.get_ref<eng::Json::object_t&>().reserve(5);
+  行["序号"] = 记.序号;
+  行["名字"] = 记.名字;
+  行["成色"] = 记.成色;
+  行["价"] = 记.价;
+  行["层"] = 记.层;
+  return 行;
+}
+
+eng::Json 解密过档(const std::set<std::string, std::less<>>& 集) {
+  eng::Json 解 = eng::Json::object();
+  for (const std::string& 名 : 集) 解[名] = true;
+  return 解;
+}
+}  // namespace
+
 void 宝藏系统::写档(eng::Json& o) const {
   const auto& 宝 = 状态().宝藏;
   eng::Json 列 = eng::Json::array();
-  // Built key by key into room made first: a list of braces, or an object
-  // left to grow, is several times slower, and this runs with every save.
-  for (const 宝藏记录& 记 : 宝._宝藏) {
-    eng::Json& 行 = 列.emplace_back(eng::Json::object());
-    行.get_ref<eng::Json::object_t&>().reserve(5);
-    行["序号"] = 记.序号;
-    行["名字"] = 记.名字;
-    行["成色"] = 记.成色;
-    行["价"] = 记.价;
-    行["层"] = 记.层;
-  }
+  列.get_ref<eng::Json::array_t&>().reserve(宝._宝藏.size());
+  for (const 宝藏记录& 记 : 宝._宝藏) 列.push_back(存档行(记));
   o["宝藏"] = std::move(列);
-  eng::Json 解 = eng::Json::object();
-  for (const std::string& 名 : 宝._解密过) 解[名] = true;
-  o["解密过"] = std::move(解);
+  o["解密过"] = 解密过档(宝._解密过);
+}
+
+bool 宝藏系统::写档文(段文& 出) {
+  const auto& 列 = 状态().宝藏._宝藏;
+  // Records keep their place but for the ones sold: a row is looked for at
+  // its own place first, by serial only when the places no longer match.
+  size_t 同 = 0;
+  while (同 < 列.size() && 同 < _文记.size() && _文记[同] == 列[同]) ++同;
+  std::vector<std::string> 行们(列.size());
+  for (size_t i = 0; i < 同; ++i) 行们[i] = std::move(_文行[i]);
+  std::unordered_map<int64_t, size_t> 旧位;
+  for (size_t i = 同; i < 列.size(); ++i) {
+    size_t j = i;
+    if (j >= _文记.size() || _文记[j].序号 != 列[i].序号) {
+      if (旧位.empty())
+        for (size_t k = 0; k < _文记.size(); ++k) 旧位.emplace(_文记[k].序号, k);
+      auto it = 旧位.find(列[i].序号);
+      j = it == 旧位.end() ? SIZE_MAX : it->second;
+    }
+    if (j != SIZE_MAX && _文记[j] == 列[i] && !_文行[j].empty())
+      行们[i] = std::move(_文行[j]);
+    else
+      行们[i] = eng::json::dump(存档行(列[i]));
+  }
+  _文记.resize(同);
+  _文记.insert(_文记.end(), 列.begin() + static_cast<std::ptrdiff_t>(同), 列.end());
+  _文行 = std::move(行们);
+  size_t 长 = 16;
+  for (const std::string& 行 : _文行) 长 += 行.size() + 1;
+  std::string 文;
+  文.reserve(长);
+  文 += "\"宝藏\":[";
+  for (size_t i = 0; i < _文行.size(); ++i) {
+    if (i) 文 += ',';
+    文 += _文行[i];
+  }
+  文 += ']';
+  出.emplace_back("宝藏", std::move(文));
+  出.emplace_back("解密过", "\"解密过\":" + eng::json::dump(解密过档(状态().宝藏._解密过)));
+  return true;
 }

@@ -62,6 +62,9 @@ class 宝藏系统 : public 子系统 {
   void 读档(const eng::Json* 存档) override;
   void 写档(eng::Json& 存档) const override;
   std::optional<bool> 存档同上次() override { return _存档标记.同(); }
+  // The records' text row by row, the rows of records unchanged since the
+  // last call kept: a pick-up writes one row, not ten thousand.
+  bool 写档文(段文& 出) override;
   // The records as a save holds them, with its coercions: unknown names and
   // non-objects dropped, serials given again 1..N.
   static std::vector<宝藏记录> _读宝藏记录(const eng::Json* 值);
@@ -76,5 +79,7 @@ class 宝藏系统 : public 子系统 {
 
   杂物系统::地上一类 _宝藏类;
   std::set<std::string, std::less<>> _不提示;
-  存档标记 _存档标记;  // every change of the records raises 宝藏变了
+  存档标记 _存档标记;           // every change of the records raises 宝藏变了
+  std::vector<宝藏记录> _文记;  // what the rows were made from
+  std::vector<std::string> _文行;
 };

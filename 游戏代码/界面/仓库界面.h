@@ -137,6 +137,8 @@ class 仓库界面 : public eng::Control {
   const std::vector<仓库道具>& 道具单() const { return _道具; }
   const std::vector<仓库杂物>& 杂物单() const { return _杂物; }
   const std::vector<仓库宝藏>& 宝藏单() const { return _宝藏; }
+  // Its treasure list, given up for a refresh that hands it back unchanged.
+  std::vector<仓库宝藏> 让出宝藏单() { return std::move(_宝藏); }
   const std::vector<仓库神秘物品>& 神秘单() const { return _神秘; }
   eng::Control* 面板() const { return _面板; }
   eng::ScrollContainer* 滚动() const { return _滚动; }
