@@ -143,9 +143,9 @@ TEST_F(神秘测试, 仓库里同名两件各显示乘二_没揭晓的是问号_
     EXPECT_EQ(表[i].已解开, 应们[i].解开);
     EXPECT_EQ(表[i].贴图, 特殊宝藏表::_找特殊宝藏(应们[i].名)->贴图);
   }
-  // The warehouse got the same list (its cells are made once it is open).
+  // The warehouse got the same list.
   s->仓库->_打开仓库();
-  帧();
+  秒(1.0);
   std::vector<仓库格子*> 格们;
   for (仓库格子* g : s->仓库->界面()->格子())
     if (g->kind() == 仓库格子::种类::神秘) 格们.push_back(g);
@@ -154,9 +154,24 @@ TEST_F(神秘测试, 仓库里同名两件各显示乘二_没揭晓的是问号_
   EXPECT_EQ(格们[1]->名字行->text(), "远古巨肉");
   EXPECT_EQ(格们[1]->提示行->text(), "点一下解密");
   // What is not revealed shows its shape only.
-  EXPECT_TRUE(格们[0]->图->get_node("剪影"));
-  EXPECT_FLOAT_EQ(格们[0]->图->self_modulate().a, 0);
-  EXPECT_FALSE(格们[1]->图->get_node("剪影"));
+  auto 有影 = [](仓库格子* g) {
+    eng::Node* 影 = g->图->get_node("剪影");
+    return 影 && 影->visible() && g->图->self_modulate().a == 0;
+  };
+  EXPECT_TRUE(有影(格们[0]));
+  EXPECT_FALSE(有影(格们[1]));
+  // Revealed, the same cell filled again shows the picture.
+  s->_状态.图鉴._图鉴已见.insert("云朵");
+  s->_状态.神秘._神秘 = {"远古巨肉", "云朵"};
+  s->事件.神秘变了.emit();
+  帧();
+  格们.clear();
+  for (仓库格子* g : s->仓库->界面()->格子())
+    if (g->kind() == 仓库格子::种类::神秘) 格们.push_back(g);
+  ASSERT_EQ(格们.size(), 2u);
+  // A special treasure is never shown as revealed: it leaves at its reveal.
+  EXPECT_FALSE(有影(格们[0]));
+  EXPECT_TRUE(有影(格们[1]));
 }
 
 TEST_F(神秘测试, 揭晓特殊宝藏_锁屏放展示_看完解锁记入图鉴生效拿掉一件) {

@@ -59,6 +59,8 @@
 #include "游戏代码/界面/开箱展示.h"
 #include "游戏代码/场上/木头宝箱.h"
 #include "游戏代码/子系统/杂物系统.h"
+#include "游戏代码/子系统/神秘系统.h"
+#include "游戏代码/解密/解密窗.h"
 #include "游戏代码/子系统/卡片系统.h"
 #include "游戏代码/子系统/设置系统.h"
 #include "游戏代码/界面/设置界面.h"
@@ -390,6 +392,86 @@ const std::vector<动作> 动作表 = {
        b.跑(0.3);
        if (b.下标(2)) s->仓库->部件.界面->请求一键卖出.emit();
        s->仓库->部件.界面->关闭();
+     }},
+    {"find a mystery item, reveal it, and play, give up or close its decryption", 2,
+     [](机器人& b) {
+       游戏主界面* s = b.屏();
+       if (!s || !s->神秘 || !s->仓库 || !s->仓库->部件.界面) return;
+       // As if found: thrown on the field and tapped up, or handed over.
+       if (std::string 名 = s->神秘->_抽一件没发现的神秘(); !名.empty() && b.下标(2)) {
+         if (b.下标(2) == 0) {
+           s->神秘->_加进神秘物品(名);
+         } else if (杂物* 物 = s->神秘->_抛出神秘(名, 矿区点(b))) {
+           eng::Weak<杂物> w = 物->weak<杂物>();
+           b.跑(1.0);
+           if (w && !w->没了()) b.点(w->global_rect().center());
+           b.跑(1.0);
+         }
+       }
+       auto 表 = s->神秘->_仓库神秘();
+       if (表.empty()) return;
+       const 仓库神秘物品 m = 表[b.下标(表.size())];
+       s->仓库->_打开仓库();
+       b.跑(0.4);
+       仓库界面* 界 = s->仓库->部件.界面;
+       if (!m.已揭晓) {
+         界->请求揭晓.emit(m.名字);
+         // Tap away early, late, or not at all.
+         b.跑(b.实数(0.2, 5));
+         if (b.下标(3)) b.点({360, 640});
+         if (开箱展示* 展 = s->神秘->揭晓中(); 展 && 展->可点()) 展->关闭();
+         b.跑(0.5);
+         界->关闭();
+         return;
+       }
+       界->请求解密.emit(m.名字);
+       b.跑(0.4);
+       eng::Weak<解密窗> w =
+           s->神秘->开着的窗() ? s->神秘->开着的窗()->weak<解密窗>() : eng::Weak<解密窗>();
+       auto 按 = [&](int i) {
+         if (w && w->钮(i)->is_visible_in_tree()) b.点(w->钮(i)->global_rect().center());
+       };
+       if (w) switch (b.下标(6)) {
+           case 0:  // the video, then away
+             按(1);
+             b.跑(0.5);
+             按(2);
+             break;
+           case 1:  // not now
+             按(2);
+             break;
+           default: {
+             按(0);
+             // Taps all over the play area for a while: a tap race is won
+             // by fifty in ten seconds, the other games take what they get.
+             const int 下数 = static_cast<int>(b.下标(90));
+             for (int i = 0; i < 下数 && w && w->进行中(); ++i) {
+               eng::Rect2 区 = w->区().global_rect();
+               b.点({区.pos.x + static_cast<float>(b.实数(0, 区.size.x)),
+                     区.pos.y + static_cast<float>(b.实数(0, 区.size.y))});
+               if (b.下标(8) == 0) b.跑(b.实数(0.1, 1.5));
+             }
+             switch (b.下标(4)) {
+               case 0:  // give up mid-game, or take the result
+                 按(2);
+                 break;
+               case 1:  // the back key
+                 if (w) w->关闭();
+                 break;
+               case 2:  // leave the screen mid-game: the window goes with it
+                 b.开主界面();
+                 return;
+               default:  // play on until the end
+                 b.跑(b.实数(1, 25));
+                 b.跑(0.4);
+                 按(2);
+             }
+           }
+         }
+       b.跑(0.3);
+       // A window left up would take every later tap.
+       if (w) w->关闭();
+       if (s->仓库 && s->仓库->部件.界面) s->仓库->部件.界面->关闭();
      }},
     {"watch a prize show and tap it away", 1,
      [](机器人& b) {

@@ -41,16 +41,22 @@ constexpr Color 神秘提示色{0.45f, 0.78f, 0.88f, 0.9f};
 constexpr Color 影填{0.1f, 0.13f, 0.16f, 0.86f};
 constexpr Color 影边色{0.45f, 0.85f, 0.95f, 0.85f};
 constexpr float 影边宽 = 8;
-void 剪成影(eng::TextureRect& 图) {
-  图.set_self_modulate(图.self_modulate().with_alpha(0));
-  auto 影 = std::make_unique<eng::CustomDraw>([p = &图](eng::Canvas& cv) {
-    if (p->texture()) cv.draw_silhouette(p->texture(), p->drawn_rect(), 影填, 影边色, 影边宽);
-  });
-  影->set_name("剪影");
-  影->set_mouse_filter(eng::MouseFilter::ignore);
-  影->set_anchors_preset_full_rect();
-  图.add(std::move(影));
+// A cell is filled again as the list scrolls: the shape comes and goes.
+void 设剪影(eng::TextureRect& 图, bool 开) {
+  图.set_self_modulate(图.self_modulate().with_alpha(开 ? 0 : 1));
+  eng::Node* 影 = 图.get_node("剪影");
+  if (!影 && 开) {
+    auto 新 = std::make_unique<eng::CustomDraw>([p = &图](eng::Canvas& cv) {
+      if (p->texture()) cv.draw_silhouette(p->texture(), p->drawn_rect(), 影填, 影边色, 影边宽);
+    });
+    新->set_name("剪影");
+    新->set_mouse_filter(eng::MouseFilter::ignore);
+    新->set_anchors_preset_full_rect();
+    影 = 图.add(std::move(新));
+  }
+  if (影) 影->set_visible(开);
 }
+
 constexpr Color 环底色{1, 1, 1, 0.16f};
 constexpr Color 环色{0.45f, 0.9f, 1.0f, 0.95f};
 constexpr Color 格边色{0.22f, 0.14f, 0.07f, 1};
@@ -494,7 +500,7 @@ void 仓库界面::_填格(仓库格子* g, int 位) {
     图(贴图);
     g->名字 = m.名字;
     g->已揭晓 = m.已揭晓;
-    if (!m.已揭晓) 剪成影(*g->图);
+    设剪影(*g->图, !m.已揭晓);
     g->名字行->set_text(m.已揭晓 ? m.名字 : std::string("？？？"));
     g->名字行->set_font_color(m.已揭晓 ? 揭晓名色 : 未知名色);
     g->提示行->set_text(!m.已揭晓 ? "长按检查" : m.已解开 ? "已解开" : "点一下解密");
