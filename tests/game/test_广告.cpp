@@ -4,6 +4,8 @@
 
 #include "engine/services/os.h"
 #include "tests/game/广告测试.h"
+#include "tests/game/文档画布.h"
+#include "engine/ui/scroll_container.h"
 #include "游戏代码/子系统/广告系统.h"
 
 namespace {
@@ -166,6 +168,45 @@ TEST_F(广告测试, WhileOneVideoIsPendingEveryOtherFeatureTapDoesNothing) {
   秒(90);
   s->卡片->点卡("金币翻倍");
   EXPECT_EQ(插件->shows.size(), 1u);
+}
+
+}  // namespace
+
+// KD_WRITE_DOCS=1: the double-coin card in each of its states, drawn by the
+// GPU canvas to docs/double-coin-*.png.
+namespace {
+
+TEST_F(广告测试, DocsPictureOfTheDoubleCoinCard) {
+  if (!文档画布::要画()) GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the pictures";
+  ASSERT_TRUE(文档画布::开()) << "no GL renderer to draw with";
+  游戏主界面* s = 开屏();
+  ASSERT_TRUE(s);
+  eng::Control* 卡 = s->卡片->_卡("金币翻倍");
+  ASSERT_TRUE(卡);
+  auto* 滚 = s->get<eng::ScrollContainer>("游戏菜单/菜单背景/滚动");
+  ASSERT_TRUE(滚);
+  滚->scroll_into_view(卡->global_rect());
+  滚->set_scroll(滚->scroll() + 400);  // the last card, clear of the fold's fade
+  秒(0.5);
+  auto 画 = [&](const char* 名) {
+    eng::Image img = 文档画布::画(*tree);
+    ASSERT_FALSE(img.empty());
+    文档画布::存(img, std::string(KD_SOURCE_DIR) + "/docs/double-coin-" + 名 + ".png");
+  };
+  画("offer");
+  插件->video = eng::plugins::FakeAds::Video::never;
+  s->卡片->点卡("金币翻倍");
+  画("loading");
+  // The video ends without a reward: the card counts the cooldown down.
+  s->_状态.广告._广告在等.clear();
+  秒(15.0);
+  画("cooldown");
+  秒(46.0);
+  插件->video = eng::plugins::FakeAds::Video::reward_then_close;
+  s->卡片->点卡("金币翻倍");
+  秒(0.45);  // in the air, the boost's time on it
+  画("boost");
+  eng::set_font_metrics(nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "tests/game/广告测试.h"
+#include "tests/game/文档画布.h"
 #include "游戏代码/界面/离线结算.h"
 #include "游戏代码/规则/数字格式.h"
 #include "游戏代码/子系统/离线系统.h"
@@ -242,6 +243,25 @@ TEST_F(离线测试, TheClockKeysLoadWithTheSaveCoercions) {
     EXPECT_EQ(存["时钟偏移"], c.偏移);
     EXPECT_EQ(存["最后时间"], 此刻 + c.偏移);
   }
+}
+
+}  // namespace
+
+// KD_WRITE_DOCS=1: the offline dialog, drawn by the GPU canvas to
+// docs/offline-dialog.png.
+namespace {
+
+TEST_F(离线测试, DocsPictureOfTheOfflineDialog) {
+  if (!文档画布::要画()) GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
+  ASSERT_TRUE(文档画布::开()) << "no GL renderer to draw with";
+  离开(3 * 3600 + 20 * 60);
+  游戏主界面* s = 开屏();
+  ASSERT_TRUE(s && 窗(s));
+  秒(1.0);
+  eng::Image img = 文档画布::画(*tree);
+  eng::set_font_metrics(nullptr);
+  ASSERT_FALSE(img.empty());
+  文档画布::存(img, std::string(KD_SOURCE_DIR) + "/docs/offline-dialog.png");
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ constexpr Color k走了色{0.72f, 0.9f, 0.72f, 1};
          .刷新顺序 = 55,
          .点按 = [this] { _点临时恐龙卡(); }});
   if (部件.卡) 部件.状态 = 部件.卡->get<eng::Label>("等级");
+  // Its light colours need a dark edge to read on the pale card.
+  if (部件.状态) 部件.状态->set_outline(4, {0.3f, 0.18f, 0.08f, 0.95f});
   屏.事件.广告结果.connect(this, [this](const std::string& 标记, bool 看完) {
     if (标记 == "临时恐龙") _临时恐龙结果(看完);
   });
