@@ -47,7 +47,6 @@ TEST_F(单个子系统, CoinsAloneCreditSpendAndSave) {
   ASSERT_EQ(读.状态, 存档::读到::有);
   EXPECT_EQ(读.对象["金币"], 2);
   EXPECT_FALSE(读.对象.contains("层数")) << "each subsystem writes only its own keys";
-  EXPECT_TRUE(读.对象["设置"].contains("音乐")) << "keys still to come are filled in";
 }
 
 // The order a broken rock is heard in is the table's, not the install order:

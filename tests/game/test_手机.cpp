@@ -10,6 +10,8 @@
 #include "tests/game/主界面测试.h"
 #include "tests/game/文档画布.h"
 #include "游戏代码/子系统/手机系统.h"
+#include "游戏代码/子系统/设置系统.h"
+#include "游戏代码/界面/设置界面.h"
 
 namespace {
 
@@ -209,14 +211,8 @@ TEST_F(手机测试, TheAchievementAndSettingsAppsOpenTheirsOrSayWhyNot) {
   按(m->格子()[0]);
   秒(0.3);
   EXPECT_FALSE(m->visible());
-  const bool 有设置 = eng::files::exists(eng::data_path("游戏布局/设置界面.json"));
-  bool 开了 = false;
-  for (eng::Node* c : s->children()) 开了 |= c->name() == "设置界面";
-  EXPECT_EQ(开了, 有设置);
-  if (!有设置) {
-    ASSERT_FALSE(警告.empty());
-    EXPECT_NE(警告.back().find("设置打不开"), std::string::npos) << 警告.back();
-  }
+  ASSERT_TRUE(s->设置->界面());
+  EXPECT_TRUE(s->设置->界面()->visible()) << "the settings app opens the settings screen";
 }
 
 TEST_F(手机测试, WithTheSwitchOffNoFloorAsksForARating) {

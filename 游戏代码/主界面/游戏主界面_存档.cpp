@@ -27,16 +27,6 @@ namespace {
 
 Json 空对象() { return Json::object(); }
 
-// Keys whose subsystems have not landed yet are written with their new-game
-// values when the loaded file lacks them, so every save has the whole shape
-// the readers of later builds expect.
-void 补上待建的键(Json& o) {
-  // Every key's subsystem has landed. One still to come is added here, made
-  // once as a static table: building the values with every save cost more
-  // than looking the keys up.
-  (void)o;
-}
-
 // Older files kept the bombs as a bare count beside the items.
 void 迁移道具(Json& o) {
   if (!json::is_object(json::find(o, "道具"))) {
@@ -304,7 +294,6 @@ Json 游戏主界面::_存档对象(段键表* 记) const {
   o["最后时间"] = _现在时间();
   o["时钟偏移"] = _时间偏移();
   for (子系统* s : _子系统们) 写段(*s, o, 记 ? &(*记)[s] : nullptr);
-  补上待建的键(o);
   o["设置"] = 按序(std::move(o["设置"]), 设置键位);
   return 按序(std::move(o), 顶层键位);
 }
