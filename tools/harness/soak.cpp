@@ -212,8 +212,18 @@ class 机器人 {
       return;
     }
     验屏->_载入(std::move(读));
-    if (eng::Json 再 = 验屏->_存档对象(); 再 != 存)
-      破("reloading changes the save: " + eng::json::dump(再).substr(0, 300));
+    if (eng::Json 再 = 验屏->_存档对象(); 再 != 存) {
+      // Name the keys that moved: the whole save is too long to read.
+      std::string 哪些;
+      for (const auto& [键, 值] : 存.items())
+        if (!再.contains(键) || 再[键] != 值)
+          哪些 += " " + 键 + ": " + eng::json::dump(值).substr(0, 160) + " -> " +
+                  (再.contains(键) ? eng::json::dump(再[键]).substr(0, 160) : "missing");
+      for (const auto& [键, 值] : 再.items())
+        if (!存.contains(键))
+          哪些 += " " + 键 + ": missing -> " + eng::json::dump(值).substr(0, 160);
+      破("reloading changes the save:" + 哪些);
+    }
     // This screen runs no frames, so the rocks each load clears would fade on
     // its field for ever and every new rock would sort past all of them.
     if (eng::Control* 场 = 验屏->矿场 ? 验屏->矿场->场地() : nullptr) {
