@@ -374,3 +374,26 @@ TEST_F(神秘测试, 别处加进来的只收宝藏名) {
   EXPECT_EQ(列(s), std::vector<std::string>{"史莱姆液"});
   EXPECT_EQ(存下的()["神秘"], Json::parse(R"(["史莱姆液"])"));
 }
+
+TEST_F(神秘测试, 半路离开主界面_不算输不冷却_窗和它的游戏都没了) {
+  写存档(R"({"神秘": ["远古巨肉"], "已发现": ["远古巨肉"]})");
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  s->事件.神秘变了.emit();  // the file in this build's shape first
+  帧();
+  s->神秘->_打开解密("远古巨肉");
+  解密窗* w = s->神秘->开着的窗();
+  ASSERT_TRUE(w);
+  w->_开始();
+  auto* g = dynamic_cast<连点*>(w->游戏());
+  ASSERT_TRUE(g);
+  for (int i = 0; i < 10; ++i) g->按一下();
+  帧();
+  tree->change_scene(std::make_unique<eng::Control>());
+  秒(15);
+  存档::等写完();
+  Json o = 存档::读(存档::存档路径()).对象;
+  EXPECT_EQ(o["解密冷却"], 0);
+  EXPECT_EQ(o["神秘"], Json::parse(R"(["远古巨肉"])"));
+  EXPECT_EQ(o["解密过"], Json::object());
+}

@@ -21,6 +21,7 @@
 #include "游戏代码/规则/特殊宝藏表.h"
 #include "游戏代码/解密/解密窗.h"
 #include "游戏代码/解密/连点.h"
+#include "文档画布.h"
 #include "解密场地替身.h"
 
 #ifndef KD_SOURCE_DIR
@@ -397,4 +398,20 @@ TEST(连点规则, 替身场地里只在进行中数按下_满五十叫赢) {
   g.按一下();
   EXPECT_EQ(g.规则().下数, 50);
   EXPECT_EQ(场.成功次数, 1);
+}
+
+// The panel shrunk to a screen smaller than the game ever lays out (its
+// logical width is always 720): what the formulas give, for looking at.
+TEST_F(解密窗测试, DocsPictureOfTheTapRaceOnASmallScreen) {
+  if (!文档画布::要画()) GTEST_SKIP() << "KD_WRITE_DOCS=1 writes the picture";
+  ASSERT_TRUE(文档画布::开()) << "no GL renderer to draw with";
+  tree->set_screen_size({480, 820});
+  开窗();
+  点钮(0);
+  for (int i = 0; i < 17; ++i) 点(心(dynamic_cast<连点*>(窗->游戏())->肉()));
+  帧(20);
+  eng::Image img = 文档画布::画(*tree, 480, 820);
+  eng::set_font_metrics(nullptr);
+  ASSERT_FALSE(img.empty());
+  文档画布::存(img, std::string(KD_SOURCE_DIR) + "/docs/decryption-small-screen.png");
 }

@@ -26,5 +26,9 @@ struct 文档画布 : eng::testing::GlCanvasTest {
   static eng::Image 画(eng::SceneTree& t) {
     return render(720, 1280, [&](eng::Canvas& c) { t.render(c); });
   }
+  // A tree of another screen size.
+  static eng::Image 画(eng::SceneTree& t, int 宽, int 高) {
+    return render(宽, 高, [&](eng::Canvas& c) { t.render(c); });
+  }
   static void 存(const eng::Image& img, const std::string& path) { save(img, path); }
 };

@@ -187,6 +187,18 @@ class 机器人 {
     return 驻 * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
   }
 
+  // A load numbers the treasure records 1..N again, as the game always did:
+  // a throw never picked up, or a sale, leaves a gap in a session's numbers
+  // that only a reload closes. Compared as a load would number them.
+  static eng::Json 序号重排(eng::Json o) {
+    if (eng::Json* 列 = o.contains("宝藏") ? &o["宝藏"] : nullptr; 列 && 列->is_array()) {
+      int64_t i = 0;
+      for (eng::Json& 记 : *列)
+        if (记.is_object()) 记["序号"] = ++i;
+    }
+    return o;
+  }
+
   void 检查() {
     for (auto& e : 错误) 破("error logged: " + e);
     错误.clear();
@@ -205,14 +217,14 @@ class 机器人 {
       破("rock count " + std::to_string(s->_状态.矿场._石头数) + " but " +
          std::to_string(s->矿场->_活石头().size()) + " standing");
     // The save as it would be written now reloads to the same state.
-    eng::Json 存 = s->_存档对象();
+    eng::Json 存 = 序号重排(s->_存档对象());
     auto 读 = 存档::解开(eng::json::dump(存), "soak");
     if (读.状态 != 存档::读到::有) {
       破("the save does not read back");
       return;
     }
     验屏->_载入(std::move(读));
-    if (eng::Json 再 = 验屏->_存档对象(); 再 != 存) {
+    if (eng::Json 再 = 序号重排(验屏->_存档对象()); 再 != 存) {
       // Name the keys that moved: the whole save is too long to read.
       std::string 哪些;
       for (const auto& [键, 值] : 存.items())
@@ -247,7 +259,7 @@ class 机器人 {
       后.erase("最后时间");
       前.erase("收入");  // a rate: measured again after the restart
       后.erase("收入");
-      if (前 != 后) 破("a restart from the save changed the state");
+      if (序号重排(前) != 序号重排(后)) 破("a restart from the save changed the state");
     }
   }
 

@@ -341,7 +341,8 @@ void 解密窗::飘字小(Vec2 位置, std::string 字, Color 色) {
   l->set_text(std::move(字));
   l->set_h_align(eng::HAlign::center);
   l->set_v_align(eng::VAlign::center);
-  const Vec2 大{200, 40};
+  // Wide enough for the longest line a game floats ("撞到了 · 还剩 2 条命").
+  const Vec2 大{480, 40};
   l->set_rect({位置 - 大 * 0.5f, 大});
   eng::Label* p = _区->add(std::move(l));
   auto tw = p->create_tween();
