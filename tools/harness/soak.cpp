@@ -13,6 +13,10 @@
 //   - no error was logged;
 //   - the save, as written now, reloads to the same state (on a second main
 //     screen that only loads), and a restart from the file keeps it.
+//   - an offline offer is paid once, as offered (twice with a watched video),
+//     and a restart or a time away keeps a lent dinosaur to its end.
+// The ad plugin is the double, each video ending by chance; offline earnings
+// are on, and the clock service asks no server.
 // Prints one line: virtual hours, actions, invariant breaks.
 //
 // A new feature joins the bot with a line in 动作表: a name, a weight and
@@ -42,6 +46,11 @@
 #include "engine/ui/line_edit.h"
 #include "engine/ui/ui.h"
 #include "游戏代码/场上/助手.h"
+#include "游戏代码/服务/广告.h"
+#include "游戏代码/服务/时间服务.h"
+#include "游戏代码/子系统/广告系统.h"
+#include "游戏代码/子系统/离线系统.h"
+#include "游戏代码/界面/离线结算.h"
 #include "游戏代码/界面/取名框.h"
 #include "游戏代码/子系统/助手系统.h"
 #include "游戏代码/场上/史莱姆.h"
@@ -212,8 +221,15 @@ class 机器人 {
       return;
     }
     验屏->_载入(std::move(读));
-    if (eng::Json 再 = 验屏->_存档对象(); 再 != 存)
-      破("reloading changes the save: " + eng::json::dump(再).substr(0, 300));
+    eng::Json 再 = 验屏->_存档对象();
+    // What a load settles by itself: a loan already over, and the last time
+    // an offer still waiting holds (the checking screen works out none).
+    if (存.value("临时恐龙", 0.0) <= eng::clock::unix_seconds()) 存["临时恐龙"] = 0;
+    if (s->_状态.离线._离线待领 > 0) {
+      存.erase("最后时间");
+      再.erase("最后时间");
+    }
+    if (再 != 存) 破("reloading changes the save: " + eng::json::dump(再).substr(0, 300));
     // This screen runs no frames, so the rocks each load clears would fade on
     // its field for ever and every new rock would sort past all of them.
     if (eng::Control* 场 = 验屏->矿场 ? 验屏->矿场->场地() : nullptr) {
@@ -237,9 +253,67 @@ class 机器人 {
       后.erase("最后时间");
       前.erase("收入");  // a rate: measured again after the restart
       后.erase("收入");
+      // A loan that ran out in the last second ends on loading, unnoticed before.
+      if (前.value("临时恐龙", 0.0) <= eng::clock::unix_seconds()) 前["临时恐龙"] = 0;
       if (前 != 后) 破("a restart from the save changed the state");
     }
   }
+
+  // Away for a while: the game closes with its save and opens later.
+  void 离开再来() {
+    游戏主界面* s = 屏();
+    if (!s) return;
+    s->_存档();
+    存档::等写完();
+    const double 到 = s->_状态.临时恐龙._临时恐龙到;
+    const int64_t 金币 = s->_状态.金币._金币;
+    eng::clock::set_virtual_unix(eng::clock::unix_seconds() + 实数(30, 40000));
+    开主界面();
+    ++重开数;
+    游戏主界面* n = 屏();
+    if (!n) return;
+    const double 应 = 到 > eng::clock::unix_seconds() ? 到 : 0;
+    if (n->_状态.临时恐龙._临时恐龙到 != 应) 破("a lent dinosaur did not keep its end time");
+    if (n->_状态.金币._金币 != 金币) 破("coins changed on coming back, before any offer was taken");
+  }
+
+  // Takes an offer on screen, plainly or by a video, and checks what it paid.
+  void 答离线() {
+    游戏主界面* s = 屏();
+    auto* 窗 = s && s->离线 ? s->离线->窗() : nullptr;
+    if (!窗 || !窗->收下钮() || 窗->收下钮()->disabled()) return;
+    const int64_t 前 = s->_状态.金币._金币, 价 = s->_状态.离线._离线待领;
+    const bool 看 = 窗->广告钮() && 窗->广告钮()->is_visible_in_tree() && 下标(2) == 0;
+    if (插件) 插件->video = static_cast<eng::plugins::FakeAds::Video>(下标(4));
+    const int64_t 顶 = 金币算术::金币上限 - 前;
+    if (!看) {
+      // Paid on the press itself, before anything else can land.
+      窗->收下钮()->pressed.emit();
+      if (const int64_t 得 = s->_状态.金币._金币 - 前; 得 != std::min(价, 顶))
+        破("an offer of " + std::to_string(价) + " paid " + std::to_string(得));
+    } else {
+      窗->广告钮()->pressed.emit();
+      跑(0.3);
+      if (s != 屏() || s->_状态.离线._离线待领 > 0) return;
+      // Paid in a frame where coins of play may land too: once or twice,
+      // never more.
+      const double 得 = static_cast<double>(s->_状态.金币._金币 - 前),
+                   价d = static_cast<double>(价);
+      const bool 一倍 = 得 >= 价d && 得 < 价d * 1.5, 两倍 = 得 >= 价d * 2 && 得 < 价d * 2.5;
+      if (价 * 3 < 顶 && !一倍 && !两倍)
+        破("an offer of " + std::to_string(价) + " paid " + std::to_string(得) + " after a video");
+    }
+    if (s->离线->窗()) 破("the offline dialog stayed after its offer was paid");
+  }
+
+  // A video asked for by a card, ending by chance.
+  void 看广告(const char* 卡) {
+    游戏主界面* s = 屏();
+    if (!s || !s->卡片) return;
+    if (插件) 插件->video = static_cast<eng::plugins::FakeAds::Video>(下标(5));
+    s->卡片->点卡(卡);
+  }
+  std::shared_ptr<eng::plugins::FakeAds> 插件;
 
   void 走开始界面() {
     存档::等写完();
@@ -655,6 +729,10 @@ const std::vector<动作> 动作表 = {
          s->金币->_金币到账(n);
        }
      }},
+    {"watch a video for double coins", 2, [](机器人& b) { b.看广告("金币翻倍"); }},
+    {"borrow the dinosaur for a video", 2, [](机器人& b) { b.看广告("临时恐龙"); }},
+    {"come back after time away", 1, [](机器人& b) { b.离开再来(); }},
+    {"answer the offline dialog", 3, [](机器人& b) { b.答离线(); }},
     {"wait", 10, [](机器人& b) { b.跑(b.实数(0.5, 6)); }},
     {"restart from the save", 1, [](机器人& b) { b.重开(); }},
     {"through the start and loading screens", 1, [](机器人& b) { b.走开始界面(); }},
@@ -716,6 +794,15 @@ int main(int argc, char** argv) {
   b.树 = std::make_unique<eng::SceneTree>();
   b.树->set_screen_size({720, 1280});
   b.树->set_has_touchscreen(true);
+  b.插件 = std::make_shared<eng::plugins::FakeAds>();
+  eng::plugins::Registry::instance().set_ads(b.插件);
+  游戏::开服务(*b.树, false);
+  if (auto* 服 = 广告::找(b.树->root())) {
+    服->媒体ID = 1234567;
+    服->激励视频位 = 7654321;
+    服->取密钥 = [] { return std::string("soakkey"); };
+  }
+  游戏::开离线收益();
   b.开主界面();
 
   int 总权 = 0;
@@ -749,6 +836,7 @@ int main(int argc, char** argv) {
       static_cast<long long>(s ? s->_状态.金币._金币 : -1));
   b.树.reset();
   b.验树.reset();
+  eng::plugins::Registry::instance().clear();
   存档::等写完();
   eng::BackgroundLoader::instance().join_all();
   fs::remove_all(数据);
