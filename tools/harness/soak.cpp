@@ -14,7 +14,9 @@
 //   - the save, as written now, reloads to the same state (on a second main
 //     screen that only loads), and a restart from the file keeps it.
 //   - an offline offer is paid once, as offered (twice with a watched video),
-//     and a restart or a time away keeps a lent dinosaur to its end.
+//     and a restart or a time away keeps a lent dinosaur to its end;
+//   - a decryption finished by video closes its window and counts exactly
+//     when the video was watched.
 // The ad plugin is the double, each video ending by chance; offline earnings
 // are on, and the clock service asks no server.
 // Prints one line: virtual hours, actions, invariant breaks.
@@ -51,6 +53,8 @@
 #include "游戏代码/子系统/广告系统.h"
 #include "游戏代码/子系统/离线系统.h"
 #include "游戏代码/界面/离线结算.h"
+#include "游戏代码/子系统/神秘系统.h"
+#include "游戏代码/解密/解密窗.h"
 #include "游戏代码/界面/取名框.h"
 #include "游戏代码/子系统/助手系统.h"
 #include "游戏代码/场上/史莱姆.h"
@@ -312,6 +316,33 @@ class 机器人 {
     if (!s || !s->卡片) return;
     if (插件) 插件->video = static_cast<eng::plugins::FakeAds::Video>(下标(5));
     s->卡片->点卡(卡);
+  }
+  // An interactive treasure held, its window opened and finished by video.
+  void 解密看广告() {
+    游戏主界面* s = 屏();
+    if (!s || !s->神秘 || !插件) return;
+    static const char* const 名们[] = {"远古巨肉", "奇妙水晶", "坠落星星"};
+    const std::string 名 = 名们[下标(3)];
+    if (s->_状态.宝藏._解密过.contains(名)) return;
+    if (s->神秘->_数神秘(名) == 0) s->神秘->_加进神秘物品(名);
+    s->神秘->_打开解密(名);
+    解密窗* 窗 = s->神秘->开着的窗();
+    if (!窗) return;  // the cooldown
+    跑(0.3);
+    插件->video = static_cast<eng::plugins::FakeAds::Video>(下标(5));
+    const size_t 前 = 插件->shows.size();
+    const bool 有奖 = 插件->video == eng::plugins::FakeAds::Video::reward_then_close;
+    const bool 会答 = 插件->video != eng::plugins::FakeAds::Video::never;
+    if (auto* 钮 = 窗->钮(1)) 钮->pressed.emit();
+    跑(0.3);
+    if (s != 屏() || 插件->shows.size() == 前) {
+      if (解密窗* w = s == 屏() ? s->神秘->开着的窗() : nullptr) w->关闭();
+      return;  // refused: the window stayed on its intro page
+    }
+    if (!会答) return;  // pending for the rest of the run, as on a phone
+    if (s->神秘->开着的窗()) 破("the decryption window stayed after its video ended");
+    if (s->_状态.宝藏._解密过.contains(名) != 有奖)
+      破(std::string("a decryption by video ") + (有奖 ? "was not counted" : "counted unwatched"));
   }
   std::shared_ptr<eng::plugins::FakeAds> 插件;
 
@@ -732,6 +763,7 @@ const std::vector<动作> 动作表 = {
     {"watch a video for double coins", 2, [](机器人& b) { b.看广告("金币翻倍"); }},
     {"borrow the dinosaur for a video", 2, [](机器人& b) { b.看广告("临时恐龙"); }},
     {"come back after time away", 1, [](机器人& b) { b.离开再来(); }},
+    {"finish a decryption by video", 1, [](机器人& b) { b.解密看广告(); }},
     {"answer the offline dialog", 3, [](机器人& b) { b.答离线(); }},
     {"wait", 10, [](机器人& b) { b.跑(b.实数(0.5, 6)); }},
     {"restart from the save", 1, [](机器人& b) { b.重开(); }},
