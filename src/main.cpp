@@ -20,6 +20,7 @@
 #include "engine/core/tree.h"
 #include "engine/services/clipboard.h"
 #include "engine/services/files.h"
+#include "engine/services/settings.h"
 #include "engine/ui/ui.h"
 #include "engine/sdl/frame_loop.h"
 #include "engine/sdl/platform.h"
@@ -43,7 +44,8 @@ struct Options {
   bool has_seed = false;
   double seconds = -1;  // headless without a script: how long to run
   bool demo = false;
-  bool verbose = false;  // the libraries' own lines too
+  bool verbose = false;           // the libraries' own lines too
+  bool offline_earnings = false;  // development builds: the switch on for this run
 };
 
 void usage() {
@@ -51,7 +53,7 @@ void usage() {
       "usage: kuangdong [--headless] [--script FILE] [--screen LAYOUT] [--data-dir DIR]\n"
       "                 [--seed N] [--data-root DIR] [--seconds S] [--demo]\n"
       "                 [--save-journal FILE] [--font FILE] [--window WxH] [--verbose]\n"
-      "                 [--clipboard FILE]\n");
+      "                 [--clipboard FILE] [--offline-earnings]\n");
 }
 
 // A whole number from 0 up, in decimal and nothing after it.
@@ -116,6 +118,11 @@ std::string parse(int argc, char** argv, Options& o) {
       o.demo = true;
     } else if (a == "--verbose") {
       o.verbose = true;
+    } else if (a == "--offline-earnings") {
+      // The shipped build's switch is its own: only a development build
+      // turns it on for a run (the kill harness does).
+      if (eng::settings::shipping_build()) return "--offline-earnings is for development builds";
+      o.offline_earnings = true;
     } else if (a == "--help" || a == "-h") {
       usage();
       std::exit(0);
@@ -191,7 +198,9 @@ int main(int argc, char** argv) {
   tree.set_screen_size(platform ? platform->logical_size() : eng::Vec2{720, 1280});
   // Scripts deliver touches as a phone does, so a headless run is a phone.
   tree.set_has_touchscreen(platform ? platform->has_touchscreen() : opt.headless);
-  游戏::开服务(tree);
+  // Headless runs replay exactly: their clock asks no server.
+  游戏::开服务(tree, !opt.headless);
+  if (opt.offline_earnings) 游戏::开离线收益();
 
   // The first screen: the one asked for, the engine's demo, or the game's.
   if (opt.screen.empty() && !opt.demo) opt.screen = "游戏布局/开始界面";

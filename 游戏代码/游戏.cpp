@@ -23,6 +23,7 @@
 #include "游戏代码/界面/离线结算.h"
 #include "游戏代码/服务/广告.h"
 #include "游戏代码/服务/时间服务.h"
+#include "游戏代码/子系统/离线系统.h"
 #include "engine/core/tree.h"
 #include "游戏代码/界面/设置界面.h"
 #include "游戏代码/服务/背景音乐.h"
@@ -52,10 +53,13 @@ void 注册() {
   r.register_class("离线结算", [] { return std::make_unique<离线结算>(); });
   r.register_class("设置界面", [] { return std::make_unique<设置界面>(); });
 }
-void 开服务(eng::SceneTree& 树) {
-  树.add_service(std::make_unique<时间服务>());
+void 开服务(eng::SceneTree& 树, bool 联网) {
+  auto 时 = std::make_unique<时间服务>();
+  if (!联网) 时->校准地址.clear();  // refused at once: the saved offset stays
+  树.add_service(std::move(时));
   树.add_service(std::make_unique<广告>());
   背景音乐::开(树);
 }
+void 开离线收益() { 离线系统::_这次开启 = true; }
 void 收尾() { 存档::等写完(); }
 }  // namespace 游戏

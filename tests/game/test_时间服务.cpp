@@ -194,13 +194,16 @@ TEST_F(时间服务测试, FailuresKeepTheOffsetFromTheSave) {
   } 例们[] = {{"404", "/404"},
               {"no date", "/nodate"},
               {"stalled past its time-out", "/hang"},
-              {"a certificate nobody trusts", "/date", true}};
+              {"a certificate nobody trusts", "/date", true},
+              {"plain http, refused before it is sent", "http"}};
   for (const 例& c : 例们) {
     SCOPED_TRACE(c.名);
     结果.clear();
     eng::http::set_trusted_certificates(c.不信任 ? 服务器->别的证书.string()
                                                  : 服务器->证书.string());
     时间服务* 服 = 开服务(c.路径, 0.5);
+    if (std::string_view(c.路径) == "http")
+      服->校准地址 = "http://127.0.0.1:" + std::to_string(服务器->端口) + "/date";
     服->载入偏移(1234);
     服->校准();
     等结束(服);

@@ -57,12 +57,12 @@ class 离线测试 : public 广告测试 {
   static constexpr int64_t 此刻 = 1800000000;
   void SetUp() override {
     广告测试::SetUp();
-    离线系统::_测试时开启 = true;
+    离线系统::_这次开启 = true;
     eng::clock::set_virtual_unix(static_cast<double>(此刻));
   }
   void TearDown() override {
     广告测试::TearDown();
-    离线系统::_测试时开启 = false;
+    离线系统::_这次开启 = false;
   }
   void 离开(int64_t 秒, double 收入 = 12.5, int 层 = 55, int64_t 金币 = 5) {
     eng::clock::set_virtual_unix(static_cast<double>(此刻));
@@ -199,7 +199,7 @@ TEST_F(离线测试, QuittingWithTheDialogOpenOffersTheTimeFromTheOldSaveAgain) 
 }
 
 TEST_F(离线测试, WithTheSwitchOffNoDialogOpensAndTheSaveStampsNow) {
-  离线系统::_测试时开启 = false;
+  离线系统::_这次开启 = false;
   if (离线收益开启) GTEST_SKIP() << "this build ships offline earnings";
   离开(5 * 3600);
   游戏主界面* s = 打开();

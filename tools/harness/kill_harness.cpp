@@ -21,8 +21,14 @@
 // one whole — the count as it was with the old floor, or raised with the old
 // coins gone and the old floor left, the lasting rocks-broken total kept in
 // both — never a mix.
+// Every fourth round, two after those, starts from a save last written two
+// hours before with a huge income, with offline earnings on: the offer
+// (billions, beyond anything play earns in a round) is taken in half of
+// them, and assistants mine meanwhile, so saves are written while it is open. The save then holds it unpaid with the old last time, or paid once
+// with the last time moved on — never paid without the move, never twice.
 // Prints one line: rounds, kills, failures, the rounds of new lives and the
-// new lives found, and the most coins a kill cost against the last write begun.
+// new lives found, the offline rounds and the offers paid, and the most coins
+// a kill cost against the last write begun.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -83,10 +89,12 @@ std::vector<一笔> 读记录(const std::string& 文件) {
 
 // Busy play, different every round: into the game, then taps on the field
 // (rocks and empty ground), the drawer and its cards, floors, drags.
-std::string 剧本(std::mt19937_64& r, bool 新生 = false) {
+std::string 剧本(std::mt19937_64& r, bool 新生 = false, bool 离线 = false) {
   auto 取 = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(r); };
   std::ostringstream s;
   s << "wait 0.6\ntap-node 主按钮\nwait 2.6\n";
+  if (离线 && 取(0, 1))
+    s << "wait 0." << 取(1, 9) << "\ntap-node 离线结算/面板背景/内容/按钮行/收下\n";
   if (新生) {
     const char* 卡列 = "游戏菜单/菜单背景/滚动/边距/排列/";
     s << "tap-node 游戏菜单/菜单按钮\nwait 1.0\n";
@@ -132,6 +140,7 @@ struct 读到的 {
   // What play only ever raises: a fresh game or an old state shows here.
   int64_t 碎矿, 层数, 矿石等级;
   int64_t 转生;
+  int64_t 最后时间;
 };
 std::optional<读到的> 打开(const std::string& 路径) {
   auto 文 = 存档::打开读(路径);
@@ -144,7 +153,8 @@ std::optional<读到的> 打开(const std::string& 路径) {
                 存档::_整数(find(find(*v, "设置"), "碎矿")),
                 存档::读层数(*v),
                 存档::_整数(find(*v, "矿石等级"), 1),
-                存档::读转生(*v)};
+                存档::读转生(*v),
+                存档::_整数(find(*v, "最后时间"))};
 }
 
 }  // namespace
@@ -187,6 +197,10 @@ int main(int argc, char** argv) {
 
   std::mt19937_64 r(o.种子);
   int 杀了 = 0, 跑完 = 0, 失败 = 0, 开写 = 0, 写中杀 = 0, 新生轮 = 0, 新生了 = 0;
+  int 离线轮 = 0, 离线领了 = 0;
+  // The headless clock starts here; the offline rounds left two hours before.
+  constexpr int64_t 开机时刻 = 1767225600, 离开时刻 = 开机时刻 - 7200;
+  constexpr int64_t 离线报价 = 2'520'000'000;  // 1e6/s × 7200 s × 0.35, and a little more
   int64_t 最多丢 = 0;
   double 跑完用时 = 3.0;  // wall seconds of a whole round, measured as rounds finish
   auto 错 = [&](int 轮, const std::string& 话) {
@@ -205,12 +219,22 @@ int main(int argc, char** argv) {
                           << R"(,"核心":0,"设置":{"碎矿":)" << 碎 << "}}";
       ++新生轮;
     }
+    const bool 离线 = 轮 % 4 == 2;
+    if (离线) {
+      auto 现 = 打开(路径);
+      const int64_t 碎 = 现 ? 现->碎矿 : 10;
+      // Assistants mine behind the dialog, so the game saves while it is open.
+      std::ofstream(路径) << R"({"金币":250000,"层数":3,"矿石等级":2,"科技":["hire"],"助手":3,)"
+                          << R"("收入":1000000,"最后时间":)" << 离开时刻 << R"(,"设置":{"碎矿":)"
+                          << 碎 << "}}";
+      ++离线轮;
+    }
     auto 起 = 打开(路径);
     if (!起) {
       错(轮, "the save does not open before the round");
       break;
     }
-    { std::ofstream(剧本文件) << 剧本(r, 新生); }
+    { std::ofstream(剧本文件) << 剧本(r, 新生, 离线); }
     fs::remove(记录文件);
     const uint64_t 局种 = r();
     // A third inside the first half second; the rest anywhere in a round;
@@ -233,6 +257,7 @@ int main(int argc, char** argv) {
       }
       ::execl(o.游戏.c_str(), o.游戏.c_str(), "--headless", "--script", 剧本文件.c_str(), "--seed",
               种.c_str(), "--data-dir", 数据.c_str(), "--save-journal", 记录文件.c_str(),
+              离线 ? "--offline-earnings" : static_cast<char*>(nullptr),
               static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -304,6 +329,17 @@ int main(int argc, char** argv) {
                  std::to_string(后->层数));
       continue;
     }
+    // A new life bought with the offer leaves no coins to tell by.
+    if (离线 && 后->转生 == 起->转生) {
+      const bool 领了 = 后->金币 >= 离线报价 * 4 / 5;
+      离线领了 += 领了 ? 1 : 0;
+      if (领了 && 后->最后时间 <= 离开时刻)
+        错(轮, "the offer was paid but the last time stayed, so it would be paid again");
+      else if (领了 && 后->金币 > 起->金币 + 离线报价 * 3 / 2)
+        错(轮, "the offer was paid twice: " + std::to_string(后->金币) + " coins");
+      else if (!领了 && 后->最后时间 != 离开时刻)
+        错(轮, "the offer is unpaid but the last time moved to " + std::to_string(后->最后时间));
+    }
     auto 记 = 读记录(记录文件);
     std::vector<一笔> 开了;
     for (auto& b : 记)
@@ -326,9 +362,10 @@ int main(int argc, char** argv) {
   }
   std::printf(
       "kill harness: %d rounds, %d killed (%d inside a write), %d ran to the end, %d writes "
-      "begun, %d failures, %d rounds of new lives (%d found one), at most %lld coins lost against "
-      "the last write begun\n",
-      杀了 + 跑完, 杀了, 写中杀, 跑完, 开写, 失败, 新生轮, 新生了, static_cast<long long>(最多丢));
+      "begun, %d failures, %d rounds of new lives (%d found one), %d offline rounds (%d paid), at "
+      "most %lld coins lost against the last write begun\n",
+      杀了 + 跑完, 杀了, 写中杀, 跑完, 开写, 失败, 新生轮, 新生了, 离线轮, 离线领了,
+      static_cast<long long>(最多丢));
   if (失败 == 0) fs::remove_all(目录);
   return 失败 ? 1 : 0;
 }

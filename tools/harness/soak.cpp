@@ -13,6 +13,12 @@
 //   - no error was logged;
 //   - the save, as written now, reloads to the same state (on a second main
 //     screen that only loads), and a restart from the file keeps it.
+//   - an offline offer is paid once, as offered (twice with a watched video),
+//     and a restart or a time away keeps a lent dinosaur to its end;
+//   - a decryption finished by video closes its window and counts exactly
+//     when the video was watched.
+// The ad plugin is the double, each video ending by chance; offline earnings
+// are on, and the clock service asks no server.
 // Prints one line: virtual hours, actions, invariant breaks.
 //
 // A new feature joins the bot with a line in 动作表: a name, a weight and
@@ -42,6 +48,13 @@
 #include "engine/ui/line_edit.h"
 #include "engine/ui/ui.h"
 #include "游戏代码/场上/助手.h"
+#include "游戏代码/服务/广告.h"
+#include "游戏代码/服务/时间服务.h"
+#include "游戏代码/子系统/广告系统.h"
+#include "游戏代码/子系统/离线系统.h"
+#include "游戏代码/界面/离线结算.h"
+#include "游戏代码/子系统/神秘系统.h"
+#include "游戏代码/解密/解密窗.h"
 #include "游戏代码/界面/取名框.h"
 #include "游戏代码/子系统/助手系统.h"
 #include "游戏代码/场上/史莱姆.h"
@@ -224,7 +237,15 @@ class 机器人 {
       return;
     }
     验屏->_载入(std::move(读));
-    if (eng::Json 再 = 序号重排(验屏->_存档对象()); 再 != 存) {
+    eng::Json 再 = 序号重排(验屏->_存档对象());
+    // What a load settles by itself: a loan already over, and the last time
+    // an offer still waiting holds (the checking screen works out none).
+    if (存.value("临时恐龙", 0.0) <= eng::clock::unix_seconds()) 存["临时恐龙"] = 0;
+    if (s->_状态.离线._离线待领 > 0) {
+      存.erase("最后时间");
+      再.erase("最后时间");
+    }
+    if (再 != 存) {
       // Name the keys that moved: the whole save is too long to read.
       std::string 哪些;
       for (const auto& [键, 值] : 存.items())
@@ -259,9 +280,94 @@ class 机器人 {
       后.erase("最后时间");
       前.erase("收入");  // a rate: measured again after the restart
       后.erase("收入");
+      // A loan that ran out in the last second ends on loading, unnoticed before.
+      if (前.value("临时恐龙", 0.0) <= eng::clock::unix_seconds()) 前["临时恐龙"] = 0;
       if (序号重排(前) != 序号重排(后)) 破("a restart from the save changed the state");
     }
   }
+
+  // Away for a while: the game closes with its save and opens later.
+  void 离开再来() {
+    游戏主界面* s = 屏();
+    if (!s) return;
+    s->_存档();
+    存档::等写完();
+    const double 到 = s->_状态.临时恐龙._临时恐龙到;
+    const int64_t 金币 = s->_状态.金币._金币;
+    eng::clock::set_virtual_unix(eng::clock::unix_seconds() + 实数(30, 40000));
+    开主界面();
+    ++重开数;
+    游戏主界面* n = 屏();
+    if (!n) return;
+    const double 应 = 到 > eng::clock::unix_seconds() ? 到 : 0;
+    if (n->_状态.临时恐龙._临时恐龙到 != 应) 破("a lent dinosaur did not keep its end time");
+    if (n->_状态.金币._金币 != 金币) 破("coins changed on coming back, before any offer was taken");
+  }
+
+  // Takes an offer on screen, plainly or by a video, and checks what it paid.
+  void 答离线() {
+    游戏主界面* s = 屏();
+    auto* 窗 = s && s->离线 ? s->离线->窗() : nullptr;
+    if (!窗 || !窗->收下钮() || 窗->收下钮()->disabled()) return;
+    const int64_t 前 = s->_状态.金币._金币, 价 = s->_状态.离线._离线待领;
+    const bool 看 = 窗->广告钮() && 窗->广告钮()->is_visible_in_tree() && 下标(2) == 0;
+    if (插件) 插件->video = static_cast<eng::plugins::FakeAds::Video>(下标(4));
+    const int64_t 顶 = 金币算术::金币上限 - 前;
+    if (!看) {
+      // Paid on the press itself, before anything else can land.
+      窗->收下钮()->pressed.emit();
+      if (const int64_t 得 = s->_状态.金币._金币 - 前; 得 != std::min(价, 顶))
+        破("an offer of " + std::to_string(价) + " paid " + std::to_string(得));
+    } else {
+      窗->广告钮()->pressed.emit();
+      跑(0.3);
+      if (s != 屏() || s->_状态.离线._离线待领 > 0) return;
+      // Paid in a frame where coins of play may land too: once or twice,
+      // never more.
+      const double 得 = static_cast<double>(s->_状态.金币._金币 - 前),
+                   价d = static_cast<double>(价);
+      const bool 一倍 = 得 >= 价d && 得 < 价d * 1.5, 两倍 = 得 >= 价d * 2 && 得 < 价d * 2.5;
+      if (价 * 3 < 顶 && !一倍 && !两倍)
+        破("an offer of " + std::to_string(价) + " paid " + std::to_string(得) + " after a video");
+    }
+    if (s->离线->窗()) 破("the offline dialog stayed after its offer was paid");
+  }
+
+  // A video asked for by a card, ending by chance.
+  void 看广告(const char* 卡) {
+    游戏主界面* s = 屏();
+    if (!s || !s->卡片) return;
+    if (插件) 插件->video = static_cast<eng::plugins::FakeAds::Video>(下标(5));
+    s->卡片->点卡(卡);
+  }
+  // An interactive treasure held, its window opened and finished by video.
+  void 解密看广告() {
+    游戏主界面* s = 屏();
+    if (!s || !s->神秘 || !插件) return;
+    static const char* const 名们[] = {"远古巨肉", "奇妙水晶", "坠落星星"};
+    const std::string 名 = 名们[下标(3)];
+    if (s->_状态.宝藏._解密过.contains(名)) return;
+    if (s->神秘->_数神秘(名) == 0) s->神秘->_加进神秘物品(名);
+    s->神秘->_打开解密(名);
+    解密窗* 窗 = s->神秘->开着的窗();
+    if (!窗) return;  // the cooldown
+    跑(0.3);
+    插件->video = static_cast<eng::plugins::FakeAds::Video>(下标(5));
+    const size_t 前 = 插件->shows.size();
+    const bool 有奖 = 插件->video == eng::plugins::FakeAds::Video::reward_then_close;
+    const bool 会答 = 插件->video != eng::plugins::FakeAds::Video::never;
+    if (auto* 钮 = 窗->钮(1)) 钮->pressed.emit();
+    跑(0.3);
+    if (s != 屏() || 插件->shows.size() == 前) {
+      if (解密窗* w = s == 屏() ? s->神秘->开着的窗() : nullptr) w->关闭();
+      return;  // refused: the window stayed on its intro page
+    }
+    if (!会答) return;  // pending for the rest of the run, as on a phone
+    if (s->神秘->开着的窗()) 破("the decryption window stayed after its video ended");
+    if (s->_状态.宝藏._解密过.contains(名) != 有奖)
+      破(std::string("a decryption by video ") + (有奖 ? "was not counted" : "counted unwatched"));
+  }
+  std::shared_ptr<eng::plugins::FakeAds> 插件;
 
   void 走开始界面() {
     存档::等写完();
@@ -677,6 +783,11 @@ const std::vector<动作> 动作表 = {
          s->金币->_金币到账(n);
        }
      }},
+    {"watch a video for double coins", 2, [](机器人& b) { b.看广告("金币翻倍"); }},
+    {"borrow the dinosaur for a video", 2, [](机器人& b) { b.看广告("临时恐龙"); }},
+    {"come back after time away", 1, [](机器人& b) { b.离开再来(); }},
+    {"finish a decryption by video", 1, [](机器人& b) { b.解密看广告(); }},
+    {"answer the offline dialog", 3, [](机器人& b) { b.答离线(); }},
     {"wait", 10, [](机器人& b) { b.跑(b.实数(0.5, 6)); }},
     {"restart from the save", 1, [](机器人& b) { b.重开(); }},
     {"through the start and loading screens", 1, [](机器人& b) { b.走开始界面(); }},
@@ -738,6 +849,15 @@ int main(int argc, char** argv) {
   b.树 = std::make_unique<eng::SceneTree>();
   b.树->set_screen_size({720, 1280});
   b.树->set_has_touchscreen(true);
+  b.插件 = std::make_shared<eng::plugins::FakeAds>();
+  eng::plugins::Registry::instance().set_ads(b.插件);
+  游戏::开服务(*b.树, false);
+  if (auto* 服 = 广告::找(b.树->root())) {
+    服->媒体ID = 1234567;
+    服->激励视频位 = 7654321;
+    服->取密钥 = [] { return std::string("soakkey"); };
+  }
+  游戏::开离线收益();
   b.开主界面();
 
   int 总权 = 0;
@@ -771,6 +891,7 @@ int main(int argc, char** argv) {
       static_cast<long long>(s ? s->_状态.金币._金币 : -1));
   b.树.reset();
   b.验树.reset();
+  eng::plugins::Registry::instance().clear();
   存档::等写完();
   eng::BackgroundLoader::instance().join_all();
   fs::remove_all(数据);

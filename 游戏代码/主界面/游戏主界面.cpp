@@ -76,6 +76,8 @@ void 游戏主界面::装全套(游戏主界面& 屏) {
   屏.金币 = 屏.装上(std::make_unique<金币系统>(屏));
   屏.抽屉 = 屏.装上(std::make_unique<抽屉系统>(屏));
   屏.卡片 = 屏.装上(std::make_unique<卡片系统>(屏));
+  // Rewarded videos before every feature that asks for one.
+  屏.广告 = 屏.装上(std::make_unique<广告系统>(屏));
   // Techs load before the floors: abyss_luck shapes the floor table.
   屏.科技 = 屏.装上(std::make_unique<科技系统>(屏));
   屏.楼层 = 屏.装上(std::make_unique<楼层系统>(屏));
@@ -101,9 +103,7 @@ void 游戏主界面::装全套(游戏主界面& 屏) {
   屏.史莱姆 = 屏.装上(std::make_unique<史莱姆系统>(屏));
   屏.雷电 = 屏.装上(std::make_unique<雷电系统>(屏));
   屏.彩蛋 = 屏.装上(std::make_unique<彩蛋系统>(屏));
-  // The rewarded videos before the features that ask for them; the lent
-  // dinosaur after the assistants it joins.
-  屏.广告 = 屏.装上(std::make_unique<广告系统>(屏));
+  // The lent dinosaur after the assistants it joins.
   屏.临时恐龙 = 屏.装上(std::make_unique<临时恐龙系统>(屏));
   屏.离线 = 屏.装上(std::make_unique<离线系统>(屏));
   // Last of those that hold state: a new life resets everything before it.

@@ -78,6 +78,7 @@ class 游戏主界面 : public eng::Control {
   金币系统* 金币 = nullptr;
   抽屉系统* 抽屉 = nullptr;
   卡片系统* 卡片 = nullptr;
+  广告系统* 广告 = nullptr;
   科技系统* 科技 = nullptr;
   楼层系统* 楼层 = nullptr;
   矿石系统* 矿石 = nullptr;
@@ -97,7 +98,6 @@ class 游戏主界面 : public eng::Control {
   史莱姆系统* 史莱姆 = nullptr;
   雷电系统* 雷电 = nullptr;
   彩蛋系统* 彩蛋 = nullptr;
-  广告系统* 广告 = nullptr;
   临时恐龙系统* 临时恐龙 = nullptr;
   离线系统* 离线 = nullptr;
   转生系统* 转生 = nullptr;

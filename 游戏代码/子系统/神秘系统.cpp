@@ -17,6 +17,8 @@
 #include "游戏代码/子系统/仓库系统.h"
 #include "游戏代码/子系统/图鉴系统.h"
 #include "游戏代码/子系统/宝藏系统.h"
+#include "游戏代码/子系统/广告系统.h"
+#include "游戏代码/服务/广告.h"
 #include "游戏代码/子系统/开箱锁系统.h"
 #include "游戏代码/子系统/杂物系统.h"
 #include "游戏代码/子系统/金币系统.h"
@@ -41,6 +43,9 @@ bool 是宝藏名(std::string_view 名) { return 特殊宝藏表::_找特殊宝�
 }  // namespace
 
 神秘系统::神秘系统(游戏主界面& 主屏) : 子系统(主屏) {
+  屏.事件.广告结果.connect(this, [this](const std::string& 标记, bool 看完) {
+    if (标记 == "解密") _解密广告结果(看完);
+  });
   set_name("神秘系统");
   // After the treasure's roll, before the cherries and the chests.
   屏.事件.石头碎了.connect_at(顺位::碎石::神秘, this,
@@ -222,11 +227,40 @@ void 神秘系统::_打开解密(const std::string& 名) {
   窗->打开(名, *行);
 }
 
-void 神秘系统::_解密要广告(解密窗*, const std::string&) {
-  // 待建: the rewarded video that finishes a decryption comes with the ads;
-  // until then no video is ever ready.
-  const Vec2 屏幕 = 屏._屏幕大小();
-  屏._飘字("广告还没就绪，稍后再试", {屏幕.x * 0.5f, 屏幕.y * 0.4f}, 广告色);
+void 神秘系统::_解密要广告(解密窗* 窗, const std::string& 名) {
+  const Vec2 屏幕 = 屏._屏幕大小(), 处{屏幕.x * 0.5f, 屏幕.y * 0.4f};
+  广告* 服务 = 屏.广告 ? 屏.广告->_广告() : nullptr;
+  if (!服务 || !服务->可用() || !服务->位已配()) {
+    屏._飘字("广告还没就绪，稍后再试", 处, 广告色);
+    return;
+  }
+  // Another feature's video is pending: nothing, not even the cooldown toast.
+  if (屏.广告->有广告在等()) return;
+  if (!服务->能看广告()) {
+    屏._飘字("广告冷却中，" + std::to_string(服务->冷却剩几秒()) + " 秒后再试", 处, 广告色);
+    return;
+  }
+  _广告窗 = 窗 ? 窗->weak<解密窗>() : eng::Weak<解密窗>();
+  _广告名 = 名;
+  if (!屏.广告->请求视频("解密", "直接解谜", 0)) {
+    _广告窗 = {};
+    _广告名.clear();
+  }
+}
+
+void 神秘系统::_解密广告结果(bool 看完) {
+  const std::string 名 = std::move(_广告名);
+  _广告名.clear();
+  if (解密窗* 窗 = _广告窗.get()) 窗->关闭();
+  _广告窗 = {};
+  if (名.empty()) return;
+  // Watched to the end, it is won without playing, whatever the window
+  // reported meanwhile; broken off, the item stays revealed and no cooldown
+  // starts.
+  if (看完)
+    _解密结果(true, 名);
+  else
+    _飘在金币下("广告没看完，还是自己过吧", 广告色);
 }
 
 void 神秘系统::_解密结果(bool 成功, const std::string& 名) {

@@ -55,6 +55,7 @@ class 神秘系统 : public 子系统 {
   // The window's video button.
   void _解密要广告(解密窗* 窗, const std::string& 名字);
   void _解密结果(bool 成功, const std::string& 名字);
+  void _解密广告结果(bool 看完);
 
   // Whole seconds of cooldown left (0 when none).
   int _冷却剩秒() const;
@@ -78,5 +79,8 @@ class 神秘系统 : public 子系统 {
   void _飘在金币下(const std::string& 文字, eng::Color 颜色);
 
   eng::Weak<解密窗> _窗;
+  // The window and item whose video is pending; kept only while it is.
+  eng::Weak<解密窗> _广告窗;
+  std::string _广告名;
   eng::Weak<开箱展示> _展示;
 };

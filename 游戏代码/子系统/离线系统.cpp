@@ -24,7 +24,7 @@
   });
 }
 
-bool 离线系统::开着() { return 离线收益开启 || _测试时开启; }
+bool 离线系统::开着() { return 离线收益开启 || _这次开启; }
 
 void 离线系统::读档(const eng::Json* o) {
   if (!o) return;

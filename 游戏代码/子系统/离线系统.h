@@ -23,8 +23,8 @@ class 离线系统 : public 子系统 {
   static constexpr double 离线折扣曲线 = 2.0;
   static constexpr int64_t 最短离线 = 60;
 
-  // The build switch, or a test's.
-  static inline bool _测试时开启 = false;
+  // The build switch, or this run's (tests, a development build's option).
+  static inline bool _这次开启 = false;
   static bool 开着();
 
   // The offer's arithmetic, pure: the coins for a rate, a gap (already

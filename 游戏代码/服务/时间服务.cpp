@@ -65,8 +65,11 @@ void 时间服务::载入偏移(int64_t 偏移) {
 }
 
 void 时间服务::校准() {
-  int 码 =
-      eng::http::get(this, 校准地址, 超时秒, [this](const eng::http::Response& 答) { _收到(答); });
+  // Only a server whose certificate is checked may set the clock.
+  int 码 = eng::http::kUnsupportedProtocol;
+  if (校准地址.rfind("https://", 0) == 0)
+    码 = eng::http::get(this, 校准地址, 超时秒,
+                        [this](const eng::http::Response& 答) { _收到(答); });
   if (码 != eng::http::kOk) {
     eng::log::warn("时间校准：请求发不出去（错误码 " + std::to_string(码) + "），这次用本地时间");
     _收尾(false);
