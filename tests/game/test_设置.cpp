@@ -17,6 +17,8 @@
 #include "engine/ui/lists.h"
 #include "engine/ui/range.h"
 #include "tests/game/主界面测试.h"
+#include "tests/game/广告测试.h"
+#include "游戏代码/子系统/神秘系统.h"
 #include "游戏代码/界面/开始界面.h"
 #include "游戏代码/界面/评价界面.h"
 #include "游戏代码/子系统/手机系统.h"
@@ -359,6 +361,19 @@ TEST_F(设置测试, EveryDeveloperCommandDoesWhatItSaysAndSaves) {
   EXPECT_EQ(s->道具->数("樱桃"), 999);
   跑("加道具", 1, "恐龙蛋");
   EXPECT_TRUE(有字(s, "已经有「恐龙蛋」了 · 加成早就生效着"));
+  // Treasures still to be revealed go into the mystery items, and an
+  // interactive one goes in again even when it was discovered.
+  const std::string 交互(交互宝藏表::表[0].名字), 见过的(交互宝藏表::表[1].名字);
+  跑("加道具", 2, 交互);
+  EXPECT_EQ(s->神秘->_数神秘(交互), 2);
+  EXPECT_TRUE(有字(s, "「" + 交互 + "」×2 已放进仓库 · 点它一下揭晓"));
+  s->_状态.图鉴._图鉴已见.insert(见过的);
+  跑("加道具", 1, 见过的);
+  EXPECT_EQ(s->神秘->_数神秘(见过的), 1);
+  跑("解密冷却", 0);
+  EXPECT_TRUE(s->_状态.神秘._解密冷却关);
+  EXPECT_TRUE(有字(s, "解密冷却已关闭"));
+  EXPECT_EQ(存下的()["解密冷却关"], true);
   跑("加道具", 1, "不存在的东西");
   EXPECT_TRUE(记过("开发者指令要的东西不认识：不存在的东西"));
 
@@ -598,6 +613,31 @@ TEST_F(设置测试, TheDoneButtonAndTheBackdropClose) {
   tree->push_input(返回);
   秒(0.3);
   EXPECT_FALSE(界->visible());
+}
+
+// The ad test talks to the service straight, so no feature's marker is set.
+class 设置广告测试 : public 广告测试 {};
+
+TEST_F(设置广告测试, TheAdTestAsksForAVideoAndItsStatusFollowsTheService) {
+  std::filesystem::create_directories(数据目录);
+  ASSERT_TRUE(eng::files::write_all((数据目录 / 设置界面::解锁存档).string(), "1"));
+  游戏主界面* s = 开屏();
+  ASSERT_TRUE(s && s->设置 && s->设置->界面());
+  设置界面* 界 = s->设置->界面();
+  s->_打开设置();
+  秒(0.5);
+  const std::string 行 = "面板/滚动/内容/开发者/开发内容/广告行/";
+  auto* 状态 = 界->get<eng::Label>(行 + "状态");
+  EXPECT_EQ(状态->text(), "就绪");
+  界->get<eng::Button>(行 + "看一个")->pressed.emit();
+  EXPECT_EQ(状态->text(), "正在要广告…");
+  ASSERT_EQ(插件->shows.size(), 1u);
+  EXPECT_EQ(插件->shows[0].reward_name, "测试奖励");
+  EXPECT_EQ(插件->shows[0].amount, 100);
+  帧(3);
+  EXPECT_EQ(状态->text(), "奖励到账");
+  EXPECT_EQ(s->_状态.广告._广告在等, "");
+  EXPECT_EQ(s->_状态.广告._翻倍到, 0) << "no feature was paid";
 }
 
 }  // namespace

@@ -57,6 +57,9 @@ class 神秘系统 : public 子系统 {
   void _解密结果(bool 成功, const std::string& 名字);
   void _解密广告结果(bool 看完);
 
+  // The developer switch that lets a lost game start no cooldown, flipped;
+  // true when the cooldown is now off.
+  bool _切解密冷却关();
   // Whole seconds of cooldown left (0 when none).
   int _冷却剩秒() const;
   解密窗* 开着的窗() const;

@@ -26,6 +26,7 @@
 #include "游戏代码/规则/数字格式.h"
 #include "游戏代码/规则/成就表.h"
 #include "游戏代码/子系统/手机系统.h"
+#include "游戏代码/子系统/神秘系统.h"
 #include "游戏代码/规则/物品表.h"
 #include "游戏代码/规则/特殊宝藏表.h"
 #include "游戏代码/界面/设置界面.h"
@@ -137,9 +138,8 @@ void 设置系统::_打开设置() {
   当前.助手数 = s.助手._助手数;
   当前.可给物品 = _可给物品列表();
   for (const auto& 行 : 成就表::表) 当前.成就清单.emplace_back(行.id);
-  // 待建: the decryption-cooldown switch, with the decryption window.
   界->刷新(s.设置._音乐音量, s.设置._音效音量, s.助手._显示恐龙名字, s.矿场._显示血条,
-           s.助手._自动喂樱桃, false, s.连击._闪电闪光, 当前);
+           s.助手._自动喂樱桃, s.神秘._解密冷却关, s.连击._闪电闪光, 当前);
   界->打开();
 }
 
@@ -199,8 +199,9 @@ void 设置系统::_跑开发者指令(const std::string& 代号, int64_t 值, c
     _飘字(格式("闪电闪光已%s", 开 ? "开启" : "关闭"), k提示色);
     return;
   } else if (代号 == "解密冷却") {
-    // 待建: the decryption cooldown's switch, with the decryption window.
-    eng::log::warn("[设置] 解密冷却开关还没有");
+    if (!屏.神秘) return;
+    const bool 关 = 屏.神秘->_切解密冷却关();
+    _飘字(格式("解密冷却已%s", 关 ? "关闭" : "开启"), k提示色);
     return;
   } else if (代号 == "重置存档") {
     屏._重置存档();
@@ -235,9 +236,10 @@ void 设置系统::_发指定物品(int64_t 件数, const std::string& 名字) {
       屏._飘字(格式("已经有「%s」了 · 加成早就生效着", 名字), 处, k金色);
       return;
     }
-    // 待建: into the mystery items, to be revealed in the warehouse.
-    eng::log::warn("[设置] 神秘物品还没有，给不了「" + 名字 + "」");
-    屏._飘字("神秘物品还没做好，给不了「" + 名字 + "」", 处, k坏色);
+    if (!屏.神秘) return;
+    屏.神秘->_加进神秘物品(名字, static_cast<int>(件数));
+    屏._飘字("「" + 名字 + "」×" + std::to_string(件数) + " 已放进仓库 · 点它一下揭晓", 处,
+             神秘系统::神秘色);
     return;
   }
   if (!物品表::找(名字)) {

@@ -18,6 +18,7 @@
 #include "engine/services/settings.h"
 #include "游戏代码/规则/金币算术.h"
 #include "游戏代码/界面/评价界面.h"
+#include "游戏代码/服务/广告.h"
 #include "游戏代码/界面/返回层.h"
 
 using eng::Color;
@@ -276,8 +277,23 @@ void 设置界面::_找部件() {
     _涂按钮(b, 次按钮底, 字色);
     b->pressed.connect(this, [this] { _弹评价(); });
   }
-  // 待建: the ad service reports its state here once it exists.
-  if (_广告状态) _广告状态->set_text("没有广告单例");
+  // The ad test's status follows the service.
+  if (_广告状态) {
+    广告* 服 = 广告::找(this);
+    _广告状态->set_text(!服 ? "没有广告单例" : 服->可用() ? "就绪" : "未初始化（看配置）");
+    if (服) {
+      服->初始化完了.connect(this, [this](bool 成, const std::string& 话) {
+        _广告状态->set_text(成 ? "就绪" : "初始化失败：" + 话);
+      });
+      // A reward is followed by the video's close: the first outcome of a
+      // video decides.
+      服->广告看完.connect(this, [this](bool 奖) {
+        if (!_广告等结果) return;
+        _广告等结果 = false;
+        _广告状态->set_text(奖 ? "奖励到账" : "看完了（无奖励）");
+      });
+    }
+  }
   if (_重置钮) _重置钮->pressed.connect(this, [this] { _按重置(); });
   _设重置(false);
 
@@ -511,8 +527,16 @@ void 设置界面::_给物品() {
 }
 
 void 设置界面::_看广告() {
-  // 待建: with the ad service, a rewarded test video ("测试奖励", 100).
-  if (_广告状态) _广告状态->set_text("没有广告单例");
+  广告* 服 = 广告::找(this);
+  if (!_广告状态) return;
+  if (!服) {
+    _广告状态->set_text("没有广告单例");
+    return;
+  }
+  _广告状态->set_text("正在要广告…");
+  // No feature waits for this one: the game's own marker stays clear.
+  _广告等结果 = 服->看激励视频("测试奖励", 100);
+  if (!_广告等结果) _广告状态->set_text("没要到广告（没就绪或在冷却）");
 }
 
 void 设置界面::_弹评价() {

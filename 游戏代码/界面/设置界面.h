@@ -147,6 +147,7 @@ class 设置界面 : public eng::Control {
   bool _重置待确认 = false;
   eng::WaitHandle _重置计时;
   int _标题点数 = 0;
+  bool _广告等结果 = false;
   bool _关着 = true;
   点按识别 _压暗点按;
   std::weak_ptr<eng::Tween> _面板动画;
