@@ -11,6 +11,8 @@
 #include "engine/services/sealed.h"
 #include "engine/services/settings.h"
 #include "tests/game/主界面测试.h"
+#include "游戏代码/子系统/仓库系统.h"
+#include "游戏代码/界面/仓库界面.h"
 #include "游戏代码/子系统/宝藏系统.h"
 #include "游戏代码/子系统/杂物系统.h"
 #include "游戏代码/子系统/道具系统.h"
@@ -802,8 +804,9 @@ TEST_F(存档测试, AKeptSectionIsWrittenAgainWhenItsStateChangesAndOnlyThen) {
 }
 
 // The treasures' rows are kept from save to save and only the changed ones
-// written again: whatever changes and wherever, the file reads as a fresh
-// write (the screen's own check compares every save's bytes too).
+// written again, and so are the warehouse's entries: whatever changes and
+// wherever, the file reads as a fresh write (the screen's own check compares
+// every save's bytes too) and the warehouse's list as one made afresh.
 TEST_F(存档测试, TreasureRowsKeptFromTheLastSaveReadAsAFreshWrite) {
   写存档(R"({"层数": 4, "宝藏": [
       {"名字": "金杯", "层": 2}, {"名字": "怀表", "层": 3},
@@ -814,9 +817,7 @@ TEST_F(存档测试, TreasureRowsKeptFromTheLastSaveReadAsAFreshWrite) {
     o.erase("最后时间");
     return o;
   };
-  auto 拾 = [s](const char* 名) {
-    s->宝藏->_拾起宝藏(名, {360, 640}, ++s->_状态.宝藏._宝藏序号);
-  };
+  auto 拾 = [s](const char* 名) { s->宝藏->_拾起宝藏(名, {360, 640}, ++s->_状态.宝藏._宝藏序号); };
   struct 例 {
     const char* 做什么;
     std::function<void()> 动作;
@@ -845,5 +846,13 @@ TEST_F(存档测试, TreasureRowsKeptFromTheLastSaveReadAsAFreshWrite) {
     Json 存 = 存下的();
     EXPECT_EQ(存["宝藏"].size(), e.件数);
     EXPECT_EQ(不计时间(存), 不计时间(s->_存档对象()));
+    auto 行 = [](const 仓库宝藏& b) {
+      return std::to_string(b.序号) + b.名字 + b.贴图 + (b.已检查 ? "+" : "-") + b.成色 +
+             std::to_string(b.价) + std::to_string(b.颜色.r) + std::to_string(b.颜色.g);
+    };
+    std::vector<std::string> 有, 应;
+    for (const 仓库宝藏& b : s->仓库->界面()->宝藏单()) 有.push_back(行(b));
+    for (const 仓库宝藏& b : s->宝藏->_仓库宝藏()) 应.push_back(行(b));
+    EXPECT_EQ(有, 应);
   }
 }

@@ -17,8 +17,9 @@ class 仓库系统 : public 子系统 {
   explicit 仓库系统(游戏主界面& 屏);
 
   void _打开仓库();
-  // Fresh lists for the warehouse; the treasures' only when they changed
-  // (they are the one list a long game makes long).
+  // Fresh lists for the warehouse. The treasures' (the one list a long game
+  // makes long) is the one it holds, brought up to date entry by entry, and
+  // only when they changed.
   void _刷新仓库(bool 宝藏也 = true);
 
   // The mystery items' list comes from a later subsystem, which lends it

@@ -199,21 +199,51 @@ void 宝藏系统::_飘在金币下(const std::string& 文字, Color 颜色) {
   屏._飘字(文字, 金币处 + Vec2{0, 提示在金币下}, 颜色);
 }
 
+namespace {
+仓库宝藏 仓库行(const 宝藏记录& 记) {
+  const 宝藏表::宝藏* 行 = 宝藏表::_找宝藏(记.名字);
+  const bool 开过 = 宝藏系统::_宝藏开过(记);
+  return {.序号 = static_cast<int>(记.序号),
+          .名字 = 记.名字,
+          .贴图 = 行 ? std::string(行->贴图) : std::string(),
+          .已检查 = 开过,
+          .成色 = 记.成色,
+          .价 = std::max<int64_t>(记.价, 0),
+          .颜色 = 开过 ? 宝藏表::_成色颜色(记.成色) : 宝藏表::未检查色};
+}
+
+// Whether the entry shows the record as it is now.
+bool 照旧(const 仓库宝藏& 项, const 宝藏记录& 记) {
+  return 项.序号 == 记.序号 && 项.已检查 == 宝藏系统::_宝藏开过(记) && 项.成色 == 记.成色 &&
+         项.价 == std::max<int64_t>(记.价, 0) && 项.名字 == 记.名字;
+}
+}  // namespace
+
 std::vector<仓库宝藏> 宝藏系统::_仓库宝藏() const {
   std::vector<仓库宝藏> 出;
-  出.reserve(状态().宝藏._宝藏.size());
-  for (const 宝藏记录& 记 : 状态().宝藏._宝藏) {
-    const 宝藏表::宝藏* 行 = 宝藏表::_找宝藏(记.名字);
-    const bool 开过 = _宝藏开过(记);
-    出.push_back({.序号 = static_cast<int>(记.序号),
-                  .名字 = 记.名字,
-                  .贴图 = 行 ? std::string(行->贴图) : std::string(),
-                  .已检查 = 开过,
-                  .成色 = 记.成色,
-                  .价 = std::max<int64_t>(记.价, 0),
-                  .颜色 = 开过 ? 宝藏表::_成色颜色(记.成色) : 宝藏表::未检查色});
-  }
+  _更新仓库宝藏(出);
   return 出;
+}
+
+void 宝藏系统::_更新仓库宝藏(std::vector<仓库宝藏>& 单) const {
+  const auto& 列 = 状态().宝藏._宝藏;
+  // A pick-up adds one at the end and an appraisal changes one in place:
+  // the rest stay as they are.
+  size_t 同 = 0;
+  while (同 < 列.size() && 同 < 单.size() && 照旧(单[同], 列[同])) ++同;
+  if (同 == 单.size() || 单.size() == 列.size()) {
+    单.resize(std::min(单.size(), 列.size()));
+    for (size_t i = 同; i < 单.size(); ++i)
+      if (!照旧(单[i], 列[i])) 单[i] = 仓库行(列[i]);
+    // Grown by push_back: room made to the exact size would move all of
+    // them again at the next pick-up.
+    for (size_t i = 单.size(); i < 列.size(); ++i) 单.push_back(仓库行(列[i]));
+    return;
+  }
+  // Some gone from the middle: made again from there.
+  单.resize(同);
+  单.reserve(列.size());
+  for (size_t i = 同; i < 列.size(); ++i) 单.push_back(仓库行(列[i]));
 }
 
 // ---------------------------------------------------------------- special treasures
@@ -365,29 +395,37 @@ void 宝藏系统::写档(eng::Json& o) const {
 
 bool 宝藏系统::写档文(段文& 出) {
   const auto& 列 = 状态().宝藏._宝藏;
-  // Records keep their place but for the ones sold: a row is looked for at
-  // its own place first, by serial only when the places no longer match.
   size_t 同 = 0;
   while (同 < 列.size() && 同 < _文记.size() && _文记[同] == 列[同]) ++同;
-  std::vector<std::string> 行们(列.size());
-  for (size_t i = 0; i < 同; ++i) 行们[i] = std::move(_文行[i]);
-  std::unordered_map<int64_t, size_t> 旧位;
-  for (size_t i = 同; i < 列.size(); ++i) {
-    size_t j = i;
-    if (j >= _文记.size() || _文记[j].序号 != 列[i].序号) {
-      if (旧位.empty())
-        for (size_t k = 0; k < _文记.size(); ++k) 旧位.emplace(_文记[k].序号, k);
-      auto it = 旧位.find(列[i].序号);
-      j = it == 旧位.end() ? SIZE_MAX : it->second;
+  if (同 == _文记.size()) {
+    // Only added at the end: a pick-up.
+    for (size_t i = 同; i < 列.size(); ++i) {
+      _文记.push_back(列[i]);
+      _文行.push_back(eng::json::dump(存档行(列[i])));
     }
-    if (j != SIZE_MAX && _文记[j] == 列[i] && !_文行[j].empty())
-      行们[i] = std::move(_文行[j]);
-    else
-      行们[i] = eng::json::dump(存档行(列[i]));
+  } else {
+    // Records keep their place but for the ones sold: a row is looked for
+    // at its own place first, by serial once the places no longer match.
+    std::vector<std::string> 行们(列.size());
+    for (size_t i = 0; i < 同; ++i) 行们[i] = std::move(_文行[i]);
+    std::unordered_map<int64_t, size_t> 旧位;
+    for (size_t i = 同; i < 列.size(); ++i) {
+      size_t j = i;
+      if (j >= _文记.size() || _文记[j].序号 != 列[i].序号) {
+        if (旧位.empty())
+          for (size_t k = 0; k < _文记.size(); ++k) 旧位.emplace(_文记[k].序号, k);
+        auto it = 旧位.find(列[i].序号);
+        j = it == 旧位.end() ? SIZE_MAX : it->second;
+      }
+      if (j != SIZE_MAX && _文记[j] == 列[i] && !_文行[j].empty())
+        行们[i] = std::move(_文行[j]);
+      else
+        行们[i] = eng::json::dump(存档行(列[i]));
+    }
+    _文记.resize(同);
+    _文记.insert(_文记.end(), 列.begin() + static_cast<std::ptrdiff_t>(同), 列.end());
+    _文行 = std::move(行们);
   }
-  _文记.resize(同);
-  _文记.insert(_文记.end(), 列.begin() + static_cast<std::ptrdiff_t>(同), 列.end());
-  _文行 = std::move(行们);
   size_t 长 = 16;
   for (const std::string& 行 : _文行) 长 += 行.size() + 1;
   std::string 文;

@@ -34,6 +34,9 @@ class 宝藏系统 : public 子系统 {
   // Appraises the record; null (and nothing changed) when its name is unknown.
   const 宝藏表::成色* _掷宝藏成色(宝藏记录& 记录);
   std::vector<仓库宝藏> _仓库宝藏() const;
+  // The same brought up to date from the list it made last time: only the
+  // entries whose records changed are made again.
+  void _更新仓库宝藏(std::vector<仓库宝藏>& 单) const;
 
   // The warehouse's requests.
   void _on_仓库检查宝藏(int64_t 序号);
