@@ -168,7 +168,12 @@ class Page:
         """Polls a page expression until it is truthy; its value."""
         end = time.monotonic() + timeout
         while True:
-            v = await self.eval(expr)
+            try:
+                v = await self.eval(expr)
+            except RuntimeError as e:  # asked while the page changes documents
+                if "navigated" not in str(e) and "context" not in str(e):
+                    raise
+                v = None
             if v:
                 return v
             if time.monotonic() > end:

@@ -28,7 +28,7 @@ bool g_running = false;
 // when it ends, so the last state always gets there. Each copy's outcome
 // goes to the game as a save's would (kd_storage_copied). A storage over its
 // quota may never answer at all: a copy still unanswered after a while
-// counts as failed, and the next write tries again.
+// counts as failed, and the copy a write asked for meanwhile starts then.
 // clang-format off
 EM_JS(void, kd_persist_saves, (), {
   if (Module.kdSyncing) {
@@ -53,8 +53,14 @@ EM_JS(void, kd_persist_saves, (), {
       Module.kdSyncId++;  // an answer that still comes is no news
       console.warn("saves not copied to IndexedDB: no answer in 8 s");
       Module.kdSyncFailed = true;
-      Module.kdSyncing = Module.kdSyncAgain = false;
       Module._kd_storage_copied(3);
+      // A write that came meanwhile is not left waiting for the next one.
+      if (Module.kdSyncAgain) {
+        Module.kdSyncAgain = false;
+        copy();
+        return;
+      }
+      Module.kdSyncing = false;
     }, 8000);
     FS.syncfs(false, (err) => {
       clearTimeout(late);

@@ -236,6 +236,7 @@ void 宝箱系统::_开宝箱(const 宝箱种类& 种) {
   }
   if (屏.仓库 && 屏.仓库->界面()) 屏.仓库->界面()->关闭();
   if (屏.开箱锁) 屏.开箱锁->_上开箱锁();
+  _锁着 = true;
   auto 报提示 = [this, 宝贝, 新的] {
     if (屏.宝藏 && 新的) 屏.宝藏->_提示特殊宝藏(宝贝);
   };
@@ -245,7 +246,7 @@ void 宝箱系统::_开宝箱(const 宝箱种类& 种) {
     auto 新 = 场 ? _新箱() : nullptr;
     if (!新) {
       eng::log::warn("木头宝箱的场景读不出来，开箱展示不了");
-      if (屏.开箱锁) 屏.开箱锁->_解上箱锁();
+      _解锁();
       报提示();
       return;
     }
@@ -260,16 +261,16 @@ void 宝箱系统::_开宝箱(const 宝箱种类& 种) {
       _展示 = 展->weak<开箱展示>();
       展->播完了.connect(this, [this, w = 箱->weak<木头宝箱>()] {
         if (w) w->该收场了();
-        if (屏.开箱锁) 屏.开箱锁->_解上箱锁();
+        _解锁();
         if (_展示) _展示->queue_free();
       });
     } else {
-      if (屏.开箱锁) 屏.开箱锁->_解上箱锁();
+      _解锁();
     }
     箱->蛋冒出来了.connect(this, [this, 内容, w = 箱->weak<木头宝箱>()] {
       屏._播放奖励音效();
       if (!_展示) {
-        if (屏.开箱锁) 屏.开箱锁->_解上箱锁();
+        _解锁();
         if (w) w->该收场了();
         return;
       }
@@ -282,6 +283,11 @@ void 宝箱系统::_开宝箱(const 宝箱种类& 种) {
   });
 }
 
+void 宝箱系统::_解锁() {
+  if (_锁着 && 屏.开箱锁) 屏.开箱锁->_解上箱锁();
+  _锁着 = false;
+}
+
 // ---------------------------------------------------------------- rebirth, save
 
 void 宝箱系统::重置(保留 留) {
@@ -289,12 +295,13 @@ void 宝箱系统::重置(保留 留) {
   for (eng::Weak<木头宝箱>& w : _地上宝箱)
     if (w) w->queue_free();
   _地上宝箱.clear();
-  // A show under way ends with its life: the chest set out and the show go
-  // (the prize was recorded when the chest was opened); the lock is its own.
+  // A show under way ends with its life: the chest set out, the show and
+  // its lock go (the prize was recorded when the chest was opened).
   if (_开着的箱) _开着的箱->queue_free();
   _木头宝箱 = _开着的箱 = {};
   if (_展示) _展示->queue_free();
   _展示 = {};
+  _解锁();
 }
 
 宝箱状态 宝箱系统::_读宝箱状态(const eng::Json* 值) {

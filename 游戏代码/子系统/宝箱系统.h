@@ -60,6 +60,7 @@ class 宝箱系统 : public 子系统 {
 
  private:
   void _清掉没了的();
+  void _解锁();  // the lock of this subsystem's opening, if it holds one
   std::shared_ptr<eng::LayoutPackage> _包();
   std::unique_ptr<木头宝箱> _新箱();
 
@@ -69,5 +70,6 @@ class 宝箱系统 : public 子系统 {
   eng::Weak<木头宝箱> _木头宝箱;  // being opened, from its placing until the prize is recorded
   eng::Weak<木头宝箱> _开着的箱;  // the same chest, until its show ends and it leaves
   eng::Weak<开箱展示> _展示;
+  bool _锁着 = false;
   上次存的<宝箱状态> _上次存的;
 };

@@ -36,8 +36,3 @@ void 开箱锁系统::_解上箱锁() {
   _开箱锁着_ = false;
   if (_开箱锁) _开箱锁->hide();
 }
-
-void 开箱锁系统::重置(保留) {
-  ++_开箱锁号;  // the fallback of the lock taken away has nothing left to release
-  _解上箱锁();
-}

@@ -22,8 +22,6 @@ class 开箱锁系统 : public 子系统 {
   void _上开箱锁();
   void _解上箱锁();
   bool _开箱锁着() const { return _开箱锁着_; }
-  // A new life ends the show it was locked for.
-  void 重置(保留 留) override;
 
  private:
   eng::Control* _开箱锁 = nullptr;  // made on first use
