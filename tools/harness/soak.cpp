@@ -233,7 +233,15 @@ class 机器人 {
       存.erase("最后时间");
       再.erase("最后时间");
     }
-    if (再 != 存) 破("reloading changes the save: " + eng::json::dump(再).substr(0, 300));
+    if (再 != 存) {
+      // The keys that differ, each as written and as reloaded.
+      std::string 差;
+      for (auto it = 存.begin(); it != 存.end(); ++it)
+        if (!再.contains(it.key()) || 再[it.key()] != it.value())
+          差 += " " + it.key() + ": " + eng::json::dump(it.value()).substr(0, 120) + " -> " +
+                (再.contains(it.key()) ? eng::json::dump(再[it.key()]).substr(0, 120) : "none");
+      破("reloading changes the save:" + 差);
+    }
     // This screen runs no frames, so the rocks each load clears would fade on
     // its field for ever and every new rock would sort past all of them.
     if (eng::Control* 场 = 验屏->矿场 ? 验屏->矿场->场地() : nullptr) {
