@@ -24,7 +24,8 @@
 // Every fourth round, two after those, starts from a save last written two
 // hours before with a huge income, with offline earnings on: the offer
 // (billions, beyond anything play earns in a round) is taken in half of
-// them, and assistants mine meanwhile, so saves are written while it is open. The save then holds it unpaid with the old last time, or paid once
+// them, and assistants mine meanwhile, so saves are written while it is
+// open. The save then holds it unpaid with the old last time, or paid once
 // with the last time moved on — never paid without the move, never twice.
 // Prints one line: rounds, kills, failures, the rounds of new lives and the
 // new lives found, the offline rounds and the offers paid, and the most coins
