@@ -2,20 +2,27 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "engine/core/main_queue.h"
+#include "engine/core/threads.h"
+
 #if defined(__EMSCRIPTEN__)
 #include "engine/web/links.h"
 #elif !defined(_WIN32) && !defined(__ANDROID__)
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,6 +60,10 @@ std::string scheme_of(std::string_view url) {
 }
 
 #if !defined(_WIN32) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+
+constexpr std::chrono::milliseconds kSlice{50};
+constexpr std::chrono::milliseconds kQueryLimit{5000};
+constexpr std::chrono::milliseconds kOpenerLimit{3000};
 
 struct Child {
   pid_t pid = -1;
@@ -92,9 +103,10 @@ bool spawn(const std::vector<std::string>& args, bool capture, Child& child, std
   return true;
 }
 
-// Exit status, or -1 if it did not end within the limit; a child still
-// running then is reaped later by a detached waiter, never left a zombie.
-int wait_for(pid_t pid, std::chrono::milliseconds limit) {
+// Exit status, or -1 if it did not end within the limit (or `stop` was
+// raised first); a child still running then is reaped later by a detached
+// waiter, never left a zombie.
+int wait_for(pid_t pid, std::chrono::milliseconds limit, const std::atomic<bool>* stop) {
   struct Shared {
     std::mutex m;
     std::condition_variable cv;
@@ -118,33 +130,64 @@ int wait_for(pid_t pid, std::chrono::milliseconds limit) {
     }
     return WIFEXITED(st) ? WEXITSTATUS(st) : 128;
   }
+  const auto deadline = std::chrono::steady_clock::now() + limit;
   std::unique_lock lock(shared->m);
-  if (!shared->cv.wait_for(lock, limit, [&] { return shared->done; })) return -1;
+  // A worker looks at `stop` between short waits, so the end of the process
+  // never waits for a slow opener.
+  while (!shared->done) {
+    auto now = std::chrono::steady_clock::now();
+    if (now >= deadline || (stop && stop->load())) return -1;
+    auto slice = stop ? std::min<std::chrono::steady_clock::duration>(deadline - now, kSlice)
+                      : deadline - now;
+    shared->cv.wait_for(lock, slice, [&] { return shared->done; });
+  }
   return WIFEXITED(shared->status) ? WEXITSTATUS(shared->status) : 128;
 }
 
 // Runs the query program and returns its trimmed output ("" on any failure).
-std::string default_handler(const std::string& query, const std::string& scheme) {
+// A query that neither answers nor closes its output within the limit is
+// killed: it would hold the caller for good.
+std::string default_handler(const std::string& query, const std::string& scheme,
+                            const std::atomic<bool>* stop) {
   Child child;
   if (!spawn({query, "query", "default", "x-scheme-handler/" + scheme}, true, child, nullptr))
     return {};
+  const auto deadline = std::chrono::steady_clock::now() + kQueryLimit;
   std::string out;
+  bool timed_out = false;
   char buf[512];
-  ssize_t n;
-  while ((n = ::read(child.out_fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
-    if (n > 0 && out.size() < 4096) out.append(buf, static_cast<size_t>(n));
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || (stop && stop->load())) {
+      timed_out = true;
+      break;
+    }
+    pollfd p{child.out_fd, POLLIN, 0};
+    int ready = ::poll(&p, 1, static_cast<int>(std::min(left, kSlice).count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) break;
+    if (ready == 0) continue;
+    ssize_t n = ::read(child.out_fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    if (out.size() < 4096) out.append(buf, static_cast<size_t>(n));
+  }
   ::close(child.out_fd);
-  int status = wait_for(child.pid, std::chrono::seconds(5));
+  if (timed_out) ::kill(child.pid, SIGKILL);
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  int status = wait_for(child.pid, std::max(left, std::chrono::milliseconds(0)), stop);
   while (!out.empty() && (out.back() == '\n' || out.back() == ' ' || out.back() == '\r'))
     out.pop_back();
-  return status == 0 ? out : std::string();
+  return status == 0 && !timed_out ? out : std::string();
 }
 
 #endif
 
-}  // namespace
-
-bool open_url(std::string_view url, std::string* error) {
+// The opening itself; a worker passes its `stop` so that the end of the
+// process cuts its waits short.
+bool open_impl(std::string_view url, std::string* error, const std::atomic<bool>* stop) {
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
     return false;
@@ -154,8 +197,10 @@ bool open_url(std::string_view url, std::string* error) {
   std::string link(url);
   if (link.find('\0') != std::string::npos) return fail("link holds a NUL byte");
 #if defined(__EMSCRIPTEN__)
+  (void)stop;
   return web::open_link(link, error);
 #elif defined(_WIN32) || defined(__ANDROID__)
+  (void)stop;
   // SDL asks the system's own link handling, which reports failure.
   if (SDL_OpenURL(link.c_str()) != 0) return fail(SDL_GetError());
   return true;
@@ -169,7 +214,7 @@ bool open_url(std::string_view url, std::string* error) {
   // A link starting with '-' would read as an option to the opener.
   if (link[0] == '-') return fail("link starts with '-'");
   if (scheme != "http" && scheme != "https") {
-    if (default_handler(query, scheme).empty())
+    if (default_handler(query, scheme, stop).empty())
       return fail("no application is registered for " + scheme + ":// links");
   }
   Child child;
@@ -178,9 +223,93 @@ bool open_url(std::string_view url, std::string* error) {
   // xdg-open returns once the handler is launched, with a non-zero status
   // when nothing could take the link; a handler that keeps it waiting past
   // the limit has taken it.
-  int status = wait_for(child.pid, std::chrono::seconds(3));
+  int status = wait_for(child.pid, kOpenerLimit, stop);
   if (status > 0) return fail(opener + " failed with status " + std::to_string(status));
   return true;
+#endif
+}
+
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+// Owns the opening threads. At exit it cuts their waits short and joins
+// them, so none outlives the queue it posts to.
+class Openers {
+ public:
+  static Openers& instance() {
+    static Openers o;
+    return o;
+  }
+
+  bool start(std::string url, OpenDone done) {
+    std::lock_guard lock(mutex_);
+    reap_finished();
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    try {
+      std::thread t([this, url = std::move(url), done = std::move(done), finished]() mutable {
+        std::string why;
+        bool ok = open_impl(url, &why, &stopping_);
+        if (!stopping_.load())
+          MainQueue::instance().post([done = std::move(done), ok, why = std::move(why)]() mutable {
+            done(ok, std::move(why));
+          });
+        finished->store(true);
+      });
+      threads_.push_back({std::move(t), finished});
+    } catch (const std::system_error&) {
+      return false;
+    }
+    return true;
+  }
+
+  ~Openers() {
+    stopping_.store(true);
+    std::list<Worker> all;
+    {
+      std::lock_guard lock(mutex_);
+      all.swap(threads_);
+    }
+    for (auto& w : all)
+      if (w.thread.joinable()) w.thread.join();
+  }
+
+ private:
+  struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> finished;
+  };
+
+  // The queue must outlive us: constructing it first destroys it last.
+  Openers() { MainQueue::instance(); }
+  void reap_finished() {
+    for (auto it = threads_.begin(); it != threads_.end();) {
+      if (it->finished->load()) {
+        it->thread.join();
+        it = threads_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  std::mutex mutex_;
+  std::list<Worker> threads_;
+  std::atomic<bool> stopping_{false};
+};
+#endif
+
+}  // namespace
+
+bool open_url(std::string_view url, std::string* error) { return open_impl(url, error, nullptr); }
+
+void open_url_async(std::string url, OpenDone done) {
+  if (!done) done = [](bool, std::string) {};
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  static_assert(!kHasThreads);
+  std::string why;
+  bool ok = open_impl(url, &why, nullptr);
+  done(ok, std::move(why));
+#else
+  if (!Openers::instance().start(std::move(url), done))
+    MainQueue::instance().post([done] { done(false, "no thread to open the link on"); });
 #endif
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "tests/game/主界面测试.h"
+#include "游戏代码/服务/构建设置.h"
 #include "游戏代码/界面/加载界面.h"
 #include "游戏代码/界面/开始界面.h"
 #include "游戏代码/规则/数字格式.h"
@@ -204,6 +205,10 @@ TEST_F(开始测试, TheLoginPluginHoldsTheGameButtonsUntilLoggedIn) {
   秒(2.5);
   EXPECT_EQ(登录->init_calls, 1);
   EXPECT_EQ(功能->init_calls, 1) << "the features object follows a successful init";
+  // The store's game id is the build setting the phone's links use, not
+  // the layout's.
+  EXPECT_EQ(登录->last_config["game_id"], 构建设置::商店游戏ID());
+  EXPECT_EQ(登录->last_config["channel"], "ozvik");
   EXPECT_EQ(功能->force_update_checks, 1);
   EXPECT_FALSE(看得见(s, "主按钮")) << "held while not logged in";
   EXPECT_TRUE(看得见(s, "登录钮"));

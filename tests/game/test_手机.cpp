@@ -5,25 +5,31 @@
 #include <vector>
 
 #include "engine/core/input.h"
+#include "engine/core/main_queue.h"
 #include "engine/services/files.h"
 #include "engine/services/json.h"
 #include "tests/game/主界面测试.h"
 #include "tests/game/文档画布.h"
+#ifdef __linux__
+#include "tests/services/url_stand_ins.h"
+#endif
 #include "游戏代码/子系统/手机系统.h"
 #include "游戏代码/子系统/设置系统.h"
 #include "游戏代码/界面/设置界面.h"
 
 namespace {
 
-// Records every link handed to it and takes those it is told to.
+// Records every link handed to it and, as the system's opener does, answers
+// on the main loop, taking those it is told to.
 struct 开链接替身 {
   std::vector<std::string> 收到;
   bool 客户端 = false;  // the store client takes its ozvik:// links
   bool 浏览器 = true;   // a browser takes https pages
   商店链接::打开器 打开器() {
-    return [this](const std::string& 链) {
+    return [this](const std::string& 链, 商店链接::答复 答) {
       收到.push_back(链);
-      return 链.starts_with("ozvik://") ? 客户端 : 链.starts_with("https://") && 浏览器;
+      bool 开了 = 链.starts_with("ozvik://") ? 客户端 : 链.starts_with("https://") && 浏览器;
+      eng::MainQueue::instance().post([答 = std::move(答), 开了] { 答(开了); });
     };
   }
 };
@@ -60,6 +66,11 @@ class 手机测试 : public 主界面测试 {
     return s;
   }
   static 手机界面* 机(游戏主界面* s) { return s->手机->部件.界面; }
+  // Frames until the phone heard the last answer to its links.
+  void 等答复(游戏主界面* s) {
+    for (int i = 0; i < 10 && s->手机->等着答复(); ++i) 帧();
+    EXPECT_FALSE(s->手机->等着答复());
+  }
   void 按(eng::Control* c) {
     ASSERT_TRUE(c);
     点(c->global_rect().center());
@@ -189,6 +200,7 @@ TEST_F(手机测试, TheNewsAppOpensTheForumOrTheGamePageByLinkOrWebPage) {
     替身.客户端 = c.客户端;
     s->手机->设商店(c.设, 替身.打开器());
     s->手机->_打开动态();
+    等答复(s);
     EXPECT_EQ(替身.收到, c.收到);
     EXPECT_EQ(!c.飘字.empty() && 有字(s, c.飘字), !c.飘字.empty());
   }
@@ -289,6 +301,7 @@ TEST_F(手机测试, GoingToRateTwiceOpensTheGamePageOnce) {
   帧();
   EXPECT_EQ(评价窗数(s), 0);
   s->手机->_去评价();
+  等答复(s);
   EXPECT_EQ(替身.收到, std::vector<std::string>{"ozvik://openTopic?type=gamedetail&gameId=88"});
   EXPECT_EQ(存下的()["评价"], "评过");
 
@@ -298,6 +311,60 @@ TEST_F(手机测试, GoingToRateTwiceOpensTheGamePageOnce) {
   EXPECT_TRUE(有字(s, "商店配置里的 gameId 还没填"));
   EXPECT_EQ(替身.收到.size(), 1u);
 }
+
+#ifdef __linux__
+// The system's opener, with stand-in programs that hold each link until told.
+TEST_F(手机测试, ATapWhileTheOpenerHangsLeavesTheFramesRunningAndItsAnswerIsHeardOnce) {
+  UrlStandIns 程序(/*held=*/true);
+  游戏主界面* s = 开();
+  ASSERT_TRUE(s);
+  s->手机->设商店({"77", "", "https://f.example/77", ""}, nullptr);
+  手机界面* m = 机(s);
+  s->手机->_打开手机();
+  秒(0.5);
+  按(m->格子()[1]);
+  ASSERT_TRUE(UrlStandIns::pump_until([&] { return 程序.args().size() == 1; }, [&] { 帧(); }));
+  const uint64_t 起 = tree->frame_count();
+  秒(2);
+  EXPECT_EQ(tree->frame_count(), 起 + 120) << "the frames go on while the opener hangs";
+  EXPECT_TRUE(s->手机->等着答复());
+  按(m->格子()[1]);
+  EXPECT_EQ(程序.args().size(), 1u) << "a second tap while waiting opens nothing more";
+
+  // The client refuses: the forum's web page is tried next, then taken.
+  ASSERT_TRUE(程序.release(1));
+  ASSERT_TRUE(UrlStandIns::pump_until([&] { return 程序.args().size() == 2; }, [&] { 帧(); }));
+  ASSERT_TRUE(程序.release(0));
+  ASSERT_TRUE(UrlStandIns::pump_until([&] { return !s->手机->等着答复(); }, [&] { 帧(); }));
+  秒(1);
+  EXPECT_EQ(程序.args(), (std::vector<std::string>{"ozvik://openforumdetail?forumId=77",
+                                                   "https://f.example/77"}));
+  EXPECT_FALSE(有字(s, "打不开Ozvik页面（没装客户端，也没配网页地址）"));
+
+  // Both refused: the toast comes with the last answer, once.
+  秒(2);
+  按(m->格子()[1]);
+  ASSERT_TRUE(程序.release(1));
+  ASSERT_TRUE(UrlStandIns::pump_until([&] { return 程序.args().size() == 4; }, [&] { 帧(); }));
+  ASSERT_TRUE(程序.release(1));
+  ASSERT_TRUE(UrlStandIns::pump_until([&] { return !s->手机->等着答复(); }, [&] { 帧(); }));
+  int 条数 = 0;
+  for (eng::Node* c : s->_特效层->children())
+    if (auto* l = dynamic_cast<eng::Label*>(c))
+      条数 += l->text() == "打不开Ozvik页面（没装客户端，也没配网页地址）";
+  EXPECT_EQ(条数, 1);
+
+  // A screen gone before the answer is not touched, nor is the page tried.
+  按(m->格子()[1]);
+  ASSERT_TRUE(UrlStandIns::pump_until([&] { return 程序.args().size() == 5; }, [&] { 帧(); }));
+  tree.reset();
+  ASSERT_TRUE(程序.release(1));
+  int 答了 = 0;
+  ASSERT_TRUE(UrlStandIns::pump_until([&] { return 答了 > 0; },
+                                      [&] { 答了 += eng::MainQueue::instance().drain(); }));
+  EXPECT_EQ(程序.args().size(), 5u);
+}
+#endif
 
 // KD_WRITE_DOCS=1: the phone over the field, and the rating prompt, drawn by
 // the GPU canvas to docs/phone.png and docs/rating-prompt.png.

@@ -402,9 +402,9 @@ TEST_F(设置测试, TheAchievementAndRatingTestsUseTheStoreAndLeaveTheRatingSta
   设置界面* 界 = 开设置(s);
   ASSERT_TRUE(界 && s->手机);
   std::vector<std::string> 开过;
-  s->手机->设商店({"", "12345", "", ""}, [&](const std::string& 链) {
+  s->手机->设商店({"", "12345", "", ""}, [&](const std::string& 链, 商店链接::答复 答) {
     开过.push_back(链);
-    return true;
+    答(true);
   });
   auto 商店 = std::make_shared<eng::plugins::FakeStoreFeatures>();
   eng::plugins::Registry::instance().set_store_features(商店);

@@ -5,6 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
+
+#include "engine/core/main_queue.h"
+#ifdef __linux__
+#include "tests/services/url_stand_ins.h"
+#endif
 
 namespace {
 namespace os = eng::os;
@@ -35,6 +41,51 @@ TEST(Os, UnknownAppSchemeIsNotOpened) {
   EXPECT_FALSE(os::open_url("", &err));
   EXPECT_FALSE(os::open_url("no scheme here", &err));
 }
+
+#ifdef __linux__
+// What an asynchronous opening answered, heard on the thread that drained
+// the main queue.
+struct Answer {
+  bool ok = false;
+  std::string error;
+  std::thread::id thread;
+};
+
+TEST(Os, AsyncOpeningAnswersOnTheMainLoopOnlyOnceTheOpenerIsDone) {
+  UrlStandIns programs(/*held=*/true);
+  std::vector<Answer> answers;
+  auto record = [&](bool ok, std::string error) {
+    answers.push_back({ok, std::move(error), std::this_thread::get_id()});
+  };
+  auto drain = [] { eng::MainQueue::instance().drain(); };
+  os::open_url_async("ozvik://openforumdetail?forumId=7", record);
+  ASSERT_TRUE(UrlStandIns::pump_until([&] { return programs.args().size() == 1; }, drain));
+  drain();
+  EXPECT_TRUE(answers.empty()) << "the opener still holds the link";
+  ASSERT_TRUE(programs.release(0));
+  ASSERT_TRUE(UrlStandIns::pump_until([&] { return !answers.empty(); }, drain));
+  EXPECT_TRUE(answers[0].ok) << answers[0].error;
+  EXPECT_EQ(answers[0].thread, std::this_thread::get_id());
+
+  // A refusal carries the reason; links the synchronous form turns down
+  // are turned down the same way, on the main loop too.
+  os::open_url_async("https://example.com/x", record);
+  ASSERT_TRUE(programs.release(3));
+  os::open_url_async("weixin://x", record);
+  os::open_url_async("-ozvik://x", record);
+  ASSERT_TRUE(UrlStandIns::pump_until([&] { return answers.size() == 4; }, drain));
+  for (size_t i = 1; i < answers.size(); ++i) {
+    EXPECT_FALSE(answers[i].ok) << i;
+    EXPECT_FALSE(answers[i].error.empty()) << i;
+    EXPECT_EQ(answers[i].thread, std::this_thread::get_id());
+  }
+  EXPECT_EQ(programs.args(), (std::vector<std::string>{"ozvik://openforumdetail?forumId=7",
+                                                       "https://example.com/x"}));
+  bool status_3 = false;
+  for (const Answer& a : answers) status_3 |= a.error.find("status 3") != std::string::npos;
+  EXPECT_TRUE(status_3);
+}
+#endif
 
 #ifdef __linux__
 // Stand-ins for xdg-mime and xdg-open: the query knows one scheme, the

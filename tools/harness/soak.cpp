@@ -735,7 +735,7 @@ const std::vector<动作> 动作表 = {
        // The store's pages go to an opener that takes some and refuses
        // others, never to the system's; the prompt is asked for by hand.
        s->手机->设商店({"77", b.下标(2) ? "88" : "", "https://f.example/", ""},
-                       [&b](const std::string&) { return b.下标(2) == 0; });
+                       [&b](const std::string&, 商店链接::答复 答) { 答(b.下标(2) == 0); });
        if (b.下标(3) == 0) {
          s->手机->_弹评价();
          b.跑(0.3);

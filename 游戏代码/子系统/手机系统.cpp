@@ -64,11 +64,37 @@ void 手机系统::_打开设置() {
 
 // ---------------------------------------------------------------- the store
 
-bool 手机系统::_打开Ozvik(const std::string& 链接, const std::string& 网页) {
-  const std::string 链 = 商店链接::修剪(链接);
-  if (!链.empty() && _打开器(链)) return true;
-  const std::string 页 = 商店链接::网页(网页);
-  return !页.empty() && _打开器(页);
+void 手机系统::_依次打开(std::vector<std::string> 链接们, std::function<void()> 都不行) {
+  if (_等答) {
+    eng::log::info("[手机] 上一个链接还没答复，这次不打开");
+    return;
+  }
+  _试第(std::move(链接们), 0, std::move(都不行));
+}
+
+void 手机系统::_试第(std::vector<std::string> 链接们, size_t 第, std::function<void()> 都不行) {
+  while (第 < 链接们.size() && 链接们[第].empty()) ++第;
+  if (第 == 链接们.size()) {
+    _等答 = false;
+    if (都不行) 都不行();
+    return;
+  }
+  _等答 = true;
+  const std::string 链 = 链接们[第];
+  auto 答过 = std::make_shared<bool>(false);
+  _打开器(链, [我 = eng::Weak<手机系统>(this), 答过, 链接们 = std::move(链接们), 第,
+               都不行 = std::move(都不行)](bool 开了) mutable {
+    // An opener that answers twice is heard once.
+    if (*答过) return;
+    *答过 = true;
+    手机系统* 机 = 我.get();
+    if (!机) return;
+    if (开了) {
+      机->_等答 = false;
+      return;
+    }
+    机->_试第(std::move(链接们), 第 + 1, std::move(都不行));
+  });
 }
 
 void 手机系统::_打开动态() {
@@ -78,9 +104,15 @@ void 手机系统::_打开动态() {
     屏._飘字("Ozvik链接还没配（论坛 ID 或 gameId）", _提示处());
     return;
   }
-  if (!论坛.empty() && _打开Ozvik(商店链接::论坛链接(论坛), _商店.论坛网页)) return;
-  if (!游戏.empty() && _打开Ozvik(商店链接::游戏页链接(游戏), _商店.游戏网页)) return;
-  屏._飘字("打不开Ozvik页面（没装客户端，也没配网页地址）", _提示处());
+  // Each id's client link first, its web page as the fall-back.
+  std::vector<std::string> 链接们;
+  if (!论坛.empty()) 链接们 = {商店链接::论坛链接(论坛), 商店链接::网页(_商店.论坛网页)};
+  if (!游戏.empty()) {
+    链接们.push_back(商店链接::游戏页链接(游戏));
+    链接们.push_back(商店链接::网页(_商店.游戏网页));
+  }
+  _依次打开(std::move(链接们),
+            [this] { 屏._飘字("打不开Ozvik页面（没装客户端，也没配网页地址）", _提示处()); });
 }
 
 void 手机系统::_打开Ozvik游戏页() {
@@ -89,8 +121,8 @@ void 手机系统::_打开Ozvik游戏页() {
     屏._飘字("商店配置里的 gameId 还没填", _提示处());
     return;
   }
-  if (!_打开Ozvik(商店链接::游戏页链接(游戏), _商店.游戏网页))
-    屏._飘字("打不开Ozvik游戏页（没装客户端，也没配网页地址）", _提示处());
+  _依次打开({商店链接::游戏页链接(游戏), 商店链接::网页(_商店.游戏网页)},
+            [this] { 屏._飘字("打不开Ozvik游戏页（没装客户端，也没配网页地址）", _提示处()); });
 }
 
 void 手机系统::_看成就() {

@@ -3,6 +3,7 @@
 // offered once to a player who got deep.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,12 @@ class 手机系统 : public 子系统 {
   std::vector<手机界面::应用> _手机应用();
   void _打开设置();
   void _打开动态();
-  // The client's link, else the web page; false when neither opened.
-  bool _打开Ozvik(const std::string& 链接, const std::string& 网页);
+  // Tries the links in turn (empty ones skipped), each once the one before
+  // was refused, and calls `都不行` when none opened. The answers come later,
+  // on the main loop; a phone gone by then tries and says nothing more. A tap
+  // while an answer is awaited is let go: it would open the page twice.
+  void _依次打开(std::vector<std::string> 链接们, std::function<void()> 都不行);
+  bool 等着答复() const { return _等答; }
   void _打开Ozvik游戏页();
   void _看成就();
   // After a floor was bought: the prompt, once per save, 1.4 s later.
@@ -57,6 +62,8 @@ class 手机系统 : public 子系统 {
   eng::Vec2 _提示处() const;
   商店链接::设置 _商店 = 商店链接::设置::构建的();
   商店链接::打开器 _打开器 = 商店链接::系统打开器();
+  void _试第(std::vector<std::string> 链接们, size_t 第, std::function<void()> 都不行);
   bool _评价引导;
+  bool _等答 = false;
   eng::Weak<评价界面> _评价窗;
 };

@@ -49,11 +49,11 @@ std::string 游戏页链接(std::string_view 游戏ID) {
 }
 
 打开器 系统打开器() {
-  return [](const std::string& 链接) {
-    std::string 错;
-    if (eng::os::open_url(链接, &错)) return true;
-    eng::log::info("[手机] 没打开 " + 链接 + "：" + 错);
-    return false;
+  return [](const std::string& 链接, 答复 答) {
+    eng::os::open_url_async(链接, [链接, 答 = std::move(答)](bool 开了, std::string 错) {
+      if (!开了) eng::log::info("[手机] 没打开 " + 链接 + "：" + 错);
+      if (答) 答(开了);
+    });
   };
 }
 

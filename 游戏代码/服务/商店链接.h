@@ -26,8 +26,11 @@ std::string 网页(std::string_view 文);
 std::string 论坛链接(std::string_view 论坛ID);
 std::string 游戏页链接(std::string_view 游戏ID);
 
-// Hands a link to the system; true when something took it.
-using 打开器 = std::function<bool(const std::string&)>;
+// Hands a link to the system and answers, on the main loop and perhaps
+// seconds later, whether something took it. The system's asks off the frame
+// loop; tests answer when they choose.
+using 答复 = std::function<void(bool 开了)>;
+using 打开器 = std::function<void(const std::string& 链接, 答复 答)>;
 打开器 系统打开器();
 
 }  // namespace 商店链接

@@ -58,7 +58,11 @@ Vec2 开始界面::_屏幕大小() const {
   return size();
 }
 
-eng::Json 开始界面::_商店配置() const { return _调校商店配置; }
+eng::Json 开始界面::_商店配置() const {
+  eng::Json 配置 = _调校商店配置;
+  配置["game_id"] = 构建设置::商店游戏ID();
+  return 配置;
+}
 
 void 开始界面::on_ready() {
   {

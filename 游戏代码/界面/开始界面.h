@@ -97,6 +97,8 @@ class 开始界面 : public eng::Control {
                     const eng::plugins::StoreAccount& 账号);
   void _on_登录取消();
   eng::Vec2 _屏幕大小() const;
+  // The layout's configuration with the game's id on the store from the
+  // build setting, the one the phone's store links use too.
   eng::Json _商店配置() const;
   // Tunables, read once.
   std::string _游戏场景 = "游戏布局/加载界面";
