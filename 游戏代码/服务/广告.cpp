@@ -36,7 +36,7 @@ using eng::plugins::Ads;
   });
   p->init_failed.connect(this, [this](int 码, const std::string& 话) {
     就绪 = false;
-    eng::log::info("[广告] ✗ 初始化失败 " + std::to_string(码) + "：" + 话);
+    eng::log::info("[广告] 初始化失败 " + std::to_string(码) + "：" + 话);
     初始化完了.emit(false, std::to_string(码) + " " + 话);
   });
   p->reward_verified.connect(this, [this](bool 通过, int 数量, const std::string& 名字) {
