@@ -73,6 +73,11 @@
 #include "游戏代码/场上/木头宝箱.h"
 #include "游戏代码/子系统/杂物系统.h"
 #include "游戏代码/子系统/神秘系统.h"
+#include "游戏代码/子系统/开箱锁系统.h"
+#include "游戏代码/规则/特殊宝藏表.h"
+#include "游戏代码/解密/切蛋挞.h"
+#include "游戏代码/解密/校准.h"
+#include "游戏代码/解密/梯子.h"
 #include "游戏代码/解密/解密窗.h"
 #include "游戏代码/子系统/卡片系统.h"
 #include "游戏代码/子系统/设置系统.h"
@@ -600,6 +605,104 @@ const std::vector<动作> 动作表 = {
        // A window left up would take every later tap.
        if (w) w->关闭();
        if (s->仓库 && s->仓库->部件.界面) s->仓库->部件.界面->关闭();
+     }},
+    {"play an untimed decryption game to its end", 2,
+     [](机器人& b) {
+       // One of the six untimed treasures, as if found, played by a player
+       // who mostly aims: a stop or a cut when the line is where it should
+       // be, the pouring by its solution half of the time.
+       游戏主界面* s = b.屏();
+       if (!s || !s->神秘 || !s->_特效层) return;
+       // A chest being opened puts its show up over everything in a moment.
+       if (s->开箱锁 && s->开箱锁->_开箱锁着()) return;
+       static constexpr const char* 宝们[] = {"筛子",   "谜之蘑菇",   "庄园密码机",
+                                              "燃油桶", "长长长蛋挞", "梯子"};
+       const std::string 宝 = 宝们[b.下标(std::size(宝们))];
+       // A loss here starts no cooldown, so the next try is not refused;
+       // the player's own switch is put back afterwards.
+       const bool 冷却关 = s->_状态.神秘._解密冷却关;
+       s->_状态.神秘._解密冷却关 = true;
+       eng::Weak<解密窗> w;
+       const bool 记 = !s->_状态.宝藏._解密过.contains(宝);
+       if (记) {
+         // Held and revealed through its show, as the warehouse does it.
+         if (s->神秘->_数神秘(宝) == 0) s->神秘->_加进神秘物品(宝);
+         if (!s->_状态.图鉴._图鉴已见.contains(宝)) {
+           s->神秘->_揭晓神秘(宝);
+           b.跑(b.实数(0.5, 3));
+           if (开箱展示* 展 = s->神秘->揭晓中()) 展->关闭();
+           b.跑(0.2);
+         }
+         s->神秘->_打开解密(宝);
+         if (解密窗* 窗 = s->神秘->开着的窗()) w = 窗->weak<解密窗>();
+       } else {
+         // Won before, so the main screen opens it no more: a replay in a
+         // window of its own whose outcome nobody records.
+         if (auto* 窗 = s->_特效层->add(std::make_unique<解密窗>())) {
+           窗->打开(宝, *特殊宝藏表::_找特殊宝藏(宝));
+           w = 窗->weak<解密窗>();
+         }
+       }
+       b.跑(0.4);
+       auto 点 = [&](eng::Control* c) {
+         if (c && c->is_visible_in_tree()) b.点(c->global_rect().center());
+       };
+       auto 件 = [&](const std::string& 名) {
+         return w ? eng::as_control(w->区().find_child(名)) : nullptr;
+       };
+       // Waits until the game's own clock says so, at most a few seconds.
+       auto 等到 = [&](const std::function<bool()>& 好了) {
+         for (int i = 0; i < 60 * 4 && w && w->进行中() && !好了(); ++i) b.帧();
+       };
+       const bool 瞄 = b.下标(3) != 0;
+       const bool 按解 = 宝 == "燃油桶" && b.下标(2);
+       if (w) 点(w->钮(0));
+       const bool 开局 = w && w->进行中();  // not during a cooldown another try left
+       if (开局) {
+         if (宝 == "筛子") {
+           for (int i = 0; i < 3 + static_cast<int>(b.下标(2)); ++i) 点(件("骰子"));
+         } else if (宝 == "谜之蘑菇") {
+           点(件("蘑菇" + std::to_string(b.下标(3))));
+         } else if (宝 == "燃油桶") {
+           static constexpr const char* 解[] = {"杯8", "杯5", "杯5", "杯3", "杯3", "杯8",
+                                                "杯5", "杯3", "杯8", "杯5", "杯5", "杯3"};
+           static constexpr const char* 杯[] = {"杯8", "杯5", "杯3"};
+           for (int i = 0; i < 12 && w && w->进行中(); ++i) 点(件(按解 ? 解[i] : 杯[b.下标(3)]));
+         } else if (auto* g = dynamic_cast<校准*>(w->游戏())) {
+           for (int i = 0; i < 3 && w && w->进行中(); ++i) {
+             if (瞄)
+               等到([&] { return std::abs(g->规则().中心(496) - 0.5) < g->规则().半宽 * 0.5; });
+             else
+               b.跑(b.实数(0.1, 1.5));
+             if (w && w->进行中()) 点(件("钮"));
+           }
+         } else if (auto* t = dynamic_cast<切蛋挞*>(w->游戏())) {
+           for (int i = 0; i < 5 && w && w->进行中(); ++i) {
+             等到([&] { return !t->规则().动画中; });
+             if (瞄)
+               等到([&] {
+                 const auto& r = t->规则();
+                 return r.位 > r.起 + r.剩 * 0.2 && r.位 < r.起 + r.剩 * 0.8;
+               });
+             else
+               b.跑(b.实数(0.1, 1.5));
+             if (w && w->进行中()) 点(件("钮"));
+           }
+         } else if (auto* p = dynamic_cast<梯子*>(w->游戏())) {
+           if (瞄)
+             等到([&] { return p->规则().杆头() >= p->规则().远x + 20; });
+           else
+             b.跑(b.实数(0.2, 3.2));
+           if (w && w->进行中()) 点(件("钮"));
+         }
+       }
+       b.跑(2.5);  // a die's wobble, the tart's last wait, the pole's walk
+       if (开局 && 按解 &&
+           !(w && w->当前页() == 解密窗::页::成功 && s->_状态.宝藏._解密过.contains(宝)))
+         b.破("the pouring solution did not decrypt " + 宝);
+       if (w) 点(w->钮(2));  // 收下, 知道了, or 放弃 for a game still going
+       if (w) w->关闭();
+       s->_状态.神秘._解密冷却关 = 冷却关;
      }},
     {"watch a prize show and tap it away", 1,
      [](机器人& b) {
