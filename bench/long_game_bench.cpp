@@ -19,6 +19,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -224,8 +226,56 @@ void save_pass() {
   row("the pick-up's whole frame", drop_frame[0], drop_frame[1]);
 }
 
+// Frame times as a histogram made (and touched) before the run: per-frame
+// lists would grow by megabytes an hour and show in the memory they measure.
+// Bins 1 % wide from 0.1 us to 10 s; the worst frames are kept exactly.
+struct Hist {
+  static constexpr double kLow = 1e-4, kStep = 1.01;
+  std::vector<uint64_t> bins = std::vector<uint64_t>(1900, 0);
+  uint64_t n = 0;
+  struct Slow {
+    double ms = 0, when = 0;
+  };
+  std::array<Slow, 4> slowest{};
+  void add(double ms, double when) {
+    double k = ms > kLow ? std::log(ms / kLow) / std::log(kStep) : 0;
+    ++bins[std::min(bins.size() - 1, static_cast<size_t>(k))];
+    ++n;
+    if (ms > slowest.back().ms) {
+      slowest.back() = {ms, when};
+      std::sort(slowest.begin(), slowest.end(), [](auto& a, auto& b) { return a.ms > b.ms; });
+    }
+  }
+  void merge(const Hist& o, double shift) {
+    for (size_t i = 0; i < bins.size(); ++i) bins[i] += o.bins[i];
+    n += o.n;
+    for (Slow x : o.slowest) {
+      x.when += shift;
+      if (x.ms > slowest.back().ms) {
+        slowest.back() = x;
+        std::sort(slowest.begin(), slowest.end(), [](auto& a, auto& b) { return a.ms > b.ms; });
+      }
+    }
+  }
+  double quantile(double q) const {
+    uint64_t want = static_cast<uint64_t>(q * static_cast<double>(n - (n > 0)));
+    uint64_t seen = 0;
+    for (size_t i = 0; i < bins.size(); ++i)
+      if ((seen += bins[i]) > want) return kLow * std::pow(kStep, static_cast<double>(i) + 0.5);
+    return slowest.front().ms;
+  }
+  double worst() const { return slowest.front().ms; }
+  uint64_t over(double ms) const {
+    uint64_t k = 0;
+    for (size_t i = 0; i < bins.size(); ++i)
+      if (kLow * std::pow(kStep, static_cast<double>(i)) >= ms) k += bins[i];
+    return k;
+  }
+};
+
 struct Play {
-  std::vector<double> frame_ms, cpu_ms, save_ms, when;
+  Hist frame, cpu;
+  std::vector<double> save_ms;
   size_t frames = 0;
 };
 
@@ -241,6 +291,7 @@ double thread_cpu_ms() {
 Play play(Screen& sc, double seconds, const std::function<void(int)>& hourly = {},
           const std::function<void()>& draw = {}) {
   Play p;
+  p.save_ms.reserve(static_cast<size_t>(seconds / 10) + 2);
   const double start = sc.tree.time();
   double next_tap = start, next_treasure = start + 60;
   int hour = 0;
@@ -257,9 +308,8 @@ Play play(Screen& sc, double seconds, const std::function<void(int)>& hourly = {
     sc.frame();
     if (draw) draw();
     double t1 = now_ms();
-    p.frame_ms.push_back(t1 - t0);
-    p.cpu_ms.push_back(thread_cpu_ms() - c0);
-    p.when.push_back(sc.tree.time() - start);
+    p.frame.add(t1 - t0, sc.tree.time() - start);
+    p.cpu.add(thread_cpu_ms() - c0, sc.tree.time() - start);
     ++p.frames;
     // Every 10 s one more save on top of the frame's: what a save with
     // nothing changed costs the main thread as the game goes on.
@@ -275,7 +325,7 @@ Play play(Screen& sc, double seconds, const std::function<void(int)>& hourly = {
 
 void play_pass(double hours) {
   std::printf("  (p) busy play, %.2f virtual hours headless\n", hours);
-  std::vector<double> fresh;
+  Hist fresh;
   for (int h = 0; h < 2; ++h) {
     Screen sc(h == 1);
     double base = private_mb();
@@ -294,40 +344,32 @@ void play_pass(double hours) {
       std::fflush(stdout);
     });
     double wall = now_ms() - wall0;
-    std::vector<double> all = first.frame_ms, saves = first.save_ms, cpu = first.cpu_ms;
-    all.insert(all.end(), rest.frame_ms.begin(), rest.frame_ms.end());
+    Hist all = first.frame, cpu = first.cpu;
+    all.merge(rest.frame, 600);
+    cpu.merge(rest.cpu, 600);
+    std::vector<double> saves = first.save_ms;
     saves.insert(saves.end(), rest.save_ms.begin(), rest.save_ms.end());
-    cpu.insert(cpu.end(), rest.cpu_ms.begin(), rest.cpu_ms.end());
-    Percentiles p = percentiles(all), sv = percentiles(saves), pc = percentiles(cpu);
-    size_t over = 0;
-    for (double c : cpu) over += c > 2;
-    std::printf("      frame CPU median %.4f p99 %.4f worst %.3f ms, %zu frames over 2 ms of CPU\n",
-                pc.median, pc.p99, pc.max, over);
-    std::vector<size_t> order(cpu.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    size_t k = std::min<size_t>(4, order.size());
-    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(k), order.end(),
-                      [&](size_t a, size_t b) { return cpu[a] > cpu[b]; });
+    Percentiles sv = percentiles(saves);
+    std::printf(
+        "      frame CPU median %.4f p99 %.4f worst %.3f ms, %llu frames over 2 ms of CPU\n",
+        cpu.quantile(0.5), cpu.quantile(0.99), cpu.worst(),
+        static_cast<unsigned long long>(cpu.over(2)));
     std::printf("      slowest by CPU:");
-    for (size_t i = 0; i < k; ++i) {
-      size_t f = order[i];
-      double when = f < first.when.size() ? first.when[f] : 600 + rest.when[f - first.when.size()];
-      std::printf("  %.3f ms at %.1f s", cpu[f], when);
-    }
+    for (const Hist::Slow& x : cpu.slowest) std::printf("  %.3f ms at %.1f s", x.ms, x.when);
     std::printf("\n");
     double rest_hours = std::max(1e-9, hours - 1.0 / 6);
     std::printf(
         "      frame median %.4f p99 %.4f worst %.3f ms; a save with nothing changed median "
         "%.4f max %.4f ms; private memory %+.2f MB an hour after the first 10 min; %.0fx real "
         "time\n",
-        p.median, p.p99, p.max, sv.median, sv.max, (private_mb() - at10) / rest_hours,
+        all.quantile(0.5), all.quantile(0.99), all.worst(), sv.median, sv.max,
+        (private_mb() - at10) / rest_hours,
         static_cast<double>(rest.frames) * kFrame * 1000 / std::max(wall, 1e-9));
     if (h == 0)
-      fresh = std::move(all);
-    else {
-      Percentiles f = percentiles(fresh);
-      std::printf("      hoard / new game: p99 %.2fx, worst %.2fx\n", p.p99 / f.p99, p.max / f.max);
-    }
+      fresh = cpu;
+    else
+      std::printf("      hoard / new game, CPU: p99 %.2fx, worst %.2fx\n",
+                  cpu.quantile(0.99) / fresh.quantile(0.99), cpu.worst() / fresh.worst());
   }
 }
 
@@ -339,7 +381,7 @@ void gpu_pass(eng::Platform* platform) {
   auto& gpu = static_cast<eng::SdlCanvas&>(*platform->canvas());
   gpu.set_dry_run(true);
   SDL_Rect screen{0, 0, 720, 1280};
-  std::vector<double> runs[2], cpu[2];
+  Hist runs[2], cpu[2];
   for (int h = 0; h < 2; ++h) {
     Screen sc(h == 1);
     auto draw = [&] {
@@ -352,15 +394,21 @@ void gpu_pass(eng::Platform* platform) {
       draw();
     }
     Play pl = play(sc, 60, {}, draw);
-    runs[h] = pl.frame_ms;
-    cpu[h] = pl.cpu_ms;
+    runs[h] = pl.frame;
+    cpu[h] = pl.cpu;
   }
   gpu.set_dry_run(false);
   std::printf("  (g) 60 s busy, update + GPU batching (nothing submitted)\n");
-  row("frame", runs[0], runs[1]);
-  row("frame, CPU", cpu[0], cpu[1]);
+  for (int c = 0; c < 2; ++c) {
+    const Hist* k = c ? cpu : runs;
+    std::printf(
+        "    %-30s new game median %7.3f p99 %7.3f max %7.3f | hoard median %7.3f p99 %7.3f "
+        "max %7.3f ms\n",
+        c ? "frame, CPU" : "frame", k[0].quantile(0.5), k[0].quantile(0.99), k[0].worst(),
+        k[1].quantile(0.5), k[1].quantile(0.99), k[1].worst());
+  }
   std::printf("      hoard / new game: p99 %.2fx\n",
-              percentiles(runs[1]).p99 / percentiles(runs[0]).p99);
+              runs[1].quantile(0.99) / runs[0].quantile(0.99));
 }
 
 }  // namespace

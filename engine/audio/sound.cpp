@@ -85,16 +85,38 @@ class PcmDecoder final : public SoundDecoder {
 
 class VorbisDecoder final : public SoundDecoder {
  public:
-  VorbisDecoder(stb_vorbis* v, int channels) : v_(v), channels_(channels) {}
+  VorbisDecoder(stb_vorbis* v, int channels)
+      : v_(v), channels_(channels), length_(stb_vorbis_stream_length_in_samples(v)) {}
   ~VorbisDecoder() override { stb_vorbis_close(v_); }
   int read(float* out, int frames) override {
-    return stb_vorbis_get_samples_float_interleaved(v_, channels_, out, frames * channels_);
+    // Frames skipped unheard are sought past once something is heard again.
+    if (behind_ && stb_vorbis_seek(v_, static_cast<unsigned>(at_)) == 0) return 0;
+    behind_ = false;
+    int n = stb_vorbis_get_samples_float_interleaved(v_, channels_, out, frames * channels_);
+    at_ += n;
+    return n;
   }
-  bool rewind() override { return stb_vorbis_seek_start(v_) != 0; }
+  // Unheard (headless, or no sound device): counted, not decoded — decoding
+  // the music nobody hears cost more than the rest of a headless frame.
+  int skip(float* out, int frames) override {
+    if (length_ == 0) return read(out, frames);  // a length it cannot tell
+    int n = static_cast<int>(std::clamp<int64_t>(int64_t(length_) - at_, 0, frames));
+    at_ += n;
+    behind_ = behind_ || n > 0;
+    return n;
+  }
+  bool rewind() override {
+    at_ = 0;
+    behind_ = false;
+    return stb_vorbis_seek_start(v_) != 0;
+  }
 
  private:
   stb_vorbis* v_;
   int channels_;
+  unsigned length_;  // frames; 0 when unknown
+  int64_t at_ = 0;   // the next frame to hear
+  bool behind_ = false;
 };
 
 stb_vorbis* open_vorbis(const std::vector<uint8_t>& bytes, std::string& why) {

@@ -21,8 +21,12 @@ bool empty(const FontSet::Bitmap& b) { return b.w <= 0 || b.h <= 0; }
 
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts, bool premultiplied)
-    : renderer_(renderer), fonts_(std::move(fonts)), premultiplied_(premultiplied) {}
+GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts, bool premultiplied,
+                       int page_size)
+    : renderer_(renderer),
+      fonts_(std::move(fonts)),
+      premultiplied_(premultiplied),
+      page_(std::clamp(page_size, 64, kPageSize)) {}
 
 GlyphAtlas::~GlyphAtlas() {
   for (Page& p : pages_)
@@ -30,7 +34,7 @@ GlyphAtlas::~GlyphAtlas() {
 }
 
 size_t GlyphAtlas::bytes() const {
-  return pages_.size() * static_cast<size_t>(kPageSize) * kPageSize * 4 + cpu_bytes_;
+  return pages_.size() * static_cast<size_t>(page_) * page_ * 4 + cpu_bytes_;
 }
 
 void GlyphAtlas::begin_frame() {
@@ -51,14 +55,14 @@ void GlyphAtlas::empty_page(size_t i) {
   p.glyphs.clear();
   p.patches.clear();
   p.full = false;
-  stbrp_init_target(&p.pack->ctx, kPageSize, kPageSize - kWhiteRows, p.pack->nodes.data(),
+  stbrp_init_target(&p.pack->ctx, page_, page_ - kWhiteRows, p.pack->nodes.data(),
                     static_cast<int>(p.pack->nodes.size()));
   // Every cached line may point into this page.
   ++generation_;
 }
 
 bool GlyphAtlas::place(int w, int h, Slot& slot, int prefer) {
-  if (w >= kPageSize || h >= kPageSize || !renderer_) return false;
+  if (w >= page_ || h >= page_ || !renderer_) return false;
   auto try_page = [&](size_t i) {
     // A page that once turned a block away takes no stragglers into its
     // gaps: they would keep it in use every frame, and a page in use is
@@ -73,7 +77,7 @@ bool GlyphAtlas::place(int w, int h, Slot& slot, int prefer) {
     stbrp_pack_rects(&pages_[i].pack->ctx, &r, 1);
     if (!r.was_packed) {
       // Only an ordinary block says so; a huge one says little of the gaps.
-      if (w <= kPageSize / 8 && h <= kPageSize / 8) pages_[i].full = true;
+      if (w <= page_ / 8 && h <= page_ / 8) pages_[i].full = true;
       return false;
     }
     slot = {static_cast<int>(i), r.x, r.y};
@@ -102,25 +106,25 @@ bool GlyphAtlas::place(int w, int h, Slot& slot, int prefer) {
     }
   }
   Page p;
-  p.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kPageSize,
-                            kPageSize);
+  p.tex =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, page_, page_);
   if (!p.tex) return false;
   SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
   // A new texture holds whatever the driver left there; packing leaves gaps.
   {
     constexpr int kRows = 32;
-    std::vector<uint32_t> clear(static_cast<size_t>(kPageSize) * kRows, 0);
-    for (int y = 0; y < kPageSize; y += kRows) {
-      SDL_Rect band{0, y, kPageSize, kRows};
-      SDL_UpdateTexture(p.tex, &band, clear.data(), kPageSize * 4);
+    std::vector<uint32_t> clear(static_cast<size_t>(page_) * kRows, 0);
+    for (int y = 0; y < page_; y += kRows) {
+      SDL_Rect band{0, y, page_, kRows};
+      SDL_UpdateTexture(p.tex, &band, clear.data(), page_ * 4);
     }
     std::vector<uint32_t> white(4 * kWhiteRows, 0xFFFFFFFFu);
-    SDL_Rect block{0, kPageSize - kWhiteRows, 4, kWhiteRows};
+    SDL_Rect block{0, page_ - kWhiteRows, 4, kWhiteRows};
     SDL_UpdateTexture(p.tex, &block, white.data(), 4 * 4);
   }
   p.pack = std::make_unique<Packer>();
-  p.pack->nodes.resize(kPageSize);
-  stbrp_init_target(&p.pack->ctx, kPageSize, kPageSize - kWhiteRows, p.pack->nodes.data(),
+  p.pack->nodes.resize(page_);
+  stbrp_init_target(&p.pack->ctx, page_, page_ - kWhiteRows, p.pack->nodes.data(),
                     static_cast<int>(p.pack->nodes.size()));
   pages_.push_back(std::move(p));
   return try_page(pages_.size() - 1);
@@ -216,7 +220,7 @@ const GlyphAtlas::Patch* GlyphAtlas::patch(const Placed& a, const Placed& b, int
 }
 
 void GlyphAtlas::build_layer(const std::vector<Placed>& items, int layer, std::vector<Quad>& out) {
-  const float inv = 1.0f / static_cast<float>(kPageSize);
+  const float inv = 1.0f / static_cast<float>(page_);
   size_t n = items.size();
   // Each glyph's bitmap keeps [cut0, cut1); overlaps with a neighbour go
   // to a patch.

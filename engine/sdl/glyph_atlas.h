@@ -31,9 +31,13 @@ namespace eng {
 
 class GlyphAtlas {
  public:
+  // Pages are kPageSize square, or smaller where the renderer's textures
+  // cannot be that large.
   static constexpr int kPageSize = 2048, kPad = 2, kWhiteRows = 4;
 
-  GlyphAtlas(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts, bool premultiplied);
+  GlyphAtlas(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts, bool premultiplied,
+             int page_size = kPageSize);
+  int page_size() const { return page_; }
   ~GlyphAtlas();
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
@@ -66,7 +70,10 @@ class GlyphAtlas {
   void set_max_pages(size_t n) { max_pages_ = n < 1 ? 1 : n; }
 
   // The centre of a white block every page keeps below what it packs.
-  static Vec2 white_uv() { return {2.0f / kPageSize, (kPageSize - 2.0f) / kPageSize}; }
+  Vec2 white_uv() const {
+    const float s = static_cast<float>(page_);
+    return {2.0f / s, (s - 2.0f) / s};
+  }
   // On the heap: the context points into itself, so it must not move.
   struct Packer {
     stbrp_context ctx{};
@@ -125,6 +132,7 @@ class GlyphAtlas {
   SDL_Renderer* renderer_;
   std::shared_ptr<FontSet> fonts_;
   bool premultiplied_;
+  int page_;
   std::vector<Page> pages_;
   size_t max_pages_ = 2;
   std::unordered_map<uint64_t, Entry> glyphs_;

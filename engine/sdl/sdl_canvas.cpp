@@ -117,6 +117,32 @@ float signed_area(const std::vector<Vec2>& p) {
   return a * 0.5f;
 }
 
+// Straight-alpha RGBA8 averaged down from w x h to sw x sh: each target
+// texel the mean of the source texels it covers, colours weighted by their
+// alpha (a clear texel's colour must not darken the edge).
+std::vector<uint8_t> box_scaled(const uint8_t* from, int stride, int w, int h, int sw, int sh) {
+  std::vector<uint8_t> out(static_cast<size_t>(sw) * sh * 4);
+  for (int y = 0; y < sh; ++y) {
+    const int y0 = y * h / sh, y1 = std::max(y0 + 1, (y + 1) * h / sh);
+    for (int x = 0; x < sw; ++x) {
+      const int x0 = x * w / sw, x1 = std::max(x0 + 1, (x + 1) * w / sw);
+      uint64_t rgb[3] = {0, 0, 0}, a = 0;
+      for (int yy = y0; yy < y1; ++yy) {
+        const uint8_t* p = from + static_cast<size_t>(yy) * stride + static_cast<size_t>(x0) * 4;
+        for (int xx = x0; xx < x1; ++xx, p += 4) {
+          for (int c = 0; c < 3; ++c) rgb[c] += static_cast<uint64_t>(p[c]) * p[3];
+          a += p[3];
+        }
+      }
+      const uint64_t n = static_cast<uint64_t>(y1 - y0) * static_cast<uint64_t>(x1 - x0);
+      uint8_t* d = out.data() + (static_cast<size_t>(y) * sw + x) * 4;
+      for (int c = 0; c < 3; ++c) d[c] = a ? static_cast<uint8_t>((rgb[c] + a / 2) / a) : 0;
+      d[3] = static_cast<uint8_t>((a + n / 2) / n);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts)
@@ -147,9 +173,36 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts)
     owns_metrics_ = true;
   }
   if (fonts_ && renderer_) atlas_ = std::make_unique<GlyphAtlas>(renderer_, fonts_, premultiplied_);
+  SDL_RendererInfo info{};
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+    int most = std::min(info.max_texture_width, info.max_texture_height);
+    if (most <= 0) most = std::max(info.max_texture_width, info.max_texture_height);
+    if (most > 0 && most < std::max(kPicturePage, GlyphAtlas::kPageSize))
+      set_max_texture_size(most);
+  }
   int w = 720, h = 1280;
   if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
   screen_ = {0, 0, w, h};
+}
+
+void SdlCanvas::set_max_texture_size(int px) {
+  max_texture_ = std::max(px, 0);
+  if (max_texture_ == 0) return;
+  if (max_texture_ < kPicturePage && picture_pages_on_) {
+    picture_pages_on_ = false;
+    log::warn("canvas: the renderer's textures stop at " + std::to_string(max_texture_) +
+              " px, under the " + std::to_string(kPicturePage) +
+              " px picture pages: every picture gets a texture of its own");
+  }
+  int page = GlyphAtlas::kPageSize;
+  while (page > max_texture_ && page > 64) page /= 2;
+  if (atlas_ && page != atlas_->page_size()) {
+    log::warn("canvas: the renderer's textures stop at " + std::to_string(max_texture_) +
+              " px: glyph pages of " + std::to_string(page) + " px");
+    atlas_ = std::make_unique<GlyphAtlas>(renderer_, fonts_, premultiplied_, page);
+    const size_t k = static_cast<size_t>(GlyphAtlas::kPageSize / page);
+    atlas_->set_max_pages(2 * k * k);
+  }
 }
 
 SdlCanvas::~SdlCanvas() {
@@ -302,26 +355,43 @@ SDL_Texture* SdlCanvas::upload(Texture& t, Filter filter, bool whole) {
     return g->tex[0];
   }
   uv_ = {0, 0, 1, 1};
-  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       part.w, part.h);
+  // Larger than the renderer takes: drawn from a copy scaled down to fit
+  // (the whole texture is drawn, so it fills the same rectangle).
+  int w = part.w, h = part.h, stride = img.width * 4;
+  std::vector<uint8_t> small;
+  if (max_texture_ > 0 && (w > max_texture_ || h > max_texture_)) {
+    const double k = static_cast<double>(max_texture_) / std::max(w, h);
+    const int sw = std::clamp(static_cast<int>(w * k), 1, max_texture_);
+    const int sh = std::clamp(static_cast<int>(h * k), 1, max_texture_);
+    small = box_scaled(from, stride, w, h, sw, sh);
+    log::warn("canvas: " + t.path() + " is " + std::to_string(w) + "x" + std::to_string(h) +
+              ", more than the renderer's " + std::to_string(max_texture_) +
+              " px textures: drawn from a smaller copy");
+    from = small.data();
+    w = sw;
+    h = sh;
+    stride = w * 4;
+  }
+  SDL_Texture* tex =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!tex) {
     log::warn("canvas: cannot upload " + t.path() + ": " + SDL_GetError());
     return nullptr;
   }
   if (premultiplied_) {
-    std::vector<uint8_t> pm(static_cast<size_t>(part.w) * part.h * 4);
-    for (int y = 0; y < part.h; ++y) {
-      const uint8_t* src = from + static_cast<size_t>(y) * img.width * 4;
-      uint8_t* dst = pm.data() + static_cast<size_t>(y) * part.w * 4;
-      for (int i = 0; i < part.w * 4; i += 4) {
+    std::vector<uint8_t> pm(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* src = from + static_cast<size_t>(y) * stride;
+      uint8_t* dst = pm.data() + static_cast<size_t>(y) * w * 4;
+      for (int i = 0; i < w * 4; i += 4) {
         unsigned a = src[i + 3];
         for (int k = 0; k < 3; ++k) dst[i + k] = static_cast<uint8_t>((src[i + k] * a + 127) / 255);
         dst[i + 3] = static_cast<uint8_t>(a);
       }
     }
-    SDL_UpdateTexture(tex, nullptr, pm.data(), part.w * 4);
+    SDL_UpdateTexture(tex, nullptr, pm.data(), w * 4);
   } else {
-    SDL_UpdateTexture(tex, nullptr, from, img.width * 4);
+    SDL_UpdateTexture(tex, nullptr, from, stride);
   }
   SDL_SetTextureScaleMode(tex,
                           filter == Filter::nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
@@ -414,7 +484,7 @@ bool SdlCanvas::white_in(SDL_Texture* tex, Vec2& uv) const {
   if (atlas_)
     for (size_t i = 0; i < atlas_->pages(); ++i)
       if (atlas_->page(static_cast<int>(i)) == tex) {
-        uv = GlyphAtlas::white_uv();
+        uv = atlas_->white_uv();
         return true;
       }
   return false;

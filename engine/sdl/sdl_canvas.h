@@ -86,6 +86,13 @@ class SdlCanvas : public Canvas {
   void set_text_page_limit(size_t pages) {
     if (atlas_) atlas_->set_max_pages(pages);
   }
+  // The largest texture side the renderer takes (0: no limit known), as it
+  // says at start-up. Under the pages' 2048 px the pictures keep textures of
+  // their own, the glyph pages shrink to fit (more of them, the same bytes),
+  // and a picture larger than the limit is uploaded scaled down, each with a
+  // warning. Tests set it before anything is drawn.
+  void set_max_texture_size(int px);
+  int max_texture_size() const { return max_texture_; }
 
   void set_transform(const Transform2D& t) override { transform_ = t; }
   const Transform2D& transform() const override { return transform_; }
@@ -200,6 +207,7 @@ class SdlCanvas : public Canvas {
   Rect2 uv_{0, 0, 1, 1};
   bool picture_pages_on_ = true;
   std::vector<PicturePage> picture_pages_;
+  int max_texture_ = 0;
 
   Transform2D view_, transform_, full_;
   Color modulate_;

@@ -329,6 +329,31 @@ TEST_P(LoopTest, RepeatsTheSourceExactly) {
   EXPECT_TRUE(server.is_playing(id));
 }
 
+// An Ogg moved on unheard (a headless run, no device) is counted, not
+// decoded, and still ends in the block it would have ended heard; looped,
+// it plays on.
+TEST_P(LoopTest, MovedOnUnheardItEndsWhereItWouldHeard) {
+  std::string kind = GetParam();
+  if (!kind.starts_with("ogg")) GTEST_SKIP() << "the Ogg decoders' own skipping";
+  std::string path = std::string(KD_SOURCE_DIR) + "/tests/audio/data/tone_440_660_stereo_44k.ogg";
+  auto sound =
+      Sound::load(path, kind == "ogg-streamed" ? eng::Storage::streamed : eng::Storage::decoded);
+  ASSERT_TRUE(sound);
+  const size_t n = size_t(sound->frames());
+  AudioServer heard(sound->sample_rate()), silent(sound->sample_rate());
+  auto a = heard.play(sound), b = silent.play(sound);
+  auto la = heard.play(sound, {.loop = true}), lb = silent.play(sound, {.loop = true});
+  std::vector<float> out(777 * 2);
+  for (size_t block = 0; block * 777 < n * 3; ++block) {
+    heard.mix(out.data(), 777);
+    silent.mix(nullptr, 777);
+    ASSERT_EQ(heard.is_playing(a), silent.is_playing(b)) << "block " << block;
+  }
+  EXPECT_FALSE(silent.is_playing(b));
+  EXPECT_TRUE(heard.is_playing(la));
+  EXPECT_TRUE(silent.is_playing(lb));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sources, LoopTest,
                          ::testing::Values("pcm-short", "pcm-long", "ogg-decoded", "ogg-streamed"));
 

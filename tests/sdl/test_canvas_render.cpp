@@ -596,5 +596,69 @@ TEST_F(TextRender, UnchangedLabelsAreRasterisedOnceAndZoomStaysSharp) {
   EXPECT_GT(full, 400);
 }
 
+// A renderer whose textures are smaller than the pages: pictures get their
+// own textures, glyph pages shrink, a picture past the limit is drawn from a
+// smaller copy, each said once; what is drawn looks as on a full renderer.
+TEST_F(TextRender, ARendererWithSmallTexturesStillDrawsPicturesAndText) {
+  std::vector<std::string> warned;
+  log::set_sink([&](log::Level l, std::string_view line) {
+    if (l == log::Level::warning) warned.emplace_back(line);
+  });
+  SdlCanvas small(canvas_->renderer(), fonts_);
+  small.set_max_texture_size(256);
+  EXPECT_EQ(warned.size(), 2u) << "picture pages off, glyph pages smaller";
+  // Smooth in x so that a minified copy and the original filter alike.
+  auto ramp = [](int w, int h) {
+    Image img;
+    img.width = w, img.height = h;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        img.pixels.insert(img.pixels.end(), {static_cast<uint8_t>(x * 255 / (w - 1)),
+                                             static_cast<uint8_t>(y * 255 / (h - 1)), 90, 255});
+    return img;
+  };
+  TextStyle st;
+  st.size = 26;
+  st.outline = 3;
+  st.color = {1, 1, 1, 1};
+  st.outline_color = {0, 0.6f, 0, 1};
+  struct Case {
+    const char* name;
+    Image picture;
+    int worst;  // per channel, 0..255
+  };
+  const Case cases[] = {
+      {"a picture under the limit", ramp(24, 16), 2},
+      {"a picture past it, scaled down", ramp(600, 120), 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image out[2];
+    for (int limited = 0; limited < 2; ++limited) {
+      SdlCanvas& cv = limited ? small : *canvas_;
+      TextureRef t = Texture::from_image(c.name, c.picture);
+      std::string err;
+      out[limited] = cv.render_to_image(
+          200, 90, {0, 0, 0, 1},
+          [&](Canvas& k) {
+            k.draw_texture(t, {0, 0, 200, 40});
+            k.draw_text("矿洞深处 1,234", {8, 46}, st);
+            // Shapes between glyphs join their batch through the page's white.
+            k.draw_rect({150, 50, 40, 30}, {0.9f, 0.3f, 0.2f, 1});
+            k.draw_text("好", {160, 52}, st);
+          },
+          &err);
+      ASSERT_FALSE(out[limited].empty()) << err;
+    }
+    int worst = 0;
+    for (size_t i = 0; i < out[0].pixels.size(); ++i)
+      worst = std::max(worst, std::abs(out[0].pixels[i] - out[1].pixels[i]));
+    EXPECT_LE(worst, c.worst);
+  }
+  EXPECT_EQ(warned.size(), 3u) << "and the large picture once";
+  EXPECT_GE(small.text_pages(), 1u);
+  log::set_sink(nullptr);
+}
+
 }  // namespace
 }  // namespace eng
