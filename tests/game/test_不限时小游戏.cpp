@@ -607,7 +607,7 @@ TEST(不限时小游戏画面, DocsPictureOfTheSixGames) {
       {"燃油桶",
        [&](eng::SceneTree& t, 解密窗& w) {
          for (const char* 杯 : {"杯8", "杯5", "杯5", "杯3", "杯3"}) 按(t, w, 杯);
-         帧数(t, 0.2);
+         帧数(t, 0.7);  // past the floating "+3" over the labels
        }},
       {"长长长蛋挞",
        [&](eng::SceneTree& t, 解密窗& w) {
