@@ -371,7 +371,9 @@ TEST_F(神秘测试, 别处加进来的只收宝藏名) {
   ASSERT_TRUE(s);
   s->神秘->_加进神秘物品("史莱姆液");
   s->神秘->_加进神秘物品("不是宝藏", 3);
-  EXPECT_EQ(列(s), std::vector<std::string>{"史莱姆液"});
+  s->_状态.宝藏._解密过.insert("远古巨肉");
+  s->神秘->_加进神秘物品("远古巨肉");
+  EXPECT_EQ(列(s), std::vector<std::string>{"史莱姆液"}) << "nor a treasure already decrypted";
   EXPECT_EQ(存下的()["神秘"], Json::parse(R"(["史莱姆液"])"));
 }
 

@@ -83,7 +83,10 @@ std::vector<std::string_view> 神秘系统::_候选(const std::set<std::string, 
 }
 
 std::string 神秘系统::_抽一件没发现的神秘() const {
-  const auto 候 = _候选(状态().图鉴._图鉴已见, 状态().神秘._神秘);
+  auto 候 = _候选(状态().图鉴._图鉴已见, 状态().神秘._神秘);
+  // Decrypted without being revealed (by a video, or one given): not new.
+  const auto& 解 = 状态().宝藏._解密过;
+  std::erase_if(候, [&](std::string_view 名) { return 解.contains(名); });
   if (候.empty()) return {};
   return std::string(候[eng::rng().index(候.size())]);
 }
@@ -113,7 +116,9 @@ void 神秘系统::_拾起神秘(const std::string& 名, Vec2 位置) {
 }
 
 void 神秘系统::_加进神秘物品(const std::string& 名, int 件数) {
-  if (!是宝藏名(名) || 件数 <= 0) return;
+  // A decrypted interactive treasure has nothing left to give, and the next
+  // load would drop it again: the save would change across a reload.
+  if (!是宝藏名(名) || 件数 <= 0 || 状态().宝藏._解密过.contains(名)) return;
   for (int i = 0; i < 件数; ++i) 状态().神秘._神秘.push_back(名);
   _神秘变了();
 }
