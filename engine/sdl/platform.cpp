@@ -15,6 +15,9 @@
 #include "engine/sdl/input_translate.h"
 #include "engine/sdl/sdl_canvas.h"
 #include "engine/sdl/window_place.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/clipboard.h"
+#endif
 
 #include <stb/stb_image_write.h>
 
@@ -90,17 +93,13 @@ std::vector<WindowBox> usable_areas() {
   return out;
 }
 
+#ifndef __EMSCRIPTEN__
 // The system clipboard once SDL's video is up (a headless run without a shot
-// has none). In the browser SDL would only keep the text inside the page, so
-// there the clipboard says it is not there rather than pretend.
-class SdlClipboard : public clipboard::Backend {
+// has none). The browser build has its own (engine/web): SDL's would only
+// keep the text inside the page.
+class SdlClipboard : public clipboard::ImmediateBackend {
  public:
   bool set_text(std::string_view t, std::string* error) override {
-#ifdef __EMSCRIPTEN__
-    (void)t;
-    if (error) *error = "no system clipboard in the browser build";
-    return false;
-#endif
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
       if (error) *error = "no clipboard in this run";
       return false;
@@ -112,9 +111,6 @@ class SdlClipboard : public clipboard::Backend {
     return true;
   }
   std::optional<std::string> text() override {
-#ifdef __EMSCRIPTEN__
-    return std::nullopt;
-#endif
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return std::nullopt;
     char* c = SDL_GetClipboardText();
     if (!c) return std::nullopt;
@@ -123,10 +119,15 @@ class SdlClipboard : public clipboard::Backend {
     return out;
   }
 };
+#endif
 
 class SdlPlatform : public Platform {
  public:
+#ifdef __EMSCRIPTEN__
+  clipboard::Backend* clipboard() override { return web::clipboard(); }
+#else
   clipboard::Backend* clipboard() override { return &clipboard_; }
+#endif
 
   ~SdlPlatform() override {
     remember_window();
@@ -492,7 +493,9 @@ class SdlPlatform : public Platform {
   bool tried_window_ = false;
   std::string window_error_;
   bool video_ = false;
+#ifndef __EMSCRIPTEN__
   SdlClipboard clipboard_;
+#endif
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlCanvas> canvas_;

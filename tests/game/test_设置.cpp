@@ -586,6 +586,67 @@ TEST_F(设置测试, ACodeThatDoesNotOpenIsRefusedAndTheSaveIsUntouched) {
   EXPECT_EQ(后, 前后);
 }
 
+// The browser's clipboard answers some frames later and may refuse a read:
+// nothing is told before the answer, a second press meanwhile is not a second
+// request, a refusal is told as one, and an answer that finds the screen
+// closed or the main screen gone does nothing.
+TEST_F(设置测试, AClipboardThatAnswersLaterIsWaitedFor) {
+  写存档(R"({"金币": 42, "层数": 5})");
+  剪贴板.answers_later = true;
+  游戏主界面* s = nullptr;
+  设置界面* 界 = 开设置(s);
+  ASSERT_TRUE(界);
+  auto 按 = [&](const char* 钮名) {
+    钮(界, std::string("存档行/") + 钮名)->pressed.emit();
+    帧(3);
+  };
+
+  按("导出钮");
+  按("导出钮");
+  按("导入钮");
+  EXPECT_EQ(剪贴板.waiting(), 1u);
+  EXPECT_FALSE(有字(s, "存档码已复制到剪贴板"));
+  EXPECT_EQ(剪贴板.answer(), 1);
+  帧();
+  EXPECT_TRUE(有字(s, "存档码已复制到剪贴板"));
+  ASSERT_TRUE(剪贴板.held.starts_with(存档::导出前缀));
+
+  按("导入钮");
+  EXPECT_FALSE(界->问框());
+  剪贴板.answer();
+  帧();
+  ASSERT_TRUE(界->问框());
+  EXPECT_NE(界->问框()->text().find("第 5 层 · 42 金币"), std::string::npos);
+  界->问框()->cancel();
+  帧();
+
+  剪贴板.refuses = true;
+  按("导入钮");
+  剪贴板.answer();
+  帧();
+  EXPECT_TRUE(有字(s, "没有读剪贴板的权限，允许后再点导入"));
+  EXPECT_FALSE(界->问框());
+  按("导出钮");
+  剪贴板.answer();
+  帧();
+  EXPECT_TRUE(有字(s, "剪贴板用不了，存档码没复制上"));
+  剪贴板.refuses = false;
+
+  按("导入钮");
+  界->关闭();
+  秒(0.5);
+  剪贴板.answer();
+  帧();
+  EXPECT_FALSE(界->问框());
+
+  按("导入钮");
+  tree->change_scene(std::make_unique<eng::Node>());
+  帧(2);
+  剪贴板.answer();
+  帧(2);  // the answer finds nobody (the sanitizer build sees a freed one)
+  EXPECT_EQ(剪贴板.waiting(), 0u);
+}
+
 TEST_F(设置测试, TheDoneButtonAndTheBackdropClose) {
   游戏主界面* s = nullptr;
   设置界面* 界 = 开设置(s);

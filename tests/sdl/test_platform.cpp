@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/core/canvas.h"
+#include "engine/core/main_queue.h"
 #include "engine/core/tree.h"
 #include "engine/sdl/platform.h"
 #include "engine/services/clipboard.h"
@@ -65,7 +66,8 @@ TEST(HeadlessPlatform, ScreenshotShowsTheTreeAtTheLogicalSize) {
 }
 
 // A save code travels on the system clipboard: nothing before SDL's video is
-// up (a headless run without a shot), a round trip once it is.
+// up (a headless run without a shot), a round trip once it is. Each answer
+// comes from the main loop's queue, never inside the call.
 TEST(HeadlessPlatform, TheClipboardCarriesATextOnceVideoIsUp) {
   PlatformConfig cfg;
   cfg.headless = true;
@@ -73,13 +75,31 @@ TEST(HeadlessPlatform, TheClipboardCarriesATextOnceVideoIsUp) {
   if (!platform) GTEST_SKIP() << "SDL video or a renderer is not available here";
   clipboard::Backend* c = platform->clipboard();
   ASSERT_TRUE(c);
-  std::string err;
-  EXPECT_FALSE(c->set_text("kuangdong1:AAAA", &err));
-  EXPECT_FALSE(err.empty());
-  EXPECT_FALSE(c->text());
+  std::optional<clipboard::Outcome> got;
+  auto keep = [&](const clipboard::Outcome& o) { got = o; };
+  auto answered = [&] {
+    EXPECT_FALSE(got) << "answered inside the call";
+    MainQueue::instance().drain();
+    EXPECT_TRUE(got);
+    return got.value_or(clipboard::Outcome{});
+  };
+  c->write("kuangdong1:AAAA", keep);
+  clipboard::Outcome o = answered();
+  EXPECT_FALSE(o.ok);
+  EXPECT_FALSE(o.error.empty());
+  got.reset();
+  c->read(keep);
+  EXPECT_FALSE(answered().ok);
   if (!platform->canvas()) GTEST_SKIP() << "no renderer here";
-  ASSERT_TRUE(c->set_text("kuangdong1:AAAA", &err)) << err;
-  EXPECT_EQ(c->text(), "kuangdong1:AAAA");
+  got.reset();
+  c->write("kuangdong1:AAAA", keep);
+  o = answered();
+  ASSERT_TRUE(o.ok) << o.error;
+  got.reset();
+  c->read(keep);
+  o = answered();
+  EXPECT_TRUE(o.ok);
+  EXPECT_EQ(o.text, "kuangdong1:AAAA");
 }
 
 }  // namespace

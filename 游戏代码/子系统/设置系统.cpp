@@ -252,35 +252,51 @@ void 设置系统::_发指定物品(int64_t 件数, const std::string& 名字) {
 
 // ---------------------------------------------------------------- moving the save
 
+// The clipboard answers later (the browser's asks for a permission first);
+// a second press meanwhile waits for the first one's answer.
 void 设置系统::_导出存档() {
+  if (等剪贴板_) return;
   std::optional<std::string> 码 = 存档::导出码(屏._存档对象());
-  std::string 错;
   if (!码) {
     _飘字("存档码没做出来（加密用不了）", k坏色);
     return;
   }
-  if (!eng::clipboard::set_text(*码, &错)) {
-    eng::log::warn("[设置] 存档码放不进剪贴板：" + 错);
-    _飘字("剪贴板用不了，存档码没复制上", k坏色);
-    return;
-  }
-  _飘字("存档码已复制到剪贴板", {0.7f, 1.0f, 0.7f, 1});
+  等剪贴板_ = true;
+  eng::clipboard::write(this, std::move(*码), [this](const eng::clipboard::Outcome& 果) {
+    等剪贴板_ = false;
+    if (!果.ok) {
+      eng::log::warn("[设置] 存档码放不进剪贴板：" + 果.error);
+      _飘字("剪贴板用不了，存档码没复制上", k坏色);
+      return;
+    }
+    _飘字("存档码已复制到剪贴板", {0.7f, 1.0f, 0.7f, 1});
+  });
 }
 
 void 设置系统::_导入存档() {
-  std::optional<std::string> 文字 = eng::clipboard::text();
-  if (!文字) {
-    _飘字("剪贴板读不出来", k坏色);
+  if (等剪贴板_) return;
+  等剪贴板_ = true;
+  eng::clipboard::read(this, [this](const eng::clipboard::Outcome& 果) {
+    等剪贴板_ = false;
+    _导入(果);
+  });
+}
+
+void 设置系统::_导入(const eng::clipboard::Outcome& 果) {
+  if (!果.ok) {
+    eng::log::warn("[设置] 剪贴板读不出来：" + 果.error);
+    _飘字(果.refused ? "没有读剪贴板的权限，允许后再点导入" : "剪贴板读不出来", k坏色);
     return;
   }
-  存档::读档结果 读 = 存档::读导出码(*文字);
+  存档::读档结果 读 = 存档::读导出码(果.text);
   if (读.状态 != 存档::读到::有) {
     _飘字(读.状态 == 存档::读到::没有 ? "剪贴板是空的，先在另一台设备上导出"
                                       : "剪贴板里不是能用的存档码",
           k坏色);
     return;
   }
-  if (!部件.界面) return;
+  // A player who closed the screen meanwhile has gone elsewhere.
+  if (!部件.界面 || !部件.界面->开着()) return;
   char 行[160];
   std::snprintf(行, sizeof 行, "存档码里是 第 %d 层 · %s 金币\n现在的存档会被替换（留一份备份）",
                 存档::读层数(读.对象), 数字格式::短(存档::读金币(读.对象)).c_str());

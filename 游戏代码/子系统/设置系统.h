@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/clipboard.h"
 #include "游戏代码/主界面/子系统.h"
 
 class 设置界面;
@@ -40,4 +41,7 @@ class 设置系统 : public 子系统 {
   void _收尾();
   void _回开始界面();
   void _飘字(const std::string& 文字, eng::Color 颜色 = {1.0f, 0.9f, 0.7f, 1});
+  void _导入(const eng::clipboard::Outcome& 果);
+
+  bool 等剪贴板_ = false;
 };
