@@ -50,8 +50,10 @@ uint64_t durable_writes_done();
 // its own afterwards (the browser's IndexedDB), a durable write is durable
 // only once that copy worked. The platform reports each copy's outcome: 0,
 // or an errno value saying why not (ENOSPC: the storage is full; EACCES: it
-// is refused, as in a private window; EIO: anything else). The listener runs
-// at the report, on the main thread; one listener, a new one replaces it.
+// is refused, as in a private window; ENODATA: held back, as the storage
+// could not be read at start and still holds the old files; EIO: anything
+// else). The listener runs at the report, on the main thread; one listener,
+// a new one replaces it.
 void report_storage_copy(int error);
 void on_storage_copy(std::function<void(int error)> listener);
 

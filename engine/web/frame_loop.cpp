@@ -31,6 +31,12 @@ bool g_running = false;
 // counts as failed, and the copy a write asked for meanwhile starts then.
 // clang-format off
 EM_JS(void, kd_persist_saves, (), {
+  // The stored folder was not read at start (pre.js): this page plays a new
+  // game, and copying it would replace the save IndexedDB still holds.
+  if (Module.kdLoadFailed) {
+    Module._kd_storage_copied(4);
+    return;
+  }
   if (Module.kdSyncing) {
     Module.kdSyncAgain = true;
     return;
@@ -135,11 +141,12 @@ void run_frame_loop(FrameLoop loop) {
 }  // namespace eng
 
 // A copy of the save folder to IndexedDB ended: 0 copied, 1 the storage is
-// full, 2 refused, 3 failed otherwise.
+// full, 2 refused, 3 failed otherwise, 4 held back as the folder was not read.
 extern "C" EMSCRIPTEN_KEEPALIVE void kd_storage_copied(int outcome) {
   eng::files::report_storage_copy(outcome == 0   ? 0
                                   : outcome == 1 ? ENOSPC
                                   : outcome == 2 ? EACCES
+                                  : outcome == 4 ? ENODATA
                                                  : EIO);
 }
 

@@ -6,12 +6,28 @@ Module.preRun.push(function () {
   FS.mkdir("/save");
   FS.mount(IDBFS, {}, "/save");
   addRunDependency("kd-saves");
-  FS.syncfs(true, function (err) {
-    // The game then runs with saves kept in memory only, and says so when
-    // writing them fails to persist.
-    if (err) console.warn("saves not read from IndexedDB: " + err);
+  // A folder that could not be read starts the game as a new player, and
+  // its saves must then never reach IndexedDB over the old ones: the frame
+  // loop keeps its copies off for this page (kdLoadFailed). An open that
+  // errors later, not at once, never calls back here, so no answer in a
+  // while counts as failed too. Nothing stored (a first visit) is no error.
+  var answered = false;
+  var read = function (err) {
+    if (answered) return;
+    answered = true;
+    clearTimeout(late);
+    if (err) {
+      console.warn("saves not read from IndexedDB: " + (err.name || "") + " " + (err.message || err));
+      Module.kdLoadFailed = true;
+    }
     removeRunDependency("kd-saves");
-  });
+  };
+  var late = setTimeout(function () { read("no answer in 8 s"); }, 8000);
+  try {
+    FS.syncfs(true, read);
+  } catch (e) {
+    read(e);
+  }
   if (Module.kdScriptUrl) {
     addRunDependency("kd-script");
     fetch(Module.kdScriptUrl, {cache: "no-store"})

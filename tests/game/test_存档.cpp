@@ -345,6 +345,8 @@ TEST_F(存档测试, ThePlayerHearsOnceWhenSavingStopsWorkingAndOnceWhenItWorksA
       {"no data folder", nullptr, "存档没存上：存档文件夹建不起来"},
       {"the browser's storage full", nullptr, "存档没存上：磁盘满了", ENOSPC},
       {"the browser's storage refused", nullptr, "存档没存上：没有权限写存档文件夹", EACCES},
+      {"the browser's stored saves unread", nullptr, "存档没存上：旧存档读不出来，没有动它",
+       ENODATA},
   };
   坏一步 坏;  // outlives every write handed to the writer below
   for (auto& c : 例们) {

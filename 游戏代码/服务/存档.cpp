@@ -101,6 +101,8 @@ std::string 白话(int 错码) {
     case ENOENT:
     case ENOTDIR:
       return "存档文件夹不见了";
+    case ENODATA:  // the browser's stored saves were not read: not copied over
+      return "旧存档读不出来，没有动它";
     case EIO:
       return "磁盘读写出错";
     default:
