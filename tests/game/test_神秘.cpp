@@ -14,6 +14,7 @@
 #include "游戏代码/子系统/宝藏系统.h"
 #include "游戏代码/子系统/开箱锁系统.h"
 #include "游戏代码/子系统/杂物系统.h"
+#include "游戏代码/子系统/道具系统.h"
 #include "游戏代码/子系统/神秘系统.h"
 #include "游戏代码/界面/仓库界面.h"
 #include "游戏代码/界面/开箱展示.h"
@@ -316,6 +317,47 @@ TEST_F(神秘测试, 看广告的钮说广告还没就绪_窗留在介绍页) {
   EXPECT_TRUE(有字(s, "广告还没就绪，稍后再试"));
   EXPECT_EQ(s->神秘->开着的窗(), w);
   EXPECT_EQ(w->当前页(), 解密窗::页::介绍);
+}
+
+TEST_F(神秘测试, 开着解密窗时开的宝箱在窗下面等_窗里的游戏照样收到点按_关窗后宝贝还在只记一次) {
+  写存档(R"({"神秘": ["远古巨肉"], "已发现": ["远古巨肉"]})");
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  s->神秘->_打开解密("远古巨肉");
+  解密窗* w = s->神秘->开着的窗();
+  ASSERT_TRUE(w);
+  w->_开始();
+  s->道具->_加道具("木头宝箱");
+  s->道具->_加道具("木头钥匙");
+  s->仓库->界面()->请求使用.emit("木头宝箱");
+  秒(3);  // placed after its delay, burst, the show up
+  auto* 展 = dynamic_cast<开箱展示*>(s->_特效层->get_node("开箱展示"));
+  ASSERT_TRUE(展 && 展->开着());
+  EXPECT_TRUE(s->开箱锁->_开箱锁着());
+
+  auto* g = dynamic_cast<连点*>(w->游戏());
+  ASSERT_TRUE(g);
+  for (int i = 0; i < 连点规则::目标 && w->当前页() == 解密窗::页::进行; ++i) {
+    点(g->肉()->global_rect().center());
+    帧();
+  }
+  EXPECT_EQ(w->当前页(), 解密窗::页::成功) << "every tap reached the game";
+  EXPECT_TRUE(s->_状态.宝藏._解密过.contains("远古巨肉"));
+  ASSERT_TRUE(展->开着()) << "no tap went to the show";
+
+  w->关闭();
+  秒(开箱展示::可点秒);
+  EXPECT_FALSE(s->神秘->开着的窗());
+  ASSERT_TRUE(展->可点() && 展->is_visible_in_tree());
+  EXPECT_EQ(展->字行(开箱展示::名字行)->text(), "恐龙蛋");
+  点({360, 640});
+  秒(开箱展示::收场秒 + 0.05);
+  EXPECT_FALSE(s->开箱锁->_开箱锁着());
+  EXPECT_EQ(s->道具->数("木头宝箱"), 0);
+  EXPECT_EQ(s->道具->数("木头钥匙"), 0);
+  Json o = 存下的();
+  EXPECT_EQ(o["宝箱"]["开过"], Json::parse(R"({"木头宝箱": true})"));
+  EXPECT_EQ(std::count(o["已发现"].begin(), o["已发现"].end(), "恐龙蛋"), 1);
 }
 
 TEST_F(神秘测试, 读档只留还要揭晓或解密的_冷却不为负不超一分钟_转生都留着) {
