@@ -7,7 +7,8 @@
 //   (s) one save on the main thread (assembly and texts, handed to the
 //       writer) with nothing changed since the last, and one after a
 //       treasure was picked up; and the whole frame of a pick-up (records,
-//       the warehouse's lists, the save), median of 200;
+//       the warehouse's lists, the save), and the handlers of a mystery
+//       change (the warehouse's lists), median of 200;
 //   (p) busy play for HOURS of virtual time (a phone tap every 50 ms on a
 //       random standing rock, and a treasure picked up every minute as a
 //       busy player's hoard grows): the frame (update, no drawing) median,
@@ -46,6 +47,7 @@
 #include "游戏代码/子系统/仓库系统.h"
 #include "游戏代码/子系统/宝藏系统.h"
 #include "游戏代码/子系统/矿场系统.h"
+#include "游戏代码/子系统/神秘系统.h"
 #include "游戏代码/服务/存档.h"
 #include "游戏代码/界面/仓库界面.h"
 #include "游戏代码/规则/宝藏表.h"
@@ -194,7 +196,7 @@ void nodes_pass() {
 }
 
 void save_pass() {
-  std::vector<double> same[2], pick_up[2], after_drop[2], drop_frame[2];
+  std::vector<double> same[2], pick_up[2], after_drop[2], drop_frame[2], mystery[2];
   for (int h = 0; h < 2; ++h) {
     Screen sc(h == 1);
     for (int i = 0; i < 60; ++i) sc.frame();
@@ -216,6 +218,10 @@ void save_pass() {
       sc.pick_up_a_treasure();
       sc.frame();
       drop_frame[h].push_back(now_ms() - t0);
+      // A flag of the mysteries' own: what the change costs, not what it holds.
+      t0 = now_ms();
+      sc.s->神秘->_切解密冷却关();
+      mystery[h].push_back(now_ms() - t0);
     }
   }
   std::printf("  (s) saves on the main thread, hoard of %d entries growing by 600 treasures\n",
@@ -224,6 +230,7 @@ void save_pass() {
   row("a pick-up's handlers", pick_up[0], pick_up[1]);
   row("the save after it", after_drop[0], after_drop[1]);
   row("the pick-up's whole frame", drop_frame[0], drop_frame[1]);
+  row("a mystery change's handlers", mystery[0], mystery[1]);
 }
 
 // Frame times as a histogram made (and touched) before the run: per-frame

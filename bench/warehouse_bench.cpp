@@ -7,7 +7,8 @@
 //       canvas spends batching, without the driver;
 // and the time of one 刷新 with 200 and with 10 000 entries, the screen closed
 // and open (median, p99, max): a closed one keeps the lists and makes no cells,
-// an open one fills the cells of the rows in view.
+// an open one fills the cells of the rows in view; and beside each the time of
+// one 刷新神秘, what a mystery change hands over.
 // Run: SDL_VIDEODRIVER=offscreen ./warehouse_bench [seconds, default 30]
 #include <SDL2/SDL.h>
 
@@ -189,10 +190,21 @@ int main(int argc, char** argv) {
         rebuild_ms.push_back(now_ms() - t0);
         sc.tree.frame(eng::SceneTree::kFrameSeconds);
       }
+      std::vector<double> mystery_ms;
+      for (int i = 0; i < 200; ++i) {
+        std::vector<仓库神秘物品> copy = big.mysteries;
+        double t0 = now_ms();
+        sc.screen->刷新神秘(std::move(copy));
+        mystery_ms.push_back(now_ms() - t0);
+        sc.tree.frame(eng::SceneTree::kFrameSeconds);
+      }
       char what[96];
       std::snprintf(what, sizeof what, "one 刷新, %zu entries, %s", big.size(),
                     open ? "open" : "closed");
       print_ms(what, rebuild_ms);
+      std::snprintf(what, sizeof what, "one 刷新神秘, %zu entries, %s", big.size(),
+                    open ? "open" : "closed");
+      print_ms(what, mystery_ms);
     }
 
   eng::RecordingCanvas rec;

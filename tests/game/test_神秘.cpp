@@ -1,6 +1,7 @@
 // Mystery items on the real main screen: the drop and its names, the ground
 // node, the pick-up, the warehouse's cells, the reveal through the show, the
 // decryption window's outcome and the cooldown, and the save.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "游戏代码/子系统/宝藏系统.h"
 #include "游戏代码/子系统/开箱锁系统.h"
 #include "游戏代码/子系统/杂物系统.h"
+#include "游戏代码/子系统/道具系统.h"
 #include "游戏代码/子系统/神秘系统.h"
 #include "游戏代码/界面/仓库界面.h"
 #include "游戏代码/界面/开箱展示.h"
@@ -316,6 +318,110 @@ TEST_F(神秘测试, 看广告的钮说广告还没就绪_窗留在介绍页) {
   EXPECT_TRUE(有字(s, "广告还没就绪，稍后再试"));
   EXPECT_EQ(s->神秘->开着的窗(), w);
   EXPECT_EQ(w->当前页(), 解密窗::页::介绍);
+}
+
+TEST_F(神秘测试, 开着解密窗时开的宝箱在窗下面等_窗里的游戏照样收到点按_关窗后宝贝还在只记一次) {
+  写存档(R"({"神秘": ["远古巨肉"], "已发现": ["远古巨肉"]})");
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  s->神秘->_打开解密("远古巨肉");
+  解密窗* w = s->神秘->开着的窗();
+  ASSERT_TRUE(w);
+  w->_开始();
+  s->道具->_加道具("木头宝箱");
+  s->道具->_加道具("木头钥匙");
+  s->仓库->界面()->请求使用.emit("木头宝箱");
+  秒(3);  // placed after its delay, burst, the show up
+  auto* 展 = dynamic_cast<开箱展示*>(s->_特效层->get_node("开箱展示"));
+  ASSERT_TRUE(展 && 展->开着());
+  EXPECT_TRUE(s->开箱锁->_开箱锁着());
+
+  auto* g = dynamic_cast<连点*>(w->游戏());
+  ASSERT_TRUE(g);
+  for (int i = 0; i < 连点规则::目标 && w->当前页() == 解密窗::页::进行; ++i) {
+    点(g->肉()->global_rect().center());
+    帧();
+  }
+  EXPECT_EQ(w->当前页(), 解密窗::页::成功) << "every tap reached the game";
+  EXPECT_TRUE(s->_状态.宝藏._解密过.contains("远古巨肉"));
+  ASSERT_TRUE(展->开着()) << "no tap went to the show";
+
+  w->关闭();
+  秒(开箱展示::可点秒);
+  EXPECT_FALSE(s->神秘->开着的窗());
+  ASSERT_TRUE(展->可点() && 展->is_visible_in_tree());
+  EXPECT_EQ(展->字行(开箱展示::名字行)->text(), "恐龙蛋");
+  点({360, 640});
+  秒(开箱展示::收场秒 + 0.05);
+  EXPECT_FALSE(s->开箱锁->_开箱锁着());
+  EXPECT_EQ(s->道具->数("木头宝箱"), 0);
+  EXPECT_EQ(s->道具->数("木头钥匙"), 0);
+  Json o = 存下的();
+  EXPECT_EQ(o["宝箱"]["开过"], Json::parse(R"({"木头宝箱": true})"));
+  EXPECT_EQ(std::count(o["已发现"].begin(), o["已发现"].end(), "恐龙蛋"), 1);
+}
+
+// A mystery change hands the warehouse only its mystery list; what else
+// follows from it (a revealed treasure's junk price bonus) still reaches the
+// screen, and every list reads as one made afresh.
+TEST_F(神秘测试, 神秘变动后仓库各单都同现做的一样_蜂蜜揭晓后杂物涨价) {
+  写存档(R"({"神秘": ["蜂蜜", "远古巨肉"], "已发现": ["远古巨肉"], "杂物": {"生锈齿轮": 3},
+             "宝藏": [{"名字": "金杯", "层": 2}, {"名字": "金币堆", "成色": "上乘", "价": 150, "层": 1}]})");
+  游戏主界面* s = 打开();
+  ASSERT_TRUE(s);
+  仓库界面& 界 = *s->仓库->界面();
+  s->仓库->_打开仓库();
+  秒(0.5);
+  auto 同现做的 = [&] {
+    auto 杂 = s->杂物->_仓库杂物();
+    ASSERT_EQ(界.杂物单().size(), 杂.size());
+    for (size_t i = 0; i < 杂.size(); ++i) {
+      EXPECT_EQ(界.杂物单()[i].名字, 杂[i].名字);
+      EXPECT_EQ(界.杂物单()[i].数量, 杂[i].数量);
+      EXPECT_EQ(界.杂物单()[i].单价, 杂[i].单价);
+    }
+    auto 宝 = s->宝藏->_仓库宝藏();
+    ASSERT_EQ(界.宝藏单().size(), 宝.size());
+    for (size_t i = 0; i < 宝.size(); ++i) {
+      EXPECT_EQ(界.宝藏单()[i].序号, 宝[i].序号);
+      EXPECT_EQ(界.宝藏单()[i].已检查, 宝[i].已检查);
+      EXPECT_EQ(界.宝藏单()[i].价, 宝[i].价);
+    }
+    auto 神 = s->神秘->_仓库神秘();
+    ASSERT_EQ(界.神秘单().size(), 神.size());
+    for (size_t i = 0; i < 神.size(); ++i) {
+      EXPECT_EQ(界.神秘单()[i].名字, 神[i].名字);
+      EXPECT_EQ(界.神秘单()[i].件数, 神[i].件数);
+      EXPECT_EQ(界.神秘单()[i].已揭晓, 神[i].已揭晓);
+      EXPECT_EQ(界.神秘单()[i].已解开, 神[i].已解开);
+    }
+  };
+  const int64_t 原价 = s->杂物->_杂物单价("生锈齿轮");
+  struct 例 {
+    const char* 做什么;
+    std::function<void()> 动作;
+  } 例们[] = {
+      {"a special one revealed",
+       [&] {
+         s->神秘->_揭晓神秘("蜂蜜");
+         看完揭晓(s);
+       }},
+      {"one added", [&] { s->神秘->_加进神秘物品("云朵"); }},
+      {"picked up",
+       [&] {
+         s->神秘->_拾起神秘("泡泡", {360, 640});
+       }},
+      {"a decryption lost", [&] { s->神秘->_解密结果(false, "远古巨肉"); }},
+      {"a decryption won", [&] { s->神秘->_解密结果(true, "远古巨肉"); }},
+  };
+  for (const 例& e : 例们) {
+    SCOPED_TRACE(e.做什么);
+    e.动作();
+    帧();
+    同现做的();
+  }
+  EXPECT_GT(s->杂物->_杂物单价("生锈齿轮"), 原价) << "the honey's bonus took effect";
+  EXPECT_TRUE(界.神秘单().size() == 2u && 界.神秘单()[0].名字 == "云朵");
 }
 
 TEST_F(神秘测试, 读档只留还要揭晓或解密的_冷却不为负不超一分钟_转生都留着) {

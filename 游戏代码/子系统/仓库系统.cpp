@@ -15,6 +15,8 @@
   if (!部件.界面) return;
   屏.事件.道具变了.connect(this, [this] { _刷新仓库(false); });
   屏.事件.杂物变了.connect(this, [this] { _刷新仓库(false); });
+  // Junk prices follow the talents, the techs and the special treasures.
+  屏.事件.科技变了.connect(this, [this] { _刷新仓库(false); });
   仓库界面& 界 = *部件.界面;
   屏.事件.宝藏变了.connect(this, [this] { _刷新仓库(); });
   屏.事件.亮出宝藏.connect(this, [this](int64_t 序号) {
@@ -36,7 +38,7 @@
   界.请求一键卖出.connect(this, [this] {
     if (屏.宝藏) 屏.宝藏->_on_仓库一键卖出();
   });
-  屏.事件.神秘变了.connect(this, [this] { _刷新仓库(); });
+  屏.事件.神秘变了.connect(this, [this] { _刷新神秘(); });
 }
 
 void 仓库系统::也列神秘(eng::Node* 主人, 神秘来源 来源) {
@@ -56,6 +58,11 @@ void 仓库系统::_刷新仓库(bool 宝藏也) {
                   屏.杂物 ? 屏.杂物->_仓库杂物() : std::vector<仓库杂物>{}, std::move(宝藏),
                   _神秘主人 && _神秘来源 ? _神秘来源() : std::vector<仓库神秘物品>{},
                   宝藏系统::_宝藏贴图表());
+}
+
+void 仓库系统::_刷新神秘() {
+  if (部件.界面)
+    部件.界面->刷新神秘(_神秘主人 && _神秘来源 ? _神秘来源() : std::vector<仓库神秘物品>{});
 }
 
 void 仓库系统::_打开仓库() {

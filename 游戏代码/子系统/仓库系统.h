@@ -21,6 +21,8 @@ class 仓库系统 : public 子系统 {
   // makes long) is the one it holds, brought up to date entry by entry, and
   // only when they changed.
   void _刷新仓库(bool 宝藏也 = true);
+  // Only the mystery items' cells: a mystery change touches no other list.
+  void _刷新神秘();
 
   // The mystery items' list comes from a later subsystem, which lends it
   // for every refresh while it lives.

@@ -308,6 +308,12 @@ void 仓库界面::刷新(std::vector<仓库道具> 道具, std::vector<仓库�
   _刷按钮();
 }
 
+void 仓库界面::刷新神秘(std::vector<仓库神秘物品> 神秘) {
+  // The two buttons sum junk and treasures only: they stay as they are.
+  _神秘 = std::move(神秘);
+  _重建();
+}
+
 std::vector<仓库格子*> 仓库界面::格子() const { return _格们; }
 
 仓库格子::种类 仓库界面::_位种(int 位) const {

@@ -110,6 +110,8 @@ class 仓库界面 : public eng::Control {
 
   void 刷新(std::vector<仓库道具> 道具, std::vector<仓库杂物> 杂物, std::vector<仓库宝藏> 宝藏 = {},
             std::vector<仓库神秘物品> 神秘 = {}, 仓库图表 图表 = {});
+  // Only the mystery items changed: the other lists stay as they are.
+  void 刷新神秘(std::vector<仓库神秘物品> 神秘);
   void 打开();
   void 关闭();
   bool 开着() const { return visible() && !_关闭中; }

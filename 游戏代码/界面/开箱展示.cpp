@@ -101,8 +101,11 @@ void 光轮::draw(eng::Canvas& canvas) {
 
 开箱展示::开箱展示() {
   set_name("开箱展示");
-  // Above toasts and coins that land on the same layer while it plays.
-  set_z_index(100);
+  // Above toasts and coins that land on the same layer while it plays, and
+  // just below the decryption window (90): a chest's show that comes while
+  // the window is open waits beneath it, so the game there keeps its taps and
+  // the prize is still there to see once the window closes.
+  set_z_index(89);
   set_mouse_filter(eng::MouseFilter::stop);
   hide();
 

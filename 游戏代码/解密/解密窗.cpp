@@ -69,7 +69,8 @@ class 解密窗::游戏区 : public eng::Control {
 
 解密窗::解密窗() : _随机(eng::rng().next_u64()) {
   set_name("解密窗");
-  // Above the toasts and coins of the effects layer, below the opening show.
+  // Above the toasts and coins of the effects layer and above the opening
+  // show (89), which may start beneath it after a chest's delay.
   set_z_index(90);
   set_mouse_filter(eng::MouseFilter::stop);
 
