@@ -268,6 +268,10 @@ int main(int argc, char** argv) {
   };
   loop.leave = [] { 游戏::收尾(); };
   loop.describe = [&] { return eng::dump_tree(tree.root()).dump(); };
+  if (const char* file = std::getenv("KD_FRAME_TIMES"); file && *file) {
+    loop.frame_times_file = file;
+    loop.frame_times_note = platform->renderer_name();
+  }
   eng::run_frame_loop(std::move(loop));
   eng::AudioServer::instance().close_device();
   eng::clipboard::use(nullptr);

@@ -18,6 +18,12 @@ struct FrameLoop {
   // The tree as a script's dump gives it; the browser lets the page ask
   // (its tests read texts and find what to touch there).
   std::function<std::string()> describe;
+  // Where the desktop writes each frame's own time at the end (empty: it
+  // measures nothing). A line per frame: seconds since the first frame, the
+  // frame's wall milliseconds (monotonic clock around `frame`, the wait for
+  // the next one left out) and its thread CPU milliseconds; `note` heads it.
+  std::string frame_times_file;
+  std::string frame_times_note;
 };
 
 void run_frame_loop(FrameLoop loop);

@@ -355,6 +355,24 @@ class SdlPlatform : public Platform {
     SDL_StartTextInput();
   }
 
+  std::string renderer_name() const override {
+    SDL_RendererInfo info{};
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = std::string("video ") + (driver ? driver : "none") + ", renderer ";
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return name + "none";
+    name += info.name;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return name + " (software)";
+    // A GL renderer's context is current: its driver says what draws (a
+    // software rasteriser such as llvmpipe, or a GPU).
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto get = std::string(info.name).rfind("opengl", 0) == 0
+                   ? reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))
+                   : nullptr;
+    const unsigned char* gl = get ? get(kGlRenderer) : nullptr;
+    return gl ? name + " (" + reinterpret_cast<const char*>(gl) + ")" : name;
+  }
+
   double refresh_rate() const override {
     SDL_DisplayMode mode;
     if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate >= 24)

@@ -62,6 +62,8 @@ class Platform {
   virtual void set_text_input(bool on, Rect2 caret = {}) {}
   // Frames per second the window's display shows (60 when it does not say).
   virtual double refresh_rate() const { return 60; }
+  // What draws: the video driver and the renderer (for reports).
+  virtual std::string renderer_name() const { return ""; }
   // The system clipboard (usable once the window or the headless renderer is
   // up); null where there is none.
   virtual clipboard::Backend* clipboard() { return nullptr; }
